@@ -1,0 +1,199 @@
+// The platform interface of textio/platform.h over files held in memory,
+// for the fuzz targets: no system call on the reading path, reads cut into
+// pieces of the target's choosing, injected read failures, and an exit that
+// returns to the target.
+#include <setjmp.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "fuzz/harness.h"
+#include "textio/platform.h"
+
+namespace {
+
+struct FakeFile {
+  std::string Data;
+  std::vector<uint32_t> Chunks;
+  uint64_t FailAt;
+  uint32_t FailCode;
+  uint64_t Delivered;
+};
+
+struct OpenFile {
+  FakeFile* File;  // a node of `files`, which never moves
+  uint64_t Offset;
+  size_t NextChunk;
+  bool InUse;
+};
+
+const PlatformHandle kStdoutHandle = 1;
+
+std::map<std::string, FakeFile> files;
+std::vector<OpenFile> handles;
+std::string stdoutCapture;
+
+jmp_buf* exitTarget = nullptr;
+int exitStatus = 0;
+
+OpenFile* Lookup(PlatformHandle handle) {
+  if (handle < 2) return nullptr;
+  size_t i = static_cast<size_t>(handle - 2);
+  if (i >= handles.size() || !handles[i].InUse) return nullptr;
+  return &handles[i];
+}
+
+}  // namespace
+
+void FakeReset() {
+  files.clear();
+  handles.clear();
+  stdoutCapture.clear();
+}
+
+void FakeAddFile(const std::string& name, const std::string& data,
+                 const std::vector<uint32_t>& chunks, uint64_t failAt, uint32_t failCode) {
+  FakeFile& f = files[name];
+  f.Data = data;
+  f.Chunks = chunks;
+  f.FailAt = failAt;
+  f.FailCode = failCode;
+  f.Delivered = 0;
+}
+
+std::string FakeFileData(const std::string& name) {
+  auto it = files.find(name);
+  return it == files.end() ? std::string() : it->second.Data;
+}
+
+const std::string& FakeStdout() { return stdoutCapture; }
+
+uint64_t FakeDelivered(const std::string& name) {
+  auto it = files.find(name);
+  return it == files.end() ? 0 : it->second.Delivered;
+}
+
+bool RunGuarded(void (*body)(void*), void* context, int* status) {
+  jmp_buf here;
+  if (setjmp(here) == 0) {
+    exitTarget = &here;
+    body(context);
+    exitTarget = nullptr;
+    return true;
+  }
+  exitTarget = nullptr;
+  *status = exitStatus;
+  return false;
+}
+
+void Finding(const char* what, const std::string& detail) {
+  fprintf(stderr, "\n*** FINDING: %s\n%s\n", what, detail.c_str());
+  fflush(stderr);
+  abort();
+}
+
+// --- The platform interface ---------------------------------------------
+
+void PlatformStart() {}
+
+PlatformHandle PlatformOpen(const char* name, PlatformAccess access,
+                            PlatformCreation creation, uint32_t* code) {
+  auto it = files.find(name);
+  if (creation == kCreateAlways) {
+    FakeAddFile(name, "");
+    it = files.find(name);
+  } else if (it == files.end()) {
+    *code = kPlatformFileNotFound;
+    return kNoHandle;
+  }
+  (void)access;
+  OpenFile h;
+  h.File = &it->second;
+  h.Offset = 0;
+  h.NextChunk = 0;
+  h.InUse = true;
+  handles.push_back(h);
+  return static_cast<PlatformHandle>(handles.size() - 1 + 2);
+}
+
+bool PlatformRead(PlatformHandle handle, void* buffer, uint32_t count, uint32_t* got,
+                  uint32_t* code) {
+  *got = 0;
+  OpenFile* h = Lookup(handle);
+  if (h == nullptr) {
+    *code = 6;  // invalid handle
+    return false;
+  }
+  FakeFile& f = *h->File;
+  if (h->Offset >= f.FailAt && f.FailAt <= f.Data.size()) {
+    *code = f.FailCode;
+    return false;
+  }
+  uint64_t end = f.Data.size();
+  if (f.FailAt < end) end = f.FailAt;
+  uint64_t n = end > h->Offset ? end - h->Offset : 0;
+  if (n > count) n = count;
+  if (!f.Chunks.empty()) {
+    uint64_t piece = f.Chunks[h->NextChunk % f.Chunks.size()];
+    h->NextChunk++;
+    if (n > piece) n = piece;
+  }
+  memcpy(buffer, f.Data.data() + h->Offset, static_cast<size_t>(n));
+  h->Offset += n;
+  f.Delivered += n;
+  *got = static_cast<uint32_t>(n);
+  return true;
+}
+
+bool PlatformWrite(PlatformHandle handle, const void* buffer, uint32_t count,
+                   uint32_t* written, uint32_t* code) {
+  const char* bytes = static_cast<const char*>(buffer);
+  if (handle == kStdoutHandle) {
+    stdoutCapture.append(bytes, count);
+    *written = count;
+    return true;
+  }
+  OpenFile* h = Lookup(handle);
+  if (h == nullptr) {
+    *code = 6;
+    *written = 0;
+    return false;
+  }
+  h->File->Data.append(bytes, count);
+  *written = count;
+  return true;
+}
+
+void PlatformClose(PlatformHandle handle) {
+  OpenFile* h = Lookup(handle);
+  if (h != nullptr) h->InUse = false;
+}
+
+bool PlatformIsCharDevice(PlatformHandle handle) { return handle == kStdoutHandle; }
+
+PlatformHandle PlatformStdOutput() { return kStdoutHandle; }
+
+int PlatformProgramPath(char* buffer, int capacity) {
+  static const char kPath[] = "/fuzz/TRI.exe";
+  int n = static_cast<int>(sizeof kPath - 1);
+  if (n > capacity) n = capacity;
+  memcpy(buffer, kPath, static_cast<size_t>(n));
+  return n;
+}
+
+uint32_t PlatformCodeOffset(const void* address) {
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address));
+}
+
+int PlatformCallChain(const void*, const void**, int) { return 0; }
+
+void PlatformExit(uint8_t status) {
+  if (exitTarget != nullptr) {
+    exitStatus = status;
+    longjmp(*exitTarget, 1);
+  }
+  _exit(status);
+}

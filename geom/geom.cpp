@@ -1,0 +1,239 @@
+#include "geom/geom.h"
+
+#include <cmath>
+
+#include "textio/errors.h"
+
+namespace {
+
+// |a - b|, both steps checked.
+inline int64_t AbsDiff(int64_t a, int64_t b) { return CheckedAbs64(CheckedSub64(a, b)); }
+
+inline bool SameCoordinates(const Pont& a, const Pont& b) { return a.x == b.x && a.y == b.y; }
+
+// A count beyond the capacity of a point set would have the routine read or
+// write past the caller's array; that is ended as a range failure rather
+// than let it corrupt memory.
+void CheckCount(int32_t n) {
+  if (n > kPontHalmazMeret) FatalError(kFatalIndexRange);
+}
+
+}  // namespace
+
+// --- Points and orientation -------------------------------------------------
+
+int32_t Irany(const Pont& p1, const Pont& p2, const Pont& p3) {
+  int64_t l = CheckedMul64(CheckedSub64(p2.x, p1.x), CheckedSub64(p3.y, p1.y));
+  int64_t r = CheckedMul64(CheckedSub64(p2.y, p1.y), CheckedSub64(p3.x, p1.x));
+  int64_t d = CheckedSub64(l, r);
+  if (d < 0) return -1;
+  if (d > 0) return 1;
+  return 0;
+}
+
+bool Kozte(const Pont& p1, const Pont& p2, const Pont& p3) {
+  // The four comparisons in this order, stopping at the first that fails:
+  // together they bound p3 between p1 and p2 on both axes.
+  if (!(AbsDiff(p3.x, p1.x) <= AbsDiff(p2.x, p1.x))) return false;
+  if (!(AbsDiff(p3.x, p2.x) <= AbsDiff(p2.x, p1.x))) return false;
+  if (!(AbsDiff(p3.y, p1.y) <= AbsDiff(p2.y, p1.y))) return false;
+  if (!(AbsDiff(p3.y, p2.y) <= AbsDiff(p2.y, p1.y))) return false;
+  return true;
+}
+
+bool RajtaVan(const Pont& p1, const Pont& p2, const Pont& p3) {
+  // The cross product of p1 - p3 and p2 - p3; only whether it is zero counts.
+  int64_t l = CheckedMul64(CheckedSub64(p2.y, p3.y), CheckedSub64(p1.x, p3.x));
+  int64_t r = CheckedMul64(CheckedSub64(p1.y, p3.y), CheckedSub64(p2.x, p3.x));
+  if (CheckedSub64(l, r) != 0) return false;
+  return Kozte(p1, p2, p3);
+}
+
+double Tavolsag(const Pont& p1, const Pont& p2) {
+  int64_t dx = CheckedSub64(p1.x, p2.x);
+  int64_t sx = CheckedMul64(dx, dx);
+  int64_t dy = CheckedSub64(p1.y, p2.y);
+  int64_t sy = CheckedMul64(dy, dy);
+  int64_t s = CheckedAdd64(sx, sy);
+  // A 64-bit significand holds every non-negative int64 exactly; the root is
+  // rounded once in extended precision and once more into the double. The
+  // two roundings are the defined result, not a double square root.
+  long double exact = static_cast<long double>(s);
+  long double root = std::sqrt(exact);
+  return ExtToDouble(root);
+}
+
+// --- Segment intersection ---------------------------------------------------
+
+bool Metszik(const Pont& p1, const Pont& p2, const Pont& p3, const Pont& p4) {
+  // All four signs first: an overflow in the last ends the run even when the
+  // first two would already decide.
+  int32_t d1 = Irany(p1, p2, p3);
+  int32_t d2 = Irany(p1, p2, p4);
+  int32_t d3 = Irany(p3, p4, p1);
+  int32_t d4 = Irany(p3, p4, p2);
+  if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+  if (d1 == 0 && Kozte(p1, p2, p3)) return true;
+  if (d2 == 0 && Kozte(p1, p2, p4)) return true;
+  if (d3 == 0 && Kozte(p3, p4, p1)) return true;
+  if (d4 == 0 && Kozte(p3, p4, p2)) return true;
+  return false;
+}
+
+bool Metszik(const Szakasz& s1, const Szakasz& s2) {
+  return Metszik(s1.KezdoPont, s1.VegPont, s2.KezdoPont, s2.VegPont);
+}
+
+// --- Point in polygon -------------------------------------------------------
+
+int32_t SokszogHelyzet(const PontHalmaz& P, int32_t n, const Pont& q) {
+  CheckCount(n);
+  // The lower level: the greatest vertex y strictly below q. "None yet" is
+  // held as q.y itself, which no vertex below q can equal.
+  int64_t level = q.y;
+  int64_t least_x = P[0].x;
+  for (int32_t i = 0; i < n; i++) {
+    if (P[i].y < q.y && (level == q.y || P[i].y > level)) level = P[i].y;
+    if (P[i].x < least_x) least_x = P[i].x;
+  }
+
+  if (level == q.y) {
+    // Nothing below q: q is on the border or outside.
+    for (int32_t i = 0; i < n; i++) {
+      int32_t j = CheckedAdd32(i, 1) % n;
+      if (RajtaVan(P[i], P[j], q)) return 0;
+    }
+    return 1;
+  }
+
+  // The far point: left of every vertex, at the lower level. No vertex lies
+  // on the segment from it to q except q itself, so every crossing is proper.
+  Pont far;
+  far.x = CheckedSub64(least_x, 1);
+  far.y = level;
+  far.Sorszam = 0;
+
+  int32_t crossings = 0;
+  for (int32_t i = 0; i < n; i++) {
+    int32_t j = CheckedAdd32(i, 1) % n;
+    if (RajtaVan(P[i], P[j], q)) return 0;
+    if (Irany(P[i], P[j], far) * Irany(P[i], P[j], q) < 0 &&
+        Irany(far, q, P[i]) * Irany(far, q, P[j]) < 0) {
+      crossings = CheckedAdd32(crossings, 1);
+    }
+  }
+  return crossings % 2 != 0 ? -1 : 1;
+}
+
+// --- Angular order ----------------------------------------------------------
+
+bool Kozelebb(const Pont& P, const Pont& A, const Pont& B) {
+  if (AbsDiff(A.x, P.x) < AbsDiff(B.x, P.x)) return true;
+  return AbsDiff(A.y, P.y) < AbsDiff(B.y, P.y);
+}
+
+int32_t SzogHasonlit(const Pont& P, const Pont& A, const Pont& B) {
+  if (SameCoordinates(A, B)) return 0;
+  int32_t r = Irany(P, A, B);
+  if (r > 0) return -1;
+  if (r == 0 && Kozelebb(P, A, B)) return -1;
+  return 1;
+}
+
+int32_t TeljesSzogHasonlit(const Pont& P, const Pont& A, const Pont& B) {
+  if (SameCoordinates(A, B)) return 0;
+  int32_t r = Irany(P, A, B);
+  if (r == -1) {
+    if (A.y > P.y) return 1;
+    if (B.y > P.y) return -1;
+    return 1;
+  }
+  if (r == 1) {
+    if (A.y <= P.y) return -1;
+    if (B.y > P.y) return -1;
+    return 1;
+  }
+  // Collinear with P.
+  if (Kozte(P, B, A)) return -1;  // A on the closed segment P B, A = P included
+  if (!Kozte(A, B, P)) return 1;  // B strictly between P and A
+  // B equal to P with A elsewhere: P comes first, as it does whenever A is
+  // the pivot-equal point, so that a sort gets a consistent three-way
+  // answer. The opposite-sides rule below would instead order P against A
+  // by A's side.
+  if (SameCoordinates(B, P)) return 1;
+  // A and B on opposite sides of P: the lower half, with the left ray,
+  // comes first.
+  if (A.y < P.y) return -1;
+  if (A.y > P.y) return 1;
+  return A.x < P.x ? -1 : 1;
+}
+
+// --- Sorting and convex hull ------------------------------------------------
+
+namespace {
+
+// A comes strictly before B around the pivot S[0] of the array being sorted.
+inline bool Elobb(const PontHalmaz& S, const Pont& A, const Pont& B) {
+  return SzogHasonlit(S[0], A, B) == -1;
+}
+
+// Sift-down of the heap over positions i..m of S (root at 1, children of k
+// at 2k and 2k + 1) in the order of Elobb: a parent never comes strictly
+// before a child, so the root holds a point that comes last.
+void Sullyeszt(PontHalmaz& S, int32_t i, int32_t m) {
+  Pont x = S[i];
+  int32_t k = i;
+  int32_t j = CheckedMul32(2, i);
+  while (j <= m) {
+    // The right child only when the left comes strictly before it: between
+    // equal children the left one moves up.
+    if (j < m && Elobb(S, S[j], S[CheckedAdd32(j, 1)])) j = CheckedAdd32(j, 1);
+    if (!Elobb(S, x, S[j])) break;
+    S[k] = S[j];
+    k = j;
+    j = CheckedMul32(2, j);
+  }
+  S[k] = x;
+}
+
+void Exchange(Pont& a, Pont& b) {
+  Pont t = a;
+  a = b;
+  b = t;
+}
+
+}  // namespace
+
+void Rendez(PontHalmaz& S, int32_t n) {
+  CheckCount(n);
+  // The pivot: least x, then least y; strict comparisons keep the first of
+  // several least points.
+  int32_t p = 0;
+  for (int32_t i = 1; i < n; i++) {
+    if (S[i].x < S[p].x || (S[i].x == S[p].x && S[i].y < S[p].y)) p = i;
+  }
+  if (p != 0) Exchange(S[0], S[p]);
+
+  int32_t last = CheckedSub32(n, 1);
+  for (int32_t i = last / 2; i >= 1; i--) Sullyeszt(S, i, last);
+  for (int32_t i = last; i >= 2; i--) {
+    Exchange(S[1], S[i]);
+    Sullyeszt(S, 1, CheckedSub32(i, 1));
+  }
+}
+
+int32_t KonvexBurok(PontHalmaz& S, int32_t n) {
+  Rendez(S, n);
+  // Fewer than two points: no scan can start, and the points as they are
+  // (none, or the single one) are their own hull.
+  if (n < 2) return n;
+  int32_t t = 1;
+  for (int32_t i = 2; i < n; i++) {
+    // Pop every corner where the path does not turn strictly left; S[1] is
+    // never popped.
+    while (t > 1 && Irany(S[CheckedSub32(t, 1)], S[t], S[i]) <= 0) t = CheckedSub32(t, 1);
+    t = CheckedAdd32(t, 1);
+    Exchange(S[t], S[i]);
+  }
+  return CheckedAdd32(t, 1);
+}

@@ -1,0 +1,132 @@
+// The geometry unit: points, segments and point sets with signed 64-bit
+// coordinates, and exact integer geometry on them. Every difference, sum,
+// absolute value and product on coordinates is checked: a result outside the
+// signed 64-bit range ends the run with fatal error 215. No routine keeps
+// state, reads or compares a Sorszam, or changes its argument points.
+//
+// Points are taken by const reference: read only, exactly as copies would be.
+//
+// Three-way answers are signed 32-bit -1, 0, 1 so that callers may multiply
+// two of them and test the sign of the product.
+#ifndef GEOM_GEOM_H
+#define GEOM_GEOM_H
+
+#include <stdint.h>
+
+// A point. Sorszam is the caller's number for it; it travels with the point
+// whenever the record is copied or moved, and no routine looks at it.
+struct Pont {
+  int64_t x;
+  int64_t y;
+  int32_t Sorszam;
+};
+
+// A closed segment from KezdoPont to VegPont, both endpoints included.
+struct Szakasz {
+  Pont KezdoPont;
+  Pont VegPont;
+  int32_t Sorszam;
+};
+
+// Capacity of a point set and of a sequence: indices 0..100000.
+const int32_t kPontHalmazMeret = 100001;
+
+// A point set. It carries no count: every routine that takes one also takes
+// the number of points used. At 24 bytes a point it is 2.4 MB, so it is
+// always passed by reference, never copied and never put on the stack.
+typedef Pont PontHalmaz[kPontHalmazMeret];
+
+// A sequence of point numbers, each in 1..100000. For task checkers; no
+// routine of the unit takes one.
+typedef int32_t Sorozat[kPontHalmazMeret];
+
+// --- Points and orientation -------------------------------------------------
+
+// Orientation of p1 -> p2 -> p3: 1 counter-clockwise (p3 left of the line
+// p1 p2, y axis up), -1 clockwise, 0 collinear (also when two are equal).
+// Sign of (p2 - p1) x (p3 - p1). No overflow while every coordinate lies
+// within +-1518500249. Constant time.
+int32_t Irany(const Pont& p1, const Pont& p2, const Pont& p3);
+
+// p3 lies in the closed axis-parallel rectangle spanned by p1 and p2 (border
+// and corners included). Makes four magnitude comparisons, x against p1, x
+// against p2, y against p1, y against p2, and stops at the first that fails.
+// No overflow within +-4611686018427387903 (2^62 - 1). Constant time.
+bool Kozte(const Pont& p1, const Pont& p2, const Pont& p3);
+
+// p3 lies on the closed segment p1 p2; a segment of length zero holds just
+// its one point. No overflow within +-1518500249. Constant time.
+bool RajtaVan(const Pont& p1, const Pont& p2, const Pont& p3);
+
+// Euclidean distance: the sum of squares exactly in 64 bits, its square
+// root in extended precision, that root rounded to double. No overflow while
+// |dx| and |dy| are at most 2147483647 (always within +-1073741823).
+// Constant time.
+double Tavolsag(const Pont& p1, const Pont& p2);
+
+// --- Segment intersection ---------------------------------------------------
+
+// The closed segments s1 and s2 share at least one point. All four
+// orientation signs are formed before any decision, so an overflow in any of
+// them ends the run. No overflow within +-1518500249. Constant time.
+bool Metszik(const Szakasz& s1, const Szakasz& s2);
+
+// The same test for the segments p1 p2 and p3 p4, with the same bound and
+// cost.
+bool Metszik(const Pont& p1, const Pont& p2, const Pont& p3, const Pont& p4);
+
+// --- Point in polygon -------------------------------------------------------
+
+// Where q lies with respect to the polygon P[0..n-1] (edges P[i] P[i+1 mod
+// n], either orientation, not necessarily convex, repeated vertices
+// allowed): -1 strictly inside, 0 on the border, 1 strictly outside. n <= 0
+// gives 1. No overflow within +-1518500248. Two passes over the vertices,
+// O(n), no allocation. A count above the capacity of PontHalmaz ends the run
+// with fatal error 201.
+int32_t SokszogHelyzet(const PontHalmaz& P, int32_t n, const Pont& q);
+
+// --- Angular order ----------------------------------------------------------
+
+// For A and B on one ray from P: A is strictly nearer to P than B. Decided
+// by |dx| first, then by |dy|; for other positions it is no comparison of
+// distances. No overflow within +-4611686018427387903. Constant time.
+bool Kozelebb(const Pont& P, const Pont& A, const Pont& B);
+
+// Angular three-way comparison around a pivot P that is the least point of
+// its set (least x, then least y): -1 when A comes first, 1 when B does, 0
+// for equal coordinates. A point equal to P comes first, then
+// counter-clockwise from just past straight down to straight up, the nearer
+// first on one ray. Around other pivots the results form no order. No
+// overflow within +-1518500249. Constant time.
+int32_t SzogHasonlit(const Pont& P, const Pont& A, const Pont& B);
+
+// Angular three-way comparison over the full turn around any pivot P: a
+// point equal to P first (in either argument: A elsewhere and B equal to P
+// gives 1), then by the angle of the direction from P measured
+// counter-clockwise from the ray to the left, 0 up to but excluding 360
+// degrees; the nearer first on one ray; 0 for equal coordinates. No overflow
+// within +-1518500249. Constant time.
+int32_t TeljesSzogHasonlit(const Pont& P, const Pont& A, const Pont& B);
+
+// --- Sorting and convex hull ------------------------------------------------
+
+// Sorts S[0..n-1] in place around its least point (least x, then least y,
+// the first at the lowest index): that pivot goes to S[0], the others follow
+// in the order of SzogHasonlit around it. A heap sort, not stable: the order
+// of points with equal coordinates is that of the heap passes. n <= 1 leaves
+// S as it is. No overflow within +-1518500249. O(n log n) comparisons in the
+// worst case, one temporary point of extra storage. A count above the
+// capacity of PontHalmaz ends the run with fatal error 201.
+void Rendez(PontHalmaz& S, int32_t n);
+
+// Sorts S with Rendez, then finds the convex hull by one stack scan: returns
+// h, with the corners counter-clockwise from the pivot in S[0..h-1] and the
+// other points, exchanged out of the way, in S[h..n-1]. Points on a hull
+// edge and repeated points are dropped, except S[1] of the sorted order,
+// which is never popped; any three points give 3. Fewer than two points give
+// n. No overflow within +-1518500249. O(n log n) for the sort, O(n) for the
+// scan. A count above the capacity of PontHalmaz ends the run with fatal
+// error 201.
+int32_t KonvexBurok(PontHalmaz& S, int32_t n);
+
+#endif

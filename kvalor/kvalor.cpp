@@ -1,0 +1,375 @@
+// The grading framework: start-up from the task catalogue, the test cycle,
+// the contestant-program check and the grade file. All of its state lives
+// here, for the whole run.
+#include "kvalor/kvalor.h"
+
+// The separator between a directory and a file name on the file system the
+// checker runs on. It splits the checker's own path into its directory and
+// file name, and joins the directory to the names of the test files; both
+// uses take it from here.
+#if defined(_WIN32)
+static const uint8_t kPathSeparator = '\\';
+#else
+static const uint8_t kPathSeparator = '/';
+#endif
+
+// Identifiers of tests 1..20, one byte each.
+static const char kTestIds[] = "123456789abcdefghijk";
+
+// Verdict texts, Windows-1250.
+static const char kVerdictNoProgram[] = "HIBA: nincs EXE \xE1llom\xE1ny!";
+static const char kVerdictTimeFile[] = "TEST ERROR: Time file not found";
+static const char kVerdictOverTime[] = "HIBA: Id\xF5limit t\xFAll\xE9p\xE9s";
+static const char kVerdictNoOutput[] = "HIBA: Nincs output \xE1llom\xE1ny";
+static const char kVerdictNoInput[] = "TEST ERROR: Test input not found";
+static const char kVerdictNoExpected[] = "TEST ERROR: Test output not found";
+
+// Console lines; scripts read them as they stand, so their spelling and
+// spacing must not change.
+static const char kConsoleNoCatalogue[] = "verseny.dat file does not exist";
+static const char kConsoleTimeFile[] = "Kvalor error: Time file not found";
+static const char kConsoleNoInput[] = "Kvalor error:Test input not found";
+static const char kConsoleNoExpected[] = "Kvalor error:Test outpout not found";
+
+ByteString TaskName;
+ByteString CheckerDir;
+int32_t NumTests;
+int32_t CurrentTest;
+TaskRec Task;
+
+ByteString TestId;
+ByteString InputPath;
+ByteString ExpectedPath;
+ByteString OutputPath;
+ByteString TimePath;
+TextFile InputFile;
+TextFile ExpectedFile;
+TextFile OutputFile;
+RecordFile TimeFile;
+
+// Open only during LoadTask.
+static TextFile Catalogue;
+// Opened by CheckProgram only to see that it can be.
+static RecordFile ProgramFile;
+static TextFile GradeFile;
+
+// Writes one console line to the standard output, checked.
+static void WriteConsoleLine(const char* text) {
+  TextFile& out = StdOutput();
+  WriteStr(out, StrFromC(text), 0);
+  CheckErrorNumber();
+  EndLine(out);
+  CheckErrorNumber();
+}
+
+static ByteString UpperCased(const ByteString& text) {
+  ByteString result = text;
+  for (int i = 0; i < result.Length; i++) result.Bytes[i] = UpCaseAscii(result.Bytes[i]);
+  return result;
+}
+
+static ByteString Concat3(const ByteString& a, const ByteString& b, const ByteString& c) {
+  return StrConcat(StrConcat(a, b), c);
+}
+
+static ByteString SeparatorText() {
+  ByteString s;
+  s.Length = 1;
+  s.Bytes[0] = kPathSeparator;
+  return s;
+}
+
+// A verdict text widened to a general byte string, for the writer.
+static ByteString VerdictAsText(const VerdictText& verdict) {
+  ByteString text;
+  text.Length = verdict.Length;
+  for (int i = 0; i < verdict.Length; i++) text.Bytes[i] = verdict.Bytes[i];
+  return text;
+}
+
+// Every catalogue read is checked: a malformed value ends the run.
+static int32_t ReadCatalogueInteger() {
+  int32_t value;
+  ReadInteger(Catalogue, value);
+  CheckErrorNumber();
+  return value;
+}
+
+static void SkipCatalogueLine() {
+  SkipLine(Catalogue);
+  CheckErrorNumber();
+}
+
+static long double ReadCatalogueReal() {
+  long double value;
+  ReadReal(Catalogue, value);
+  CheckErrorNumber();
+  return value;
+}
+
+// True when the catalogue stands at its end or at an end marker, where
+// every further read gives 0 and every line skip does nothing. Checked: a
+// refill that fails ends the run as the next read would.
+static bool CatalogueExhausted() {
+  bool atEnd = AtTextEnd(Catalogue);
+  CheckErrorNumber();
+  return atEnd;
+}
+
+// Reads and discards `rows` rows of `count` integers, a line skip after each.
+// Once the catalogue has nothing left but blanks (or stands at its end
+// marker), every further read gives 0 and every skip does nothing, so the
+// rest is left out: an entry that declares billions of values in a catalogue
+// that ends early would otherwise keep the checker busy for hours with the
+// same result. A row without values (count 0 or less) is a line skip alone,
+// so the test is also made before each row.
+static void SkipPointRows(int32_t rows, int32_t count) {
+  for (int32_t r = 1; r <= rows; r++) {
+    if (CatalogueExhausted()) return;
+    for (int32_t t = 1; t <= count; t++) {
+      if (CatalogueExhausted()) return;
+      ReadCatalogueInteger();
+    }
+    SkipCatalogueLine();
+  }
+}
+
+// The rest of a matching entry: time limit, counts and points. TaskName
+// already holds the entry's name.
+static void LoadMatchingEntry() {
+  Task.TimeLimit = ExtToDouble(ReadCatalogueReal());
+  SkipCatalogueLine();
+  Task.TestCount = ReadCatalogueInteger();
+  SkipCatalogueLine();
+  Task.ItemCount = ReadCatalogueInteger();
+  SkipCatalogueLine();
+  // An entry with more items or tests than the record holds is refused
+  // here, before NumTests or any per-test field is set from it: cutting it
+  // down would silently drop tests from every contestant's grade file, and
+  // storing it whole would write outside the record.
+  if (Task.TestCount > kMaxTests || Task.ItemCount > kMaxItems) FatalError(kFatalIndexRange);
+  NumTests = Task.TestCount;
+  for (int32_t r = 1; r <= Task.ItemCount; r++) {
+    for (int32_t t = 1; t <= Task.TestCount; t++) {
+      Task.Points[r][t] = ReadCatalogueInteger();
+      Task.Results[r][t] = 0;
+      Task.Messages[r][t].Length = 0;
+      Task.Times[t] = -1;
+    }
+    SkipCatalogueLine();
+  }
+}
+
+void LoadTask() {
+  ByteString path = ProgramPath();
+  TaskName = path;
+  CheckerDir = path;
+
+  int32_t i = CheckerDir.Length;
+  while (i > 0 && CheckerDir.Bytes[i - 1] != kPathSeparator) i--;
+  CheckerDir = StrCopy(CheckerDir, 1, i);
+  // The last four bytes are the extension (".exe"); they are not looked at.
+  TaskName = StrCopy(TaskName, i + 1, TaskName.Length - i - 4);
+  TaskName = UpperCased(TaskName);
+
+  AssignText(Catalogue, StrConcat(CheckerDir, StrFromC("verseny.dat")));
+  OpenTextRead(Catalogue);
+  if (TakeErrorNumber() != 0) {
+    WriteConsoleLine(kConsoleNoCatalogue);
+    EndRun(1);
+  }
+
+  int32_t entries = ReadCatalogueInteger();
+  SkipCatalogueLine();
+  for (int32_t e = 1; e <= entries; e++) {
+    ByteString name;
+    ReadLine(Catalogue, name);
+    CheckErrorNumber();
+    SkipCatalogueLine();
+    // Compared with TaskName as it stands now: after a match that is the
+    // matching entry's own spelling, not the upper-cased program name.
+    if (!StrEqual(UpperCased(name), TaskName)) {
+      ReadCatalogueReal();
+      SkipCatalogueLine();
+      int32_t tests = ReadCatalogueInteger();
+      SkipCatalogueLine();
+      int32_t items = ReadCatalogueInteger();
+      SkipCatalogueLine();
+      SkipPointRows(items, tests);
+    } else {
+      TaskName = name;
+      LoadMatchingEntry();
+    }
+  }
+  CloseText(Catalogue);
+  CheckErrorNumber();
+
+  CheckProgram();
+  CurrentTest = 0;
+}
+
+void CheckProgram() {
+  AssignRecordFile(ProgramFile, StrConcat(TaskName, StrFromC(".exe")));
+  OpenRecordFile(ProgramFile, 128);
+  if (TakeErrorNumber() != 0) {
+    StrAssign(Task.Messages[1][1], kVerdictCapacity, StrFromC(kVerdictNoProgram));
+    Finish();
+  }
+  CloseRecordFile(ProgramFile);
+  CheckErrorNumber();
+}
+
+bool NextTest() {
+  if (CurrentTest > 0) CloseTestFiles();
+  CurrentTest++;
+  return PrepareTest();
+}
+
+// Stores the failure verdict of item 1 for the current test.
+static bool TestFails(const char* verdict) {
+  SetMessage(1, StrFromC(verdict));
+  return false;
+}
+
+// A little-endian signed 32-bit value.
+static int32_t FromLittleEndian(const uint8_t bytes[4]) {
+  uint32_t v = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+               (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+  return static_cast<int32_t>(v);
+}
+
+// Opens a per-test text file for reading; true when it opened.
+static bool OpenTestFile(TextFile& file, const ByteString& path) {
+  AssignText(file, path);
+  OpenTextRead(file);
+  return TakeErrorNumber() == 0;
+}
+
+bool PrepareTest() {
+  // A checker that asks for more tests than the record holds would index
+  // past its end.
+  if (CurrentTest < 1 || CurrentTest > kMaxTests) FatalError(kFatalIndexRange);
+
+  TestId.Length = 1;
+  TestId.Bytes[0] = static_cast<uint8_t>(kTestIds[CurrentTest - 1]);
+  ByteString inDir = StrConcat(CheckerDir, SeparatorText());
+  InputPath = Concat3(inDir, TaskName, StrConcat(StrFromC(".be"), TestId));
+  ExpectedPath = Concat3(inDir, TaskName, StrConcat(StrFromC(".ki"), TestId));
+  OutputPath = Concat3(TaskName, StrFromC(".ki"), TestId);
+  TimePath = Concat3(TaskName, StrFromC(".st"), TestId);
+
+  // Opened for reading and writing without sharing, so a read-only time
+  // file, or one the runner still holds, counts as missing.
+  AssignRecordFile(TimeFile, TimePath);
+  OpenRecordFile(TimeFile, 4);
+  if (TakeErrorNumber() != 0) {
+    WriteConsoleLine(kConsoleTimeFile);
+    return TestFails(kVerdictTimeFile);
+  }
+  uint8_t record[4];
+  ReadRecord(TimeFile, record, 4);
+  CheckErrorNumber();
+  int32_t ticks = FromLittleEndian(record);
+  ReadRecord(TimeFile, record, 4);
+  CheckErrorNumber();
+  int32_t status = FromLittleEndian(record);
+
+  Task.Times[CurrentTest] = (status < 0) ? 999 : ticks;
+  // A failed run is still held to the limit by the ticks it took.
+  long double seconds =
+      ExtDiv(ExtMul(static_cast<long double>(ticks), 5.0L), 91.0L);
+  if (!(static_cast<long double>(Task.TimeLimit) >= seconds))
+    return TestFails(kVerdictOverTime);
+
+  if (!OpenTestFile(OutputFile, OutputPath)) return TestFails(kVerdictNoOutput);
+  if (!OpenTestFile(InputFile, InputPath)) {
+    WriteConsoleLine(kConsoleNoInput);
+    return TestFails(kVerdictNoInput);
+  }
+  if (!OpenTestFile(ExpectedFile, ExpectedPath)) {
+    WriteConsoleLine(kConsoleNoExpected);
+    return TestFails(kVerdictNoExpected);
+  }
+  return true;
+}
+
+void CloseTestFiles() {
+  // Any of them may be closed already or never opened: the numbers are
+  // dropped.
+  CloseRecordFile(TimeFile);
+  TakeErrorNumber();
+  CloseText(OutputFile);
+  TakeErrorNumber();
+  CloseText(InputFile);
+  TakeErrorNumber();
+  CloseText(ExpectedFile);
+  TakeErrorNumber();
+}
+
+// A checker's item or the current test outside the record ends the run
+// rather than writing past it.
+static void CheckRecordIndex(int32_t item) {
+  if (item < 1 || item > kMaxItems || CurrentTest < 1 || CurrentTest > kMaxTests)
+    FatalError(kFatalIndexRange);
+}
+
+void SetResult(int32_t item, int32_t value) {
+  CheckRecordIndex(item);
+  Task.Results[item][CurrentTest] = value;
+}
+
+void SetMessage(int32_t item, const ByteString& text) {
+  CheckRecordIndex(item);
+  StrAssign(Task.Messages[item][CurrentTest], kVerdictCapacity, text);
+}
+
+void Finish() {
+  if (CurrentTest == NumTests) CloseTestFiles();
+  WriteGrades();
+  EndRun(0);
+}
+
+static void GradeInt(int32_t value, int32_t width) {
+  WriteInt(GradeFile, value, width);
+  CheckErrorNumber();
+}
+
+static void GradeChar(uint8_t byte) {
+  WriteChar(GradeFile, byte, 0);
+  CheckErrorNumber();
+}
+
+static void GradeLineEnd() {
+  EndLine(GradeFile);
+  CheckErrorNumber();
+}
+
+void WriteGrades() {
+  AssignText(GradeFile, StrConcat(TaskName, StrFromC(".grd")));
+  OpenTextWrite(GradeFile);
+  CheckErrorNumber();
+
+  for (int32_t r = 1; r <= Task.ItemCount; r++) {
+    for (int32_t t = 1; t <= NumTests; t++) GradeInt(Task.Results[r][t], 3);
+    GradeLineEnd();
+  }
+  for (int32_t t = 1; t <= NumTests; t++) {
+    for (int32_t r = 1; r <= Task.ItemCount; r++) {
+      GradeInt(t, 2);
+      GradeChar('.');
+      GradeInt(r, 1);
+      GradeChar(' ');
+      WriteStr(GradeFile, VerdictAsText(Task.Messages[r][t]), 0);
+      CheckErrorNumber();
+      GradeLineEnd();
+    }
+  }
+  for (int32_t t = 1; t <= NumTests; t++) {
+    GradeInt(Task.Times[t], 0);
+    GradeChar(' ');
+  }
+  GradeLineEnd();
+
+  CloseText(GradeFile);
+  CheckErrorNumber();
+}

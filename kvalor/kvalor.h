@@ -1,0 +1,74 @@
+// The grading framework every task checker is built on: it finds the task in
+// the catalogue verseny.dat beside the checker, walks the tests, applies the
+// time limit, opens each test's files, keeps results and verdict texts, and
+// writes the grade file <task>.grd in the current directory.
+//
+// The framework owns the process entry (kvalor_main.cpp): it starts the
+// text-files layer, runs LoadTask, and then calls the checker's CheckerMain.
+#ifndef KVALOR_KVALOR_H
+#define KVALOR_KVALOR_H
+
+#include <stdint.h>
+
+#include "textio/textio.h"
+
+const int kMaxItems = 5;
+const int kMaxTests = 20;
+const int kVerdictCapacity = 80;
+typedef ShortString<kVerdictCapacity> VerdictText;
+
+// One task's catalogue entry with its per-test results. Indices run from 1:
+// element 0 of each array is never used.
+struct TaskRec {
+  double TimeLimit;                                   // seconds
+  int32_t ItemCount;                                  // 1..5
+  int32_t TestCount;                                  // 1..20
+  int32_t Points[kMaxItems + 1][kMaxTests + 1];       // [item][test]
+  int32_t Results[kMaxItems + 1][kMaxTests + 1];      // [item][test]
+  VerdictText Messages[kMaxItems + 1][kMaxTests + 1]; // [item][test]
+  int32_t Times[kMaxTests + 1];                       // ticks of 1/18.2 s
+};
+
+extern ByteString TaskName;
+extern ByteString CheckerDir;
+extern int32_t NumTests;
+extern int32_t CurrentTest;
+extern TaskRec Task;
+
+extern ByteString TestId;
+extern ByteString InputPath;
+extern ByteString ExpectedPath;
+extern ByteString OutputPath;
+extern ByteString TimePath;
+extern TextFile InputFile;
+extern TextFile ExpectedFile;
+extern TextFile OutputFile;
+extern RecordFile TimeFile;
+
+// Start-up: task name and directory from the program path, the catalogue,
+// the program check. Returns with CurrentTest = 0, or ends the run.
+void LoadTask();
+// The contestant's program <TaskName>.exe must open as a record file;
+// otherwise the run finishes at once with the verdict
+// "HIBA: nincs EXE \xE1llom\xE1ny!" for item 1 of test 1.
+void CheckProgram();
+// Closes the previous test's files, moves to the next test and prepares it;
+// true when its files are open and the checker must judge it.
+bool NextTest();
+// The preparation step NextTest ends with.
+bool PrepareTest();
+// Closes the four per-test files, ignoring every error.
+void CloseTestFiles();
+// Records a result or a verdict text (cut to 80 bytes) for the current test.
+void SetResult(int32_t item, int32_t value);
+void SetMessage(int32_t item, const ByteString& text);
+// Closes what is open, writes the grade file and ends the run with status 0.
+[[noreturn]] void Finish();
+// Writes <TaskName>.grd (checked mode).
+void WriteGrades();
+
+// The checker's main program, defined by each checker; called once, after
+// LoadTask has returned.
+void CheckerMain();
+
+#endif

@@ -1,0 +1,14 @@
+// The process entry of a checker: the text-files layer first, then the
+// framework's start-up, then the checker's own main program. The order is
+// explicit here because C++ fixes no order for initialisers of different
+// translation units.
+#include "kvalor/kvalor.h"
+
+int main() {
+  StartTextFiles();
+  LoadTask();
+  CheckerMain();
+  // A checker's main program ends the run through Finish; one that returns
+  // is finished here all the same, so that the grade file is written.
+  Finish();
+}

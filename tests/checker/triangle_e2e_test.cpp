@@ -1,0 +1,224 @@
+// The triangle checker judged end to end: a task directory laid out as an
+// organiser would (the checker as TRI.exe, the catalogue, test inputs and
+// reference outputs), a contestant's directory (program, outputs, time
+// files), and the grade file, console output and exit status it leaves.
+// Alike cases are batched into one task of up to 20 tests, so that one run
+// judges many answers and each test's verdict line is checked in place.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/checker_launch.h"
+#include "tests/support/child_process.h"
+#include "tests/support/contest_files.h"
+
+namespace {
+
+struct Case {
+  const char* name;
+  std::string input;   // the test input TRI.be<id>
+  std::string output;  // the contestant's TRI.ki<id>
+  std::string verdict; // expected verdict bytes (Windows-1250)
+  int result;          // expected result of item 1
+};
+
+
+// The right triangle (0,0), (10,0), (0,10) around q = (1,1), corners a, b,
+// with extra points appended after the three.
+std::string Triangle3(int a, int b, const std::vector<std::string>& extra = {}) {
+  std::vector<std::string> lines = {
+      std::to_string(3 + extra.size()) + " 1 1 " + std::to_string(a) + " " +
+          std::to_string(b),
+      "0 0", "10 0", "0 10"};
+  for (const std::string& e : extra) lines.push_back(e);
+  return Crlf(lines);
+}
+
+// Ten points: a = 1 at (0,0), b = 2 at (100,0), q = (50,10); point `good`
+// at (50,20) holds q, every other point lies far to the left.
+std::string TenPoints(int good) {
+  std::vector<std::string> lines = {"10 50 10 1 2", "0 0", "100 0"};
+  for (int i = 3; i <= 10; i++)
+    lines.push_back(i == good ? "50 20" : "-1000 " + std::to_string(i));
+  return Crlf(lines);
+}
+
+struct Contest {
+  std::string root, judge, work;
+};
+
+Contest MakeContest(const std::vector<Case>& cases) {
+  Contest c;
+  c.root = MakeTempDir();
+  c.judge = c.root + "/judge";
+  c.work = c.root + "/work";
+  RunProgram({"mkdir", "-p", c.judge, c.work}, c.root);
+  std::string points;
+  for (size_t i = 0; i < cases.size(); i++) points += " 1";
+  WriteFile(c.judge + "/verseny.dat",
+            Crlf({"1", "TRI", "2.0", std::to_string(cases.size()), "1", points}));
+  WriteFile(c.work + "/TRI.exe", "contestant program");
+  for (size_t i = 0; i < cases.size(); i++) {
+    std::string id = TestIdOf(static_cast<int>(i) + 1);
+    WriteFile(c.judge + "/TRI.be" + id, cases[i].input);
+    WriteFile(c.judge + "/TRI.ki" + id, "0\r\n");
+    WriteFile(c.work + "/TRI.ki" + id, cases[i].output);
+    // ticks = test number, status 0: at most 20 ticks, within the limit of
+    // 2 seconds (36.4 ticks)
+    WriteFile(c.work + "/TRI.st" + id, TimeBytes(static_cast<int32_t>(i) + 1, 0));
+  }
+  InstallChecker(CheckerUnderTest("KV_CHECKER_EXE", TRIANGLE_CHECKER_PATH),
+                 c.judge, "TRI.exe");
+  return c;
+}
+
+// The grade file the cases deserve: results, verdicts, times.
+std::string ExpectedGrades(const std::vector<Case>& cases) {
+  std::string results, verdicts, times;
+  for (size_t i = 0; i < cases.size(); i++) {
+    std::string r = std::to_string(cases[i].result);
+    results += std::string(3 - r.size(), ' ') + r;
+    std::string t = std::to_string(i + 1);
+    verdicts += std::string(2 - t.size(), ' ') + t + ".1 " + cases[i].verdict + "\r\n";
+    times += t + " ";
+  }
+  return results + "\r\n" + verdicts + times + "\r\n";
+}
+
+void JudgeBatch(const std::vector<Case>& cases) {
+  ASSERT_LE(cases.size(), 20u);
+  Contest c = MakeContest(cases);
+  ChildResult run = RunInstalledChecker(c.judge, "TRI.exe", c.work);
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 0) << Escape(run.output);
+  EXPECT_EQ(run.output, "");
+  std::string grades = ReadFile(c.work + "/TRI.grd");
+  std::string expected = ExpectedGrades(cases);
+  EXPECT_EQ(Escape(grades), Escape(expected));
+  if (grades != expected) {
+    for (const Case& k : cases) ADD_FAILURE() << "case in batch: " << k.name;
+  }
+  RemoveTree(c.root);
+}
+
+TEST(TriangleChecker, ReadsTheContestantsAnswer) {
+  JudgeBatch({
+      {"plain answer with line end", Triangle3(1, 2), "3\r\n", kHelyes, 1},
+      {"lone 3 without line end", Triangle3(1, 2), "3", kHelyes, 1},
+      {"3 followed by words", Triangle3(1, 2), "3 foo\r\nbar\r\n", kHelyes, 1},
+      {"blanks and line ends before", Triangle3(1, 2), " \t\r\n\r\n 3", kHelyes, 1},
+      {"3 glued to a letter", Triangle3(1, 2), "3x\r\n", kFormat, 0},
+      {"5.0 is no integer", TenPoints(5), "5.0\r\n", kFormat, 0},
+      {"a byte-order mark before the number", Triangle3(1, 2), "\xEF\xBB\xBF" "3", kFormat, 0},
+      {"$A is ten", TenPoints(10), "$A\r\n", kHelyes, 1},
+      {"0xA is ten", TenPoints(10), "0xA", kHelyes, 1},
+      {"+5 is five", TenPoints(5), "+5\r\n", kHelyes, 1},
+      {"empty output reads 0", Triangle3(1, 2), "", kIndex, 0},
+      {"blanks only read 0", Triangle3(1, 2), "  \r\n\t\r\n", kIndex, 0},
+      {"end marker first reads 0", Triangle3(1, 2), "\x1A" "3", kIndex, 0},
+      {"a NUL byte is a blank", Triangle3(1, 2), std::string("\0" "3", 2), kHelyes, 1},
+      {"c = 0", Triangle3(1, 2), "0", kIndex, 0},
+      {"c = n + 1", Triangle3(1, 2), "4", kIndex, 0},
+      {"negative c", Triangle3(1, 2), "-1", kIndex, 0},
+      {"beyond 32 bits", Triangle3(1, 2), "4294967299", kFormat, 0},
+      {"c = a", Triangle3(1, 2), "1", kCorner, 0},
+      {"c = b", Triangle3(1, 2), "2", kCorner, 0},
+  });
+}
+
+TEST(TriangleChecker, JudgesTheTriangle) {
+  JudgeBatch({
+      {"n = 3, counter-clockwise corners", Triangle3(1, 2), "3", kHelyes, 1},
+      {"clockwise corners are accepted too", Triangle3(2, 1), "3", kHelyes, 1},
+      {"corners given in another order", Triangle3(3, 1), "2", kHelyes, 1},
+      {"a point far outside", Triangle3(1, 2, {"50 50"}), "3", kHelyes, 1},
+      {"c = n is the answer", Crlf({"4 1 1 1 2", "0 0", "10 0", "50 50", "0 10"}), "4",
+       kHelyes, 1},
+      {"a point on side ab", Triangle3(1, 2, {"5 0"}), "3", kInside, 0},
+      {"a point on side bc", Triangle3(1, 2, {"5 5"}), "3", kInside, 0},
+      {"a point equal to q", Triangle3(1, 2, {"1 1"}), "3", kInside, 0},
+      {"a point equal to a corner", Triangle3(1, 2, {"0 10"}), "3", kInside, 0},
+      {"a point strictly inside", Triangle3(1, 2, {"2 3"}), "3", kInside, 0},
+      {"points just outside each side", Triangle3(1, 2, {"5 -1", "-1 5", "6 5", "11 0"}),
+       "3", kHelyes, 1},
+      {"q outside", Crlf({"3 20 20 1 2", "0 0", "10 0", "0 10"}), "3", kOutside, 0},
+      {"q on side ab", Crlf({"3 5 0 1 2", "0 0", "10 0", "0 10"}), "3", kOutside, 0},
+      {"q at a corner", Crlf({"3 0 10 1 2", "0 0", "10 0", "0 10"}), "3", kOutside, 0},
+      {"degenerate triangle", Crlf({"3 1 1 1 2", "0 0", "10 0", "20 0"}), "3", kOutside, 0},
+      {"input ending early reads 0", Crlf({"3 1 1 1 2", "0 0", "10 0"}), "3", kOutside, 0},
+      {"values spread over lines", "3 1\r\n1\r\n1 2\r\n0\r\n0\r\n10 0\r\n0 10\r\n", "3",
+       kHelyes, 1},
+      {"the check scans past the corners", Triangle3(1, 2, {"9 9", "1 2"}), "3", kInside, 0},
+  });
+}
+
+TEST(TriangleChecker, ReportsBrokenTestDataAsTestError) {
+  JudgeBatch({
+      {"n = 0", Crlf({"0 1 1 1 2"}), "1", kBadCount, 0},
+      {"n negative", Crlf({"-5 1 1 1 2"}), "1", kBadCount, 0},
+      {"n beyond the point set", Crlf({"100001 1 1 1 2"}), "1", kBadCount, 0},
+      {"a beyond n", Crlf({"3 1 1 4 2", "0 0", "10 0", "0 10"}), "3", kBadCorners, 0},
+      {"b zero", Crlf({"3 1 1 1 0", "0 0", "10 0", "0 10"}), "3", kBadCorners, 0},
+      {"a equal to b", Crlf({"3 1 1 2 2", "0 0", "10 0", "0 10"}), "3", kBadCorners, 0},
+      {"empty test input", "", "3", kBadCount, 0},
+  });
+}
+
+// n = 100000: a and b on the x axis, q just above, c the only point above
+// the axis; the scan must reach the last point.
+std::string LargeTest(bool lastInside) {
+  std::string s = "100000 500000 1 1 2\r\n0 0\r\n1000000 0\r\n";
+  for (int i = 3; i <= 100000; i++) {
+    if (i == 77777) {
+      s += "500000 3\r\n";
+    } else if (i == 100000 && lastInside) {
+      s += "500000 2\r\n";
+    } else {
+      s += std::to_string(i) + " -" + std::to_string(i) + "\r\n";
+    }
+  }
+  return s;
+}
+
+TEST(TriangleChecker, JudgesTheLargestTests) {
+  JudgeBatch({
+      {"100000 points, correct", LargeTest(false), "77777", kHelyes, 1},
+      {"100000 points, the last one inside", LargeTest(true), "77777", kInside, 0},
+      {"100000 points, answer n", LargeTest(true), "100000", kHelyes, 1},
+  });
+}
+
+struct FatalCase {
+  const char* name;
+  std::string input;
+  int status;
+};
+
+TEST(TriangleChecker, EndsTheRunOnBrokenNumbersAndOverflow) {
+  const FatalCase cases[] = {
+      {"a malformed value in the first line", "3 1 1 1 x\r\n0 0\r\n10 0\r\n0 10\r\n", 106},
+      {"a malformed coordinate", Triangle3(1, 2, {"5 5y"}), 106},
+      {"a coordinate beyond 32 bits", Triangle3(1, 2, {"2147483648 0"}), 106},
+      {"orientation products beyond 64 bits",
+       Crlf({"3 0 0 1 2", "-2147483648 -2147483648", "2147483647 -2147483648",
+             "-2147483648 2147483647"}),
+       215},
+  };
+  for (const FatalCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    Contest c = MakeContest({{k.name, k.input, "3", "", 0}});
+    ChildResult run = RunInstalledChecker(c.judge, "TRI.exe", c.work);
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(run.status, k.status);
+    std::string head = "Runtime error " + std::to_string(k.status) + " at $";
+    EXPECT_EQ(run.output.substr(0, head.size()), head) << Escape(run.output);
+    EXPECT_EQ(run.output.substr(run.output.size() >= 4 ? run.output.size() - 4 : 0),
+              "\r\n\r\n")
+        << Escape(run.output);
+    EXPECT_FALSE(FileExists(c.work + "/TRI.grd"));
+    RemoveTree(c.root);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "tests/support/child_process.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#if !defined(_WIN32)
+#include <errno.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <fstream>
+#include <sstream>
+
+// The processes and temporary directories of POSIX; the Windows build of
+// the tests has its own (tests/windows/child_process_win32.cpp).
+#if !defined(_WIN32)
+namespace {
+
+std::string DrainAndWait(int readEnd, pid_t pid, ChildResult& result) {
+  std::string out;
+  char chunk[65536];
+  for (;;) {
+    ssize_t n = read(readEnd, chunk, sizeof chunk);
+    if (n > 0) {
+      out.append(chunk, static_cast<size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  close(readEnd);
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  result.exited = WIFEXITED(wstatus);
+  result.status = result.exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
+  return out;
+}
+
+void RedirectChildIo(int writeEnd) {
+  int devnull = open("/dev/null", O_RDONLY);
+  if (devnull >= 0) {
+    dup2(devnull, 0);
+    close(devnull);
+  }
+  dup2(writeEnd, 1);
+  close(writeEnd);
+}
+
+}  // namespace
+
+ChildResult RunInChild(const std::function<void()>& body) {
+  ChildResult result{false, -1, ""};
+  fflush(nullptr);
+  int fds[2];
+  if (pipe(fds) != 0) return result;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    RedirectChildIo(fds[1]);
+    body();
+    _exit(0);
+  }
+  close(fds[1]);
+  result.output = DrainAndWait(fds[0], pid, result);
+  return result;
+}
+
+ChildResult RunProgram(const std::vector<std::string>& argv,
+                       const std::string& cwd) {
+  ChildResult result{false, -1, ""};
+  fflush(nullptr);
+  int fds[2];
+  if (pipe(fds) != 0) return result;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    RedirectChildIo(fds[1]);
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  result.output = DrainAndWait(fds[0], pid, result);
+  return result;
+}
+
+std::string MakeTempDir() {
+  const char* base = getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/kvtest.XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  if (mkdtemp(buf.data()) == nullptr) return "";
+  return std::string(buf.data());
+}
+
+namespace {
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+  // Restore the write bit so that read-only fixtures can go too.
+  chmod(path, 0700);
+  return remove(path);
+}
+}  // namespace
+
+void RemoveTree(const std::string& path) {
+  if (path.empty()) return;
+  nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+#endif
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+

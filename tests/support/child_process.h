@@ -1,0 +1,39 @@
+// Running code whose end is the end of the process (fatal reports, EndRun,
+// whole checker runs) in a child process, and looking at what it left: its
+// standard output bytes and its exit status.
+#ifndef TESTS_SUPPORT_CHILD_PROCESS_H
+#define TESTS_SUPPORT_CHILD_PROCESS_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/escape.h"
+
+struct ChildResult {
+  bool exited;         // ended by exit, not by a signal
+  int status;          // the exit status when exited, else the signal
+  std::string output;  // every byte the child wrote to standard output
+};
+
+// Runs body in a forked child whose standard output is captured; the child
+// ends with status 0 if body returns. The child's standard input is empty.
+ChildResult RunInChild(const std::function<void()>& body);
+
+// Runs the program argv[0] (found by path, not by PATH lookup unless it has
+// no "/") with the given arguments in directory cwd, capturing standard
+// output. Standard input is empty; standard error is inherited.
+ChildResult RunProgram(const std::vector<std::string>& argv,
+                       const std::string& cwd);
+
+// A fresh empty directory under the system's temporary directory, removed
+// with everything in it by RemoveTree.
+std::string MakeTempDir();
+void RemoveTree(const std::string& path);
+
+// Whole-file helpers for fixtures.
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+
+#endif

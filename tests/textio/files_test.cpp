@@ -1,0 +1,645 @@
+// Text files, record files and the writer on real files: the open numbers
+// (with a real second process holding the file), the writer's bytes and its
+// 256-byte buffer, record reads, the mode numbers and the idle rule.
+#include "textio/files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "tests/support/child_process.h"
+#include "tests/textio/textio_test_support.h"
+#include "textio/errors.h"
+
+namespace {
+
+bool IsRoot() { return geteuid() == 0; }
+
+off_t SizeOf(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 ? info.st_size : -1;
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ErrorNumber = 0;
+    dir_ = MakeTempDir();
+  }
+  void TearDown() override {
+    ErrorNumber = 0;
+    chmod(dir_.c_str(), 0700);
+    RemoveTree(dir_);
+  }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  // The number an open of `path` leaves, taken in unchecked mode.
+  static uint16_t OpenNumber(const std::string& path, int how) {
+    uint16_t number;
+    if (how == kRecord) {
+      RecordFile f;
+      AssignRecordFile(f, Bs(path));
+      OpenRecordFile(f, 4);
+      number = TakeErrorNumber();
+      CloseRecordFile(f);
+    } else {
+      TextFile f;
+      AssignText(f, Bs(path));
+      if (how == kRead) OpenTextRead(f);
+      else OpenTextWrite(f);
+      number = TakeErrorNumber();
+      if (number == 0) CloseText(f);
+    }
+    EXPECT_EQ(TakeErrorNumber(), 0);
+    return number;
+  }
+
+  // Writes `bytes` through the layer into a fresh file and gives back what
+  // reached the disk after CloseText.
+  std::string Written(const std::function<void(TextFile&)>& body) {
+    TextFile f;
+    AssignText(f, Bs(Path("out.txt")));
+    OpenTextWrite(f);
+    EXPECT_EQ(TakeErrorNumber(), 0);
+    body(f);
+    EXPECT_EQ(TakeErrorNumber(), 0);
+    CloseText(f);
+    EXPECT_EQ(TakeErrorNumber(), 0);
+    return ReadFile(Path("out.txt"));
+  }
+
+  static const int kRead = 0, kWrite = 1, kRecord = 2;
+  std::string dir_;
+};
+
+// A second process that opens a file and holds it until released.
+struct Holder {
+  pid_t pid;
+  int release;
+  uint16_t number;  // ErrorNumber of the holder's open
+};
+
+Holder Hold(const std::function<uint16_t()> open) {
+  int ready[2], release[2];
+  Holder h{-1, -1, 0xFFFF};
+  if (pipe(ready) != 0 || pipe(release) != 0) return h;
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    close(release[1]);
+    uint16_t number = open();
+    if (write(ready[1], &number, sizeof number) != sizeof number) _exit(1);
+    char byte;
+    while (read(release[0], &byte, 1) > 0) {
+    }
+    _exit(0);
+  }
+  close(ready[1]);
+  close(release[0]);
+  if (read(ready[0], &h.number, sizeof h.number) != sizeof h.number) h.number = 0xFFFF;
+  close(ready[0]);
+  h.pid = pid;
+  h.release = release[1];
+  return h;
+}
+
+void Release(Holder& h) {
+  close(h.release);
+  int status = 0;
+  waitpid(h.pid, &status, 0);
+}
+
+uint16_t HolderOpenText(const std::string& path, bool forWriting) {
+  static TextFile f;  // lives in the holder process until it ends
+  AssignText(f, Bs(path));
+  if (forWriting) OpenTextWrite(f);
+  else OpenTextRead(f);
+  return TakeErrorNumber();
+}
+
+uint16_t HolderOpenRecord(const std::string& path) {
+  static RecordFile f;
+  AssignRecordFile(f, Bs(path));
+  OpenRecordFile(f, 4);
+  return TakeErrorNumber();
+}
+
+TEST_F(FilesTest, MissingFileOrDirectory) {
+  WriteFile(Path("plain"), "x");
+  mkdir(Path("sub").c_str(), 0700);
+  struct Case {
+    std::string name;
+    uint16_t number;
+  } cases[] = {
+      {Path("missing.be1"), 2},
+      {Path("sub/missing.be1"), 2},
+      {Path("nodir/TRI.be1"), 3},
+      {Path("nodir/deeper/TRI.be1"), 3},
+      {Path("plain/TRI.be1"), 3},  // a path component that is a file
+  };
+  for (const Case& c : cases) {
+    for (int how : {kRead, kRecord})
+      EXPECT_EQ(OpenNumber(c.name, how), c.number) << c.name << " how " << how;
+  }
+  EXPECT_EQ(OpenNumber(Path("nodir/TRI.grd"), kWrite), 3);
+  EXPECT_EQ(OpenNumber(Path("plain/TRI.grd"), kWrite), 3);
+  EXPECT_FALSE(FileExists(Path("missing.be1")));
+}
+
+TEST_F(FilesTest, DirectoryIsRefusedForEveryOpen) {
+  mkdir(Path("TRI.ki1").c_str(), 0700);
+  for (int how : {kRead, kWrite, kRecord})
+    EXPECT_EQ(OpenNumber(Path("TRI.ki1"), how), 5) << "how " << how;
+}
+
+TEST_F(FilesTest, ReadOnlyFileRefusesWritingOpensEvenForRoot) {
+  WriteFile(Path("TRI.st1"), "keep");
+  chmod(Path("TRI.st1").c_str(), 0444);
+  EXPECT_EQ(OpenNumber(Path("TRI.st1"), kRead), 0);
+  EXPECT_EQ(OpenNumber(Path("TRI.st1"), kRecord), 5);
+  EXPECT_EQ(OpenNumber(Path("TRI.st1"), kWrite), 5);
+  EXPECT_EQ(ReadFile(Path("TRI.st1")), "keep");  // not emptied by the refused open
+}
+
+TEST_F(FilesTest, RefusedPermissionForOrdinaryUsers) {
+  if (IsRoot()) GTEST_SKIP() << "root reads any file and creates in any directory";
+  WriteFile(Path("secret"), "x");
+  chmod(Path("secret").c_str(), 0000);
+  EXPECT_EQ(OpenNumber(Path("secret"), kRead), 5);
+  chmod(dir_.c_str(), 0500);
+  EXPECT_EQ(OpenNumber(Path("TRI.grd"), kWrite), 5);
+}
+
+TEST_F(FilesTest, BackslashIsAnOrdinaryByteOfTheName) {
+  WriteFile(Path("a\\b.be1"), "1");
+  EXPECT_EQ(OpenNumber(Path("a\\b.be1"), kRead), 0);
+}
+
+TEST_F(FilesTest, WriterHeldElsewhereRefusesEveryOpenAndIsLeftAsItWas) {
+  WriteFile(Path("TRI.grd"), "original");
+  std::string path = Path("TRI.grd");
+  Holder h = Hold([path] { return HolderOpenRecord(path); });
+  ASSERT_EQ(h.number, 0);
+  EXPECT_EQ(OpenNumber(path, kRead), 5);
+  EXPECT_EQ(OpenNumber(path, kRecord), 5);
+  EXPECT_EQ(OpenNumber(path, kWrite), 5);
+  EXPECT_EQ(ReadFile(path), "original");
+  Release(h);
+  EXPECT_EQ(OpenNumber(path, kRead), 0);
+  EXPECT_EQ(OpenNumber(path, kWrite), 0);
+  EXPECT_EQ(ReadFile(path), "");
+}
+
+TEST_F(FilesTest, ExclusiveLockOfAnotherProgramRefusesReaders) {
+  WriteFile(Path("TRI.be1"), "3\r\n");
+  std::string path = Path("TRI.be1");
+  Holder h = Hold([path]() -> uint16_t {
+    int fd = open(path.c_str(), O_RDONLY);
+    return fd >= 0 && flock(fd, LOCK_EX) == 0 ? 0 : 1;
+  });
+  ASSERT_EQ(h.number, 0);
+  EXPECT_EQ(OpenNumber(path, kRead), 5);
+  // Below the layer the refusal is the sharing violation, folded into 5.
+  uint32_t code = 0;
+  EXPECT_EQ(PlatformOpen(path.c_str(), kAccessRead, kOpenExisting, &code), kNoHandle);
+  EXPECT_EQ(code, kPlatformSharingViolation);
+  code = 0;
+  EXPECT_EQ(PlatformOpen(path.c_str(), kAccessWrite, kCreateAlways, &code), kNoHandle);
+  EXPECT_EQ(code, kPlatformSharingViolation);
+  Release(h);
+  EXPECT_EQ(OpenNumber(path, kRead), 0);
+  EXPECT_EQ(ReadFile(path), "3\r\n");
+}
+
+TEST_F(FilesTest, FifoWithoutWriterOpensAtOnceAndReadsAsEmpty) {
+  std::string path = Path("TRI.ki1");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  TextFile f;
+  AssignText(f, Bs(path));
+  OpenTextRead(f);
+  ASSERT_EQ(TakeErrorNumber(), 0);
+  Fill(f);
+  EXPECT_EQ(f.DataEnd, 0);
+  EXPECT_EQ(TakeErrorNumber(), 0);
+  CloseText(f);
+}
+
+TEST_F(FilesTest, ReadersShareButExcludeWriters) {
+  WriteFile(Path("TRI.be1"), "shared input");
+  std::string path = Path("TRI.be1");
+  Holder h = Hold([path] { return HolderOpenText(path, false); });
+  ASSERT_EQ(h.number, 0);
+  // A second checker reading the same test input at the same time.
+  TextFile f;
+  AssignText(f, Bs(path));
+  OpenTextRead(f);
+  ASSERT_EQ(TakeErrorNumber(), 0);
+  Fill(f);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(f.Buffer), f.DataEnd), "shared input");
+  CloseText(f);
+  EXPECT_EQ(OpenNumber(path, kWrite), 5);
+  EXPECT_EQ(OpenNumber(path, kRecord), 5);
+  EXPECT_EQ(ReadFile(path), "shared input");
+  Release(h);
+}
+
+TEST_F(FilesTest, HeldGradeFileInCheckedModeIsFatal5) {
+  std::string path = Path("TRI.grd");
+  WriteFile(path, "old grades");
+  Holder h = Hold([path] { return HolderOpenText(path, false); });
+  ASSERT_EQ(h.number, 0);
+  ChildResult r = RunInChild([path] {
+    TextFile grades;
+    AssignText(grades, Bs(path));
+    OpenTextWrite(grades);
+    CheckErrorNumber();
+    EndRun(0);
+  });
+  Release(h);
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(r.output.substr(0, 20), "Runtime error 5 at $") << Escape(r.output);
+  EXPECT_EQ(ReadFile(path), "old grades");
+}
+
+TEST_F(FilesTest, WriterWidthsAndLineBreak) {
+  struct Case {
+    const char* what;
+    std::function<void(TextFile&)> body;
+    std::string expected;
+  } cases[] = {
+      {"int 7 width 3", [](TextFile& f) { WriteInt(f, 7, 3); }, "  7"},
+      {"int -5 width 3", [](TextFile& f) { WriteInt(f, -5, 3); }, " -5"},
+      {"int 1234 width 3", [](TextFile& f) { WriteInt(f, 1234, 3); }, "1234"},
+      {"int 0 width 0", [](TextFile& f) { WriteInt(f, 0, 0); }, "0"},
+      {"int negative width", [](TextFile& f) { WriteInt(f, 42, -6); }, "42"},
+      {"int min width 12", [](TextFile& f) { WriteInt(f, INT32_MIN, 12); }, " -2147483648"},
+      {"char width 0", [](TextFile& f) { WriteChar(f, '.', 0); }, "."},
+      {"char width 1", [](TextFile& f) { WriteChar(f, '.', 1); }, "."},
+      {"char width 3", [](TextFile& f) { WriteChar(f, '.', 3); }, "  ."},
+      {"char high byte", [](TextFile& f) { WriteChar(f, 0xE1, 2); }, " \xE1"},
+      {"empty str width 2", [](TextFile& f) { WriteStr(f, Bs(""), 2); }, "  "},
+      {"long str width 3", [](TextFile& f) { WriteStr(f, Bs("HELYES"), 3); }, "HELYES"},
+      {"str width 8", [](TextFile& f) { WriteStr(f, Bs("HIBA"), 8); }, "    HIBA"},
+      {"end line", [](TextFile& f) { EndLine(f); }, "\r\n"},
+      {"statement",
+       [](TextFile& f) {
+         WriteInt(f, 1, 3);
+         WriteChar(f, ' ', 0);
+         WriteStr(f, Bs("HELYES"), 0);
+         EndWrite(f);
+         WriteInt(f, 25, 5);
+         EndLine(f);
+       },
+       "  1 HELYES   25\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Escape(Written(c.body)), Escape(c.expected)) << c.what;
+}
+
+TEST_F(FilesTest, DiskFileReachesThePlatformOneFullBufferAtATime) {
+  std::string path = Path("TRI.grd");
+  TextFile f;
+  AssignText(f, Bs(path));
+  OpenTextWrite(f);
+  ASSERT_EQ(TakeErrorNumber(), 0);
+  EXPECT_FALSE(f.Flush);
+  WriteStr(f, Bs(std::string(200, 'a')), 0);
+  WriteStr(f, Bs(std::string(55, 'b')), 0);
+  EndLine(f);  // buffer full after the CR: 256 bytes go out, LF stays
+  EXPECT_EQ(SizeOf(path), 256);
+  WriteStr(f, Bs("tail"), 0);
+  EndWrite(f);
+  EXPECT_EQ(SizeOf(path), 256);
+  WriteStr(f, Bs(std::string(250, 'c')), 300);  // 300 bytes: 1 + 300 crosses once more
+  EXPECT_EQ(SizeOf(path), 512);
+  CloseText(f);
+  EXPECT_EQ(TakeErrorNumber(), 0);
+  std::string all = ReadFile(path);
+  EXPECT_EQ(all.size(), 256u + 1 + 4 + 300);
+  EXPECT_EQ(all.substr(254, 3), "b\r\n");
+  EXPECT_EQ(all.substr(257, 4), "tail");
+}
+
+TEST_F(FilesTest, CharacterDeviceGetsFlushAndDiskFileDoesNot) {
+  TextFile f;
+  AssignText(f, Bs("/dev/null"));
+  OpenTextWrite(f);
+  ASSERT_EQ(TakeErrorNumber(), 0);
+  EXPECT_TRUE(f.Flush);
+  WriteStr(f, Bs("x"), 0);
+  EndWrite(f);
+  EXPECT_EQ(f.Position, 0);
+  CloseText(f);
+  EXPECT_EQ(TakeErrorNumber(), 0);
+  EXPECT_TRUE(StdOutput().Flush);
+  EXPECT_EQ(StdOutput().Mode, Writing);
+}
+
+TEST_F(FilesTest, OpenForWritingEmptiesAnExistingFile) {
+  WriteFile(Path("TRI.grd"), std::string(1000, 'z'));
+  EXPECT_EQ(Escape(Written([](TextFile& f) { WriteStr(f, Bs("new"), 0); })), "new");
+}
+
+TEST_F(FilesTest, OpeningAnOpenFileClosesItFirst) {
+  std::string path = Path("TRI.ki1");
+  TextFile f;
+  AssignText(f, Bs(path));
+  OpenTextWrite(f);
+  WriteStr(f, Bs("17"), 0);
+  EndLine(f);
+  OpenTextRead(f);  // writes out "17\r\n", closes, opens for reading
+  ASSERT_EQ(TakeErrorNumber(), 0);
+  EXPECT_EQ(f.Mode, Reading);
+  Fill(f);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(f.Buffer), f.DataEnd), "17\r\n");
+  CloseText(f);
+  EXPECT_EQ(TakeErrorNumber(), 0);
+}
+
+TEST_F(FilesTest, ModeNumbers) {
+  WriteFile(Path("in"), "1");
+  TextFile never{};  // a module-level record starts Unassigned
+  TextFile closed, reading;
+  AssignText(closed, Bs(Path("in")));
+  AssignText(reading, Bs(Path("in")));
+  OpenTextRead(reading);
+  ASSERT_EQ(TakeErrorNumber(), 0);
+  RecordFile neverRecord{}, closedRecord;
+  AssignRecordFile(closedRecord, Bs(Path("in")));
+  uint8_t record[4];
+  struct Case {
+    const char* what;
+    std::function<void()> body;
+    uint16_t number;
+  } cases[] = {
+      {"read never named", [&] { OpenTextRead(never); }, 102},
+      {"write never named", [&] { OpenTextWrite(never); }, 102},
+      {"record never named", [&] { OpenRecordFile(neverRecord, 4); }, 102},
+      {"close never named", [&] { CloseText(never); }, 103},
+      {"close closed", [&] { CloseText(closed); }, 103},
+      {"close record closed", [&] { CloseRecordFile(closedRecord); }, 103},
+      {"close record never named", [&] { CloseRecordFile(neverRecord); }, 103},
+      {"record read closed", [&] { ReadRecord(closedRecord, record, 4); }, 103},
+      {"str closed", [&] { WriteStr(closed, Bs("x"), 0); }, 103},
+      {"str never named", [&] { WriteStr(never, Bs("x"), 0); }, 103},
+      {"str reading", [&] { WriteStr(reading, Bs("x"), 0); }, 105},
+      {"int reading", [&] { WriteInt(reading, 1, 0); }, 105},
+      {"int closed", [&] { WriteInt(closed, 1, 0); }, 103},
+      {"char closed", [&] { WriteChar(closed, 'x', 0); }, 103},
+      {"char reading", [&] { WriteChar(reading, 'x', 0); }, 105},
+      // The character write names only Closed as "not open"; anything else
+      // that is not Writing, a file never named included, is 105.
+      {"char never named", [&] { WriteChar(never, 'x', 0); }, 105},
+      {"end line reading", [&] { EndLine(reading); }, 105},
+      {"end line closed", [&] { EndLine(closed); }, 103},
+  };
+  for (const Case& c : cases) {
+    c.body();
+    EXPECT_EQ(TakeErrorNumber(), c.number) << c.what;
+  }
+  EXPECT_EQ(never.Mode, Unassigned);
+  EXPECT_EQ(closed.Mode, Closed);
+  EXPECT_EQ(reading.Mode, Reading);
+  CloseText(reading);
+  EXPECT_EQ(TakeErrorNumber(), 0);
+}
+
+TEST_F(FilesTest, IdleRuleStopsEveryMarkedOperationUntilTheNumberIsTaken) {
+  std::string outPath = Path("out"), inPath = Path("in");
+  WriteFile(inPath, "data");
+  TextFile out, in, missing;
+  AssignText(out, Bs(outPath));
+  OpenTextWrite(out);
+  ASSERT_EQ(TakeErrorNumber(), 0);
+  AssignText(missing, Bs(Path("missing")));
+  OpenTextRead(missing);  // fails with 2, number not taken
+
+  WriteStr(out, Bs("a"), 0);
+  WriteInt(out, 1, 0);
+  WriteChar(out, 'c', 0);
+  EndLine(out);
+  CloseText(out);
+  EXPECT_EQ(out.Mode, Writing);
+  EXPECT_EQ(out.Position, 0);
+  AssignText(in, Bs(inPath));  // naming acts all the same
+  EXPECT_EQ(in.Mode, Closed);
+  OpenTextRead(in);
+  EXPECT_EQ(in.Mode, Closed);
+  RecordFile record;
+  AssignRecordFile(record, Bs(inPath));
+  OpenRecordFile(record, 4);
+  EXPECT_EQ(record.Mode, Closed);
+  CloseText(missing);  // would be 103, but stays idle
+
+  EXPECT_EQ(TakeErrorNumber(), 2);
+  EXPECT_EQ(TakeErrorNumber(), 0);
+  WriteStr(out, Bs("b"), 0);
+  CloseText(out);
+  EXPECT_EQ(TakeErrorNumber(), 0);
+  EXPECT_EQ(ReadFile(outPath), "b");
+}
+
+TEST_F(FilesTest, EndWriteActsWhileANumberStands) {
+  ChildResult r = RunInChild([] {
+    WriteStr(StdOutput(), Bs("ab"), 0);
+    ErrorNumber = 2;
+    EndWrite(StdOutput());
+    WriteStr(StdOutput(), Bs("cd"), 0);
+    EndWrite(StdOutput());
+    EndRun(0);
+  });
+  EXPECT_EQ(r.output, "ab");
+}
+
+TEST_F(FilesTest, RecordsAreReadInTurnAndAShortOneIs100) {
+  WriteFile(Path("TRI.st1"), std::string("\x01\x02\x03\x04\x05\x06", 6));
+  RecordFile f;
+  AssignRecordFile(f, Bs(Path("TRI.st1")));
+  OpenRecordFile(f, 4);
+  ASSERT_EQ(TakeErrorNumber(), 0);
+  EXPECT_EQ(f.Mode, ReadWrite);
+  EXPECT_EQ(f.RecordSize, 4);
+  uint8_t record[4] = {0, 0, 0, 0};
+  ReadRecord(f, record, 4);
+  EXPECT_EQ(TakeErrorNumber(), 0);
+  EXPECT_EQ(record[0], 1);
+  EXPECT_EQ(record[3], 4);
+  ReadRecord(f, record, 4);
+  EXPECT_EQ(TakeErrorNumber(), 100);
+  EXPECT_EQ(record[0], 5);
+  EXPECT_EQ(record[1], 6);
+  ReadRecord(f, record, 4);
+  EXPECT_EQ(TakeErrorNumber(), 100);
+  CloseRecordFile(f);
+  EXPECT_EQ(TakeErrorNumber(), 0);
+  EXPECT_EQ(f.Mode, Closed);
+}
+
+TEST_F(FilesTest, FailedRecordOpenStaysReadWriteAndClosesQuietly) {
+  RecordFile f;
+  AssignRecordFile(f, Bs(Path("TRI.exe")));
+  OpenRecordFile(f, 128);
+  EXPECT_EQ(TakeErrorNumber(), 2);
+  EXPECT_EQ(f.Mode, ReadWrite);
+  CloseRecordFile(f);
+  EXPECT_EQ(TakeErrorNumber(), 0);
+  EXPECT_EQ(f.Mode, Closed);
+}
+
+TEST_F(FilesTest, FillTakesOneBufferAtATimeAndKeepsOldBytes) {
+  std::string data;
+  for (int i = 0; i < 600; i++) data += static_cast<char>('A' + i % 26);
+  WriteFile(Path("TRI.be1"), data);
+  TextFile f;
+  AssignText(f, Bs(Path("TRI.be1")));
+  OpenTextRead(f);
+  ASSERT_EQ(TakeErrorNumber(), 0);
+  EXPECT_EQ(f.Position, 0);
+  EXPECT_EQ(f.DataEnd, 0);
+  std::string got;
+  for (int expected : {256, 256, 88, 0, 0}) {
+    f.Position = 17;
+    Fill(f);
+    EXPECT_EQ(f.DataEnd, expected);
+    EXPECT_EQ(f.Position, 0);
+    got.append(reinterpret_cast<char*>(f.Buffer), f.DataEnd);
+  }
+  EXPECT_EQ(TakeErrorNumber(), 0);
+  EXPECT_EQ(got, data);
+  // The last fill of 88 bytes left the rest of the previous contents.
+  EXPECT_EQ(f.Buffer[88], static_cast<uint8_t>(data[256 + 88]));
+  CloseText(f);
+}
+
+TEST_F(FilesTest, FillSeesWhatTheFileHasAtEachRead) {
+  std::string path = Path("TRI.ki1");
+  WriteFile(path, "12");
+  TextFile f;
+  AssignText(f, Bs(path));
+  OpenTextRead(f);
+  ASSERT_EQ(TakeErrorNumber(), 0);
+  Fill(f);
+  EXPECT_EQ(f.DataEnd, 2);
+  Fill(f);
+  EXPECT_EQ(f.DataEnd, 0);
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "345", 3), 3);
+  close(fd);
+  Fill(f);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(f.Buffer), f.DataEnd), "345");
+  CloseText(f);
+}
+
+TEST_F(FilesTest, ManyFilesReadInTurnEachGiveTheirOwnBytes) {
+  const int kFiles = 12;  // more than the backend's read-ahead blocks
+  TextFile files[kFiles];
+  for (int i = 0; i < kFiles; i++) {
+    std::string name = Path("f" + std::to_string(i));
+    WriteFile(name, std::string(300, static_cast<char>('a' + i)) + "!");
+    AssignText(files[i], Bs(name));
+    OpenTextRead(files[i]);
+    ASSERT_EQ(TakeErrorNumber(), 0);
+  }
+  for (int round = 0; round < 3; round++) {
+    for (int i = 0; i < kFiles; i++) {
+      Fill(files[i]);
+      int expected = round == 0 ? 256 : round == 1 ? 45 : 0;
+      ASSERT_EQ(files[i].DataEnd, expected) << "file " << i << " round " << round;
+      if (expected > 0) {
+        EXPECT_EQ(files[i].Buffer[0], 'a' + i);
+        if (round == 1) {
+          EXPECT_EQ(files[i].Buffer[44], '!');
+        }
+      }
+    }
+  }
+  for (TextFile& f : files) CloseText(f);
+  EXPECT_EQ(TakeErrorNumber(), 0);
+}
+
+TEST_F(FilesTest, FullDeviceGivesItsNumberAndCloseStillCloses) {
+  if (!FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TextFile f;
+  AssignText(f, Bs("/dev/full"));
+  OpenTextWrite(f);
+  ASSERT_EQ(TakeErrorNumber(), 0);
+  WriteStr(f, Bs("x"), 0);
+  EXPECT_EQ(TakeErrorNumber(), 0);
+  EndWrite(f);
+  EXPECT_EQ(TakeErrorNumber(), 112);  // disk full
+  WriteStr(f, Bs("y"), 0);
+  CloseText(f);
+  EXPECT_EQ(TakeErrorNumber(), 112);
+  EXPECT_EQ(f.Mode, Closed);
+}
+
+TEST_F(FilesTest, ShortWriteIs101AndAFileSizeLimitItsOwnNumber) {
+  std::string path = Path("TRI.grd");
+  ChildResult r = RunInChild([path] {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {100, 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    TextFile f;
+    AssignText(f, Bs(path));
+    OpenTextWrite(f);
+    WriteStr(f, Bs(std::string(255, 'g')), 0);
+    WriteChar(f, 'h', 0);  // the full buffer goes out: only 100 bytes fit
+    uint16_t first = TakeErrorNumber();
+    WriteStr(f, Bs("more"), 0);
+    CloseText(f);  // nothing more fits at all
+    uint16_t second = TakeErrorNumber();
+    WriteInt(StdOutput(), first, 0);
+    WriteChar(StdOutput(), ' ', 0);
+    WriteInt(StdOutput(), second, 0);
+    EndLine(StdOutput());
+    EndRun(0);
+  });
+  EXPECT_EQ(r.output, "101 223\r\n");
+  EXPECT_EQ(SizeOf(path), 100);
+}
+
+TEST_F(FilesTest, BrokenPipeIs109AndDoesNotEndTheProcess) {
+  ChildResult r = RunInChild([] {
+    StartTextFiles();
+    int fds[2];
+    if (pipe(fds) != 0) EndRun(1);
+    close(fds[0]);
+    int saved = dup(1);
+    dup2(fds[1], 1);
+    WriteStr(StdOutput(), Bs("nobody reads this"), 0);
+    EndWrite(StdOutput());
+    uint16_t number = TakeErrorNumber();
+    dup2(saved, 1);
+    WriteInt(StdOutput(), number, 0);
+    EndLine(StdOutput());
+    EndRun(0);
+  });
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.output, "109\r\n");
+}
+
+TEST(PlatformErrorToNumberTest, Table) {
+  struct Case {
+    uint32_t code;
+    uint16_t number;
+  } cases[] = {
+      {0, 0},    {2, 2},     {3, 3},     {5, 5},     {18, 18},   {19, 150},  {21, 152},
+      {31, 162}, {32, 5},    {33, 33},   {109, 109}, {112, 112}, {144, 144}, {145, 5},
+      {146, 146}, {182, 182}, {183, 5},  {184, 184}, {1921, 1921},
+      // Beyond 16 bits: never a number that reads as success.
+      {65535, 65535}, {65536, 65535}, {0x80070005u, 65535},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlatformErrorToNumber(c.code), c.number) << c.code;
+}
+
+}  // namespace

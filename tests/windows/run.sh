@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# The Windows suite: cross-builds the 32-bit Windows programs with MinGW-w64
+# into build/windows, runs their unit tests under Wine in a fresh prefix, and
+# runs the native end-to-end tests (build/plain) against the Windows
+# checkers through Wine, so that one list of scenarios judges both builds.
+# Installs nothing: .ci/run installs wine, wine32:i386 and
+# g++-mingw-w64-i686.
+#
+# Environment: KV_JOBS (build jobs, default the number of processors),
+# KV_WINDOWS_TIMEOUT (seconds for one test program, default 600),
+# KV_WINDOWS_BUILD and KV_NATIVE_BUILD (the build directories, default
+# build/windows and build/plain).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+jobs=${KV_JOBS:-$(nproc 2>/dev/null || echo 2)}
+limit=${KV_WINDOWS_TIMEOUT:-600}
+winbuild=${KV_WINDOWS_BUILD:-build/windows}
+native=${KV_NATIVE_BUILD:-build/plain}
+
+for tool in i686-w64-mingw32-g++-posix wine wineboot wineserver winepath; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "tests/windows/run.sh: $tool is missing (apt-get install wine wine32:i386 g++-mingw-w64-i686)" >&2
+    exit 1
+  fi
+done
+
+echo "--- cross build ($winbuild) ---"
+cmake -S tests/windows -B "$winbuild" \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$winbuild" -j"$jobs"
+win=$(cd "$winbuild" && pwd)
+
+echo "--- native end-to-end tests ($native) ---"
+cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+native=$(cd "$native" && pwd)
+e2e=(tests/checker/triangle_e2e_test)
+for part in catalogue cycle grades; do
+  if [ -f "tests/kvalor/${part}_test.cpp" ]; then e2e+=("tests/kvalor/kvalor_${part}_test"); fi
+done
+targets=()
+for t in "${e2e[@]}"; do targets+=(--target "$(basename "$t")"); done
+cmake --build "$native" -j"$jobs" "${targets[@]}"
+
+# A prefix of its own, made anew: nothing from an earlier run or from the
+# user's own Wine setup takes part.
+export WINEDEBUG=-all
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/kvwine.XXXXXX")
+export WINEPREFIX
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+echo "--- wineboot --init ($WINEPREFIX) ---"
+wineboot --init >/dev/null 2>&1
+wineserver -w
+# One server for the whole suite. Left to itself, the server exits a few
+# seconds after its last client, and a program started while it shuts down
+# dies with "wine client error ... Connection reset by peer" before any of
+# our code runs; a persistent server has no such window. cleanup ends it.
+wineserver -p
+
+passed=0
+failed=0
+failures=()
+# Runs one GoogleTest program and adds its counts; a program that ends
+# without its summary counts as one failure. A run in which the emulator
+# itself lost its server ("wine client error") judged nothing of ours: it is
+# reported and run once more on a fresh server, and only the second run
+# counts. Any other failure counts at once.
+run_gtest() {
+  local name=$1
+  shift
+  local log
+  log=$(mktemp)
+  local status=0
+  timeout "$limit" "$@" >"$log" 2>&1 || status=$?
+  if grep -q '^wine client error' "$log"; then
+    echo "note: $name: the emulator lost its server; running it again"
+    grep '^wine client error' "$log" | head -3
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+    wineserver -p
+    status=0
+    timeout "$limit" "$@" >"$log" 2>&1 || status=$?
+  fi
+  local ok bad
+  ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log" | tail -1)
+  bad=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\{0,1\}, listed below:.*/\1/p' "$log" | tail -1)
+  local skipped
+  skipped=$(grep -c '^\[  SKIPPED \] [A-Za-z].* ([0-9]* ms)$' "$log" || true)
+  passed=$((passed + ${ok:-0}))
+  if [ "$status" -ne 0 ] || [ -z "$ok$bad" ]; then
+    cat "$log"
+    failed=$((failed + ${bad:-1}))
+    failures+=("$name")
+    echo "FAILED: $name (exit status $status)"
+  else
+    echo "ok: $name (${ok:-0} passed, $skipped skipped)"
+  fi
+  grep '^\[  SKIPPED \] [A-Za-z].* ([0-9]* ms)$' "$log" || true
+  rm -f "$log"
+}
+
+echo "--- unit tests under Wine ---"
+KV_PROGRAM_PATH_PROBE=$(winepath -w "$win/windows_program_path_probe.exe")
+export KV_PROGRAM_PATH_PROBE
+for exe in "$win"/windows_platform_test.exe "$win"/windows_textio_*_test.exe; do
+  [ -f "$exe" ] || continue
+  run_gtest "$(basename "$exe")" wine "$exe"
+done
+
+echo "--- end-to-end tests against the Windows checkers ---"
+checker=$win/product/checker/triangle_checker.exe
+fixed=$win/fixed_verdict_checker.exe
+for t in "${e2e[@]}"; do
+  run_gtest "$(basename "$t") (Windows checker)" \
+    env KV_WRAPPER=wine KV_CHECKER_EXE="$checker" KV_TEST_CHECKER_EXE="$fixed" \
+    "$native/$t"
+done
+
+echo "--- the example contest judged by both builds ---"
+# Every sample contestant runs once natively; the same outputs and time
+# files are then judged by the Linux checker and by the Windows checker
+# under Wine, each from a copy of the contestant's directory and from a task
+# directory of its own. Grade files, console output and exit statuses must
+# be the same bytes.
+contestants=(correct wrong slow crash)
+tools=()
+for name in "${contestants[@]}"; do tools+=(--target "contestant_$name"); done
+cmake --build "$native" -j"$jobs" --target triangle_checker --target kvrun \
+  --target gen_triangle --target solve_triangle "${tools[@]}" >/dev/null
+contest=$(mktemp -d "${TMPDIR:-/tmp}/kvcontest.XXXXXX")
+KV_TOOLS_DIR=$native/tools tools/make_contest.sh "$contest/judge" >/dev/null 2>&1
+cp -r "$contest/judge" "$contest/judge-win"
+ln -s "$native/checker/triangle_checker" "$contest/judge/HAROM.exe"
+cp "$checker" "$contest/judge-win/HAROM.exe"
+for name in "${contestants[@]}"; do
+  dir=$contest/$name
+  mkdir -p "$dir"
+  cp "$native/tools/contestant_$name" "$dir/HAROM.exe"
+  (cd "$dir" && "$native/tools/kvrun" HAROM "$contest/judge" 1.0 >/dev/null 2>&1) || true
+  cp -r "$dir" "$dir-win"
+  linuxStatus=0
+  winStatus=0
+  (cd "$dir" && "$contest/judge/HAROM.exe") >"$contest/$name.out" || linuxStatus=$?
+  (cd "$dir-win" && wine "$contest/judge-win/HAROM.exe") >"$contest/$name-win.out" || winStatus=$?
+  if [ -f "$dir/HAROM.grd" ] && cmp -s "$dir/HAROM.grd" "$dir-win/HAROM.grd" &&
+     cmp -s "$contest/$name.out" "$contest/$name-win.out" && [ "$linuxStatus" -eq "$winStatus" ]; then
+    passed=$((passed + 1))
+    echo "ok: example contestant $name (same grade file, console and status $winStatus)"
+  else
+    failed=$((failed + 1))
+    failures+=("example contestant $name")
+    echo "FAILED: example contestant $name: status $linuxStatus (Linux) vs $winStatus (Windows)"
+    diff <(od -c "$dir/HAROM.grd" 2>&1) <(od -c "$dir-win/HAROM.grd" 2>&1) | head -20 || true
+  fi
+done
+rm -rf "$contest"
+
+if [ ${#failures[@]} -gt 0 ]; then
+  echo "Windows suite failures: ${failures[*]}"
+fi
+echo "windows: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,263 @@
+// Text files, record files, the text writer and the standard output.
+#include "textio/files.h"
+
+#include <string.h>
+
+#include "textio/errors.h"
+
+namespace {
+
+TextFile gStdOutput;  // zero-initialised: Unassigned until first asked for
+
+const uint8_t kLineBreak[2] = {13, 10};
+
+void StorePlatformFailure(uint32_t code) { ErrorNumber = PlatformErrorToNumber(code); }
+
+// Hands the buffered bytes to the platform in one write; the buffer is empty
+// afterwards whether or not the platform took them.
+void WriteOut(TextFile& file) {
+  if (file.Position <= 0) return;
+  uint32_t count = static_cast<uint32_t>(file.Position);
+  uint32_t written = 0;
+  uint32_t code = 0;
+  file.Position = 0;
+  if (!PlatformWrite(file.Handle, file.Buffer, count, &written, &code))
+    StorePlatformFailure(code);
+  else if (written < count)
+    ErrorNumber = kErrorShortWrite;
+}
+
+// Appends bytes (or `count` copies of `fill` when bytes is null), handing
+// the buffer out each time it becomes full. A failed hand-over stops the
+// rest: nothing further happens to a file once a number stands.
+void Put(TextFile& file, const uint8_t* bytes, int32_t count, uint8_t fill) {
+  while (count > 0) {
+    int32_t room = BufferSize - file.Position;
+    int32_t n = count < room ? count : room;
+    if (bytes != nullptr) {
+      memcpy(file.Buffer + file.Position, bytes, static_cast<size_t>(n));
+      bytes += n;
+    } else {
+      memset(file.Buffer + file.Position, fill, static_cast<size_t>(n));
+    }
+    file.Position += n;
+    count -= n;
+    if (file.Position == BufferSize) {
+      WriteOut(file);
+      if (ErrorNumber != 0) return;
+    }
+  }
+}
+
+void PutSpaces(TextFile& file, int32_t count) { Put(file, nullptr, count, ' '); }
+
+// Opens a text file named and not open (or open: it is closed first).
+void OpenText(TextFile& file, PlatformAccess access, PlatformCreation creation) {
+  if (ErrorNumber != 0) return;
+  if (file.Mode == Reading || file.Mode == Writing) {
+    CloseText(file);
+    if (ErrorNumber != 0) return;
+  }
+  if (file.Mode == Unassigned) {
+    ErrorNumber = kErrorNotAssigned;
+    return;
+  }
+  char name[kMaxStringLength + 1];
+  uint32_t code = 0;
+  PlatformHandle handle = PlatformOpen(StrToC(file.Name, name), access, creation, &code);
+  file.Position = 0;
+  file.DataEnd = 0;
+  file.Flush = false;
+  if (handle == kNoHandle) {
+    file.Handle = kNoHandle;
+    file.Mode = Closed;
+    StorePlatformFailure(code);
+    return;
+  }
+  file.Handle = handle;
+  if (access == kAccessRead) {
+    file.Mode = Reading;
+  } else {
+    file.Mode = Writing;
+    file.Flush = PlatformIsCharDevice(handle);
+  }
+}
+
+void StartStdOutput() {
+  gStdOutput.Mode = Writing;
+  gStdOutput.Handle = PlatformStdOutput();
+  gStdOutput.Name.Length = 0;
+  gStdOutput.Position = 0;
+  gStdOutput.DataEnd = 0;
+  gStdOutput.Flush = true;
+}
+
+}  // namespace
+
+void AssignText(TextFile& file, const ByteString& name) {
+  file.Mode = Closed;
+  file.Handle = kNoHandle;
+  StrAssign(file.Name, kMaxStringLength, name);
+  file.Position = 0;
+  file.DataEnd = 0;
+  file.Flush = false;
+  memset(file.Buffer, 0, sizeof file.Buffer);
+}
+
+void AssignRecordFile(RecordFile& file, const ByteString& name) {
+  file.Mode = Closed;
+  file.Handle = kNoHandle;
+  StrAssign(file.Name, kMaxStringLength, name);
+  file.RecordSize = 0;
+}
+
+void OpenTextRead(TextFile& file) { OpenText(file, kAccessRead, kOpenExisting); }
+
+void OpenTextWrite(TextFile& file) { OpenText(file, kAccessWrite, kCreateAlways); }
+
+void OpenRecordFile(RecordFile& file, int32_t recordSize) {
+  if (ErrorNumber != 0) return;
+  if (file.Mode == ReadWrite) CloseRecordFile(file);
+  if (file.Mode == Unassigned) {
+    ErrorNumber = kErrorNotAssigned;
+    return;
+  }
+  char name[kMaxStringLength + 1];
+  uint32_t code = 0;
+  file.Handle = PlatformOpen(StrToC(file.Name, name), kAccessReadWrite, kOpenExisting, &code);
+  // Without a handle the file stays ReadWrite all the same; it is never read,
+  // and CloseRecordFile returns it to Closed without a number.
+  file.Mode = ReadWrite;
+  file.RecordSize = recordSize;
+  if (file.Handle == kNoHandle) StorePlatformFailure(code);
+}
+
+void ReadRecord(RecordFile& file, void* destination, int32_t size) {
+  if (ErrorNumber != 0) return;
+  if (file.Mode != ReadWrite) {
+    ErrorNumber = kErrorNotOpen;
+    return;
+  }
+  // A negative size asks for nothing, like a size of 0.
+  uint32_t wanted = size > 0 ? static_cast<uint32_t>(size) : 0;
+  uint32_t got = 0;
+  uint32_t code = 0;
+  if (!PlatformRead(file.Handle, destination, wanted, &got, &code))
+    StorePlatformFailure(code);
+  else if (got < wanted)
+    ErrorNumber = kErrorShortRecord;
+}
+
+void CloseText(TextFile& file) {
+  if (ErrorNumber != 0) return;
+  if (file.Mode != Reading && file.Mode != Writing) {
+    ErrorNumber = kErrorNotOpen;
+    return;
+  }
+  if (file.Mode == Writing) WriteOut(file);
+  // The platform never closes a standard handle, so closing the standard
+  // output leaves the process's output open for the fatal report.
+  PlatformClose(file.Handle);
+  file.Handle = kNoHandle;
+  file.Mode = Closed;
+  file.Position = 0;
+  file.DataEnd = 0;
+}
+
+void CloseRecordFile(RecordFile& file) {
+  if (ErrorNumber != 0) return;
+  if (file.Mode != ReadWrite) {
+    ErrorNumber = kErrorNotOpen;
+    return;
+  }
+  PlatformClose(file.Handle);
+  file.Handle = kNoHandle;
+  file.Mode = Closed;
+}
+
+void WriteStr(TextFile& file, const ByteString& text, int32_t width) {
+  if (ErrorNumber != 0) return;
+  if (file.Mode == Writing) {
+    if (text.Length < width) PutSpaces(file, width - text.Length);
+    if (ErrorNumber == 0) Put(file, text.Bytes, text.Length, 0);
+  } else if (file.Mode == Reading) {
+    ErrorNumber = kErrorNotForWriting;
+  } else {
+    ErrorNumber = kErrorNotOpen;
+  }
+}
+
+void WriteInt(TextFile& file, int32_t value, int32_t width) {
+  WriteStr(file, IntToText(value), width);
+}
+
+void WriteChar(TextFile& file, uint8_t byte, int32_t width) {
+  if (ErrorNumber != 0) return;
+  if (file.Mode == Writing) {
+    if (width > 1) PutSpaces(file, width - 1);
+    if (ErrorNumber == 0) Put(file, &byte, 1, 0);
+  } else if (file.Mode == Closed) {
+    ErrorNumber = kErrorNotOpen;
+  } else {
+    // Reading, and also a file never named: the character write's own rule.
+    ErrorNumber = kErrorNotForWriting;
+  }
+}
+
+void EndWrite(TextFile& file) {
+  if (file.Flush) WriteOut(file);
+}
+
+void EndLine(TextFile& file) {
+  if (ErrorNumber != 0) return;
+  if (file.Mode == Writing) {
+    Put(file, kLineBreak, 2, 0);
+    if (ErrorNumber == 0 && file.Flush) WriteOut(file);
+  } else if (file.Mode == Reading) {
+    ErrorNumber = kErrorNotForWriting;
+  } else {
+    ErrorNumber = kErrorNotOpen;
+  }
+}
+
+void Fill(TextFile& file) {
+  uint32_t got = 0;
+  uint32_t code = 0;
+  bool ok = PlatformRead(file.Handle, file.Buffer, BufferSize, &got, &code);
+  file.Position = 0;
+  file.DataEnd = ok ? static_cast<int32_t>(got) : 0;
+  // A broken pipe is the writer having gone: a plain end of the data.
+  if (!ok && code != kPlatformBrokenPipe) StorePlatformFailure(code);
+}
+
+TextFile& StdOutput() {
+  // Also usable before StartTextFiles, so that a fatal report can always be
+  // written.
+  if (gStdOutput.Mode == Unassigned) StartStdOutput();
+  return gStdOutput;
+}
+
+uint16_t PlatformErrorToNumber(uint32_t code) {
+  if (code >= 19 && code <= 31) return static_cast<uint16_t>(code + 131);
+  if (code == kPlatformSharingViolation || code == 145 || code == 183)
+    return static_cast<uint16_t>(kPlatformAccessDenied);
+  // The error number holds 16 bits. A larger code keeps a non-zero number
+  // (the largest) rather than its low half, which for 65536 would read as
+  // success.
+  if (code > 0xFFFF) return 0xFFFF;
+  return static_cast<uint16_t>(code);
+}
+
+// Asked of the platform at each call: the path does not change during a run,
+// and the platform keeps what it needs to answer, so no copy is kept here.
+ByteString ProgramPath() {
+  char path[kMaxStringLength + 1];
+  int n = PlatformProgramPath(path, kMaxStringLength);
+  if (n < 0) n = 0;
+  ByteString result;
+  for (int i = 0; i < n; i++) result.Bytes[i] = static_cast<uint8_t>(path[i]);
+  result.Length = static_cast<uint8_t>(n);
+  return result;
+}
+
+void StartFiles() { StartStdOutput(); }

@@ -1,0 +1,97 @@
+// Text files and record files: naming, opening, reading records, the text
+// writer and closing. Every operation reports through ErrorNumber (errors.h);
+// those marked "idle" do nothing while ErrorNumber is not 0.
+#ifndef TEXTIO_FILES_H
+#define TEXTIO_FILES_H
+
+#include <stdint.h>
+
+#include "bytestring.h"
+#include "platform.h"
+
+// Error numbers of the file operations (the platform's own codes, folded by
+// PlatformErrorToNumber, come on top: 2, 3, 5, ...).
+const uint16_t kErrorShortRecord = 100;   // ReadRecord got less than a record
+const uint16_t kErrorShortWrite = 101;    // the platform took fewer bytes
+const uint16_t kErrorNotAssigned = 102;   // open of a file never named
+const uint16_t kErrorNotOpen = 103;       // the file is not open
+const uint16_t kErrorNotForReading = 104; // read of a file open for writing
+const uint16_t kErrorNotForWriting = 105; // write to a file open for reading
+const uint16_t kErrorBadNumber = 106;     // invalid numeric format
+
+// A zero-initialised file record is Unassigned.
+enum FileMode : uint8_t { Unassigned = 0, Closed, Reading, Writing, ReadWrite };
+
+const int BufferSize = 256;
+
+struct TextFile {
+  FileMode Mode;
+  PlatformHandle Handle;
+  ByteString Name;
+  int32_t Position;  // index in Buffer of the next byte to read or write
+  int32_t DataEnd;   // when reading: the number of valid bytes in Buffer
+  bool Flush;        // hand the buffer to the platform after every statement
+  uint8_t Buffer[BufferSize];
+};
+
+struct RecordFile {
+  FileMode Mode;  // Unassigned, Closed or ReadWrite
+  PlatformHandle Handle;
+  ByteString Name;
+  int32_t RecordSize;
+};
+
+// Resets the record, names it and makes it Closed. Touches no file; acts
+// also while ErrorNumber is not 0. An open file is forgotten, not closed.
+void AssignText(TextFile& file, const ByteString& name);
+void AssignRecordFile(RecordFile& file, const ByteString& name);
+
+// Idle. An open file is closed first; an Unassigned one gives 102. On a
+// platform failure, ErrorNumber becomes PlatformErrorToNumber of the code and
+// a text file returns to Closed (a record file stays ReadWrite without a
+// handle, and CloseRecordFile returns it to Closed quietly).
+void OpenTextRead(TextFile& file);   // read; must exist; Position = DataEnd = 0
+void OpenTextWrite(TextFile& file);  // write; created or emptied; Flush on devices
+void OpenRecordFile(RecordFile& file, int32_t recordSize);  // read and write
+
+// Idle. One platform read of `size` bytes; fewer gives 100; a file not open
+// for records gives 103.
+void ReadRecord(RecordFile& file, void* destination, int32_t size);
+
+// Idle. CloseText writes out what a Writing file still buffers, then closes
+// (never a standard handle); a failing write leaves its number and the file
+// is closed all the same. Closing a file that is not open gives 103.
+void CloseText(TextFile& file);
+void CloseRecordFile(RecordFile& file);
+
+// The text writer. A write statement is a sequence of WriteInt, WriteChar and
+// WriteStr, ended by EndWrite (the line goes on) or EndLine (CR LF ends it).
+// A width greater than the text's length pads on the left with spaces; text
+// is never cut. Idle, except EndWrite.
+void WriteStr(TextFile& file, const ByteString& text, int32_t width);
+void WriteInt(TextFile& file, int32_t value, int32_t width);
+void WriteChar(TextFile& file, uint8_t byte, int32_t width);
+void EndWrite(TextFile& file);
+void EndLine(TextFile& file);
+
+// Refills Buffer of a file open for reading with one platform read of up to
+// BufferSize bytes: DataEnd becomes the count obtained, Position 0. A failed
+// read obtains nothing and stores its number (a broken pipe stores nothing).
+// The text reader calls it whenever the buffer is used up.
+void Fill(TextFile& file);
+
+// The standard output: Writing, with Flush set, open from start-up.
+TextFile& StdOutput();
+
+// 19..31 become 150..162; 32, 145 and 183 become 5; every other code stays.
+// A code beyond 16 bits becomes 65535.
+uint16_t PlatformErrorToNumber(uint32_t code);
+
+// The full path of the running executable, cut at 255 bytes, as the
+// platform gives it (PlatformProgramPath).
+ByteString ProgramPath();
+
+// For StartTextFiles (errors.cpp): opens the standard output.
+void StartFiles();
+
+#endif

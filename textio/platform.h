@@ -1,0 +1,102 @@
+// The platform layer: the only place where the text-files layer touches the
+// operating system. One interface, two backends: platform_posix.cpp and
+// platform_win32.cpp, each guarded by a single #if, so that exactly one of
+// them compiles into any build.
+//
+// Error codes. Every routine that can fail reports the failure as a code in
+// the numbering of the 32-bit Windows platform (2 file not found, 3 path not
+// found, 5 access denied, 32 sharing violation, 109 broken pipe, ...). The
+// Win32 backend passes its GetLastError() values through; the POSIX backend
+// folds errno into the same small set (see platform_posix.cpp). Callers turn
+// a code into an ErrorNumber with PlatformErrorToNumber (files.h).
+//
+// Names. A name reaches the platform as a zero-terminated byte string exactly
+// as the layer above built it; the Win32 backend turns every "/" into "\"
+// first, the POSIX backend passes every byte through unchanged.
+#ifndef TEXTIO_PLATFORM_H
+#define TEXTIO_PLATFORM_H
+
+#include <stdint.h>
+
+// An open file of the platform. The value kNoHandle stands for "no file".
+typedef intptr_t PlatformHandle;
+const PlatformHandle kNoHandle = -1;
+
+// Platform error codes the layer above names. Any other code may appear too.
+const uint32_t kPlatformFileNotFound = 2;
+const uint32_t kPlatformPathNotFound = 3;
+const uint32_t kPlatformAccessDenied = 5;
+const uint32_t kPlatformSharingViolation = 32;
+const uint32_t kPlatformBrokenPipe = 109;
+
+// What an open asks for.
+enum PlatformAccess { kAccessRead = 1, kAccessWrite = 2, kAccessReadWrite = 3 };
+enum PlatformCreation {
+  kOpenExisting,  // the file must exist; it is not changed
+  kCreateAlways   // created, or emptied when it exists
+};
+
+// Prepares the platform for the run: after it the standard output can be
+// written and PlatformProgramPath answers. Called once, first of all, by
+// StartTextFiles. A failure here cannot be reported and is ignored.
+void PlatformStart();
+
+// Opens `name` with the given access and creation. Opens share nothing with
+// writers: an open fails with kPlatformSharingViolation while another opener
+// holds the file for writing, and an open for writing fails while anybody
+// holds the file open. Opens for reading only share with other readers.
+// A file without write permission refuses every open for writing with
+// kPlatformAccessDenied, whoever runs the program; so does a directory, for
+// every open. An open that fails leaves the file as it was (nothing is
+// truncated or created in vain). On success returns the handle; on failure
+// returns kNoHandle and stores the platform code in *code.
+PlatformHandle PlatformOpen(const char* name, PlatformAccess access,
+                            PlatformCreation creation, uint32_t* code);
+
+// Reads up to `count` bytes at the file's current position into `buffer`.
+// Returns true and stores the number obtained in *got (0 at the end of the
+// data); returns false with *got = 0 and the code in *code when the read
+// failed. A broken pipe is reported as kPlatformBrokenPipe like any failure.
+bool PlatformRead(PlatformHandle handle, void* buffer, uint32_t count,
+                  uint32_t* got, uint32_t* code);
+
+// Writes `count` bytes from `buffer`. Returns true and stores the number
+// written in *written (fewer than count when the device took no more);
+// returns false with the code in *code when the write failed.
+bool PlatformWrite(PlatformHandle handle, const void* buffer, uint32_t count,
+                   uint32_t* written, uint32_t* code);
+
+// Closes a handle from PlatformOpen. Never closes the standard output, and
+// ignores kNoHandle. Any failure is ignored.
+void PlatformClose(PlatformHandle handle);
+
+// True when the handle is a character device (a terminal, the null device).
+bool PlatformIsCharDevice(PlatformHandle handle);
+
+// The handle of the process's standard output.
+PlatformHandle PlatformStdOutput();
+
+// Copies the full path of the running executable into buffer[0..capacity)
+// and returns its length (at most capacity; a longer path is cut). The path
+// is absolute; on POSIX it is the path by which the program was started,
+// made absolute, with symbolic links left as they are.
+int PlatformProgramPath(char* buffer, int capacity);
+
+// The code address `address` (a return address inside this executable) as
+// an offset from the executable's load address, so that it repeats from run
+// to run; the Win32 backend gives the image's own address.
+uint32_t PlatformCodeOffset(const void* address);
+
+// Walks the calls active in the current thread. `from` is a return address
+// that stands on the stack (the failure address of a fatal error); stored
+// are the return addresses of the calls outward from it, innermost first,
+// `from` itself not included, at most `capacity` of them, and only those
+// inside this executable's code. Returns how many were stored; 0 where the
+// stack cannot be walked.
+int PlatformCallChain(const void* from, const void** addresses, int capacity);
+
+// Ends the process with `status` at once: nothing is flushed, no exit
+// handler or destructor runs.
+[[noreturn]] void PlatformExit(uint8_t status);
+
+#endif

@@ -1,0 +1,512 @@
+// The text reader. Every read works straight in the file's 256-byte buffer
+// and refills it through Fill whenever it is used up, so tokens, runs of
+// blanks and lines may span any number of refills. The reader keeps no
+// state between operations: everything lives in the TextFile and in
+// ErrorNumber.
+#include "textio/reader.h"
+
+#include <string.h>
+
+#include "textio/errors.h"
+
+namespace {
+
+const uint8_t kTab = 9;
+const uint8_t kLineFeed = 10;
+const uint8_t kCarriageReturn = 13;
+const uint8_t kSpace = 32;
+
+// One operation's walk through a file. Once a Fill has obtained no byte
+// (the end of the data, or a failed platform read that stored its number)
+// the file counts as ended for the rest of the operation: it is not asked
+// again, so a failed read is not retried behind the caller's back and a
+// pipe or console at its end is not read a second time.
+struct Scan {
+  TextFile* file;
+  bool ended;
+};
+
+Scan StartScan(TextFile& file) {
+  Scan scan;
+  scan.file = &file;
+  scan.ended = false;
+  return scan;
+}
+
+// The buffer is used up: one refill, unless the file already ended in this
+// operation. Kept out of line, as it is taken once per buffer, so that the
+// per-byte paths that test for it stay small.
+[[gnu::noinline]] bool Refill(Scan& scan) {
+  if (scan.ended) return false;
+  TextFile& file = *scan.file;
+  Fill(file);
+  if (file.Position < file.DataEnd) return true;
+  scan.ended = true;
+  return false;
+}
+
+// True when a byte stands at Position, refilling the buffer once it is used
+// up; false when the file is at its end.
+inline bool HasByte(Scan& scan) {
+  if (scan.file->Position < scan.file->DataEnd) return true;
+  return Refill(scan);
+}
+
+uint8_t Current(const Scan& scan) {
+  return scan.file->Buffer[scan.file->Position];
+}
+
+void Consume(Scan& scan) { scan.file->Position++; }
+
+// Blanks are 0..25 and 27..32; 26 is the end marker; every byte above 32
+// belongs to a token.
+bool IsBlank(uint8_t byte) { return byte <= kSpace && byte != kEndMarker; }
+bool IsTokenByte(uint8_t byte) { return byte > kSpace; }
+bool IsLineEnd(uint8_t byte) {
+  return byte == kLineFeed || byte == kCarriageReturn;
+}
+
+// True when the file is at its end or an end marker stands at Position:
+// where every numeric read and SkipLine stops.
+inline bool AtDataEnd(Scan& scan) {
+  return !HasByte(scan) || Current(scan) == kEndMarker;
+}
+
+// Blanks are skipped by streaming through the buffer; a refill comes only
+// when the buffer is used up and another byte is needed.
+bool SkipBlanksIn(Scan& scan) {
+  if (AtDataEnd(scan)) return false;
+  TextFile& file = *scan.file;
+  for (;;) {
+    int32_t p = file.Position;
+    const int32_t end = file.DataEnd;
+    while (p < end && IsBlank(file.Buffer[p])) p++;
+    file.Position = p;
+    // A token byte or an end marker stands at Position, or the file ended.
+    if (p < end || !HasByte(scan)) return true;
+  }
+}
+
+void ReadTokenIn(Scan& scan, ByteString& token) {
+  if (token.Length >= kMaxStringLength) return;
+  if (AtDataEnd(scan)) return;
+  TextFile& file = *scan.file;
+  // The first byte is taken whatever it is (only the end of the data stops
+  // a token before it begins); the rest only while they are token bytes.
+  token.Bytes[token.Length++] = file.Buffer[file.Position++];
+  for (;;) {
+    // A token that fills its 255 bytes ends here; further token bytes stay
+    // in the file for the next read, and no refill looks behind it.
+    if (token.Length >= kMaxStringLength) return;
+    int32_t p = file.Position;
+    const int32_t end = file.DataEnd;
+    const int32_t room = kMaxStringLength - token.Length;
+    const int32_t stop = end - p < room ? end : p + room;
+    uint8_t length = token.Length;
+    while (p < stop && IsTokenByte(file.Buffer[p])) token.Bytes[length++] = file.Buffer[p++];
+    token.Length = length;
+    file.Position = p;
+    if (token.Length >= kMaxStringLength || p < end) return;
+    if (!HasByte(scan)) return;
+  }
+}
+
+// Eight bytes of the buffer as one word, the first byte lowest: the
+// platforms built for (x86 and x86-64) are little-endian.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the digit scan reads little-endian words");
+uint64_t LoadEight(const uint8_t* bytes) {
+  uint64_t word;
+  memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// True when all eight bytes are "0" to "9": every high half-byte is 3, and
+// adding 6 lifts none of them out of it (bytes 0x3A to 0x3F would). No
+// carry crosses a byte unless some byte already fails the first test.
+bool IsEightDigits(uint64_t word) {
+  const uint64_t highHalves = 0xF0F0F0F0F0F0F0F0u;
+  return ((word & highHalves) | (((word + 0x0606060606060606u) & highHalves) >> 4)) ==
+         0x3333333333333333u;
+}
+
+// The value of eight decimal digits, the first the most significant: pairs,
+// then fours, then the eight combined by multiplications within the word.
+uint32_t ValueOfEightDigits(uint64_t word) {
+  word -= 0x3030303030303030u;
+  word = word * 10 + (word >> 8);
+  const uint64_t mask = 0x000000FF000000FFu;
+  const uint64_t pairsTimes = 100 + (1000000ull << 32);
+  const uint64_t foursTimes = 1 + (10000ull << 32);
+  word = ((word & mask) * pairsTimes + ((word >> 16) & mask) * foursTimes) >> 32;
+  return static_cast<uint32_t>(word);
+}
+
+// The common case of a number: an optional "-" and decimal digits, starting
+// at `start` inside the buffer and ended by a blank or an end marker inside
+// it. The value is built while the digits are scanned, with no copy into a
+// token. Answers false, consuming nothing, for every other token: a prefix,
+// "+", another token byte, a token that reaches the end of the buffer (its
+// end is not known without a refill) or one of 255 bytes or more; the
+// general read takes those.
+bool ReadDecimalInBuffer(TextFile& file, int32_t start, int32_t& value) {
+  const uint8_t* buffer = file.Buffer;
+  const int32_t end = file.DataEnd;
+  int32_t p = start;
+  const bool negative = buffer[p] == '-';
+  if (negative) p++;
+  const int32_t digitsStart = p;
+  uint64_t magnitude = 0;
+  // Eight digits at a time while eight bytes remain in the buffer (a
+  // coordinate has ten), then digit by digit. Each step takes the
+  // magnitude modulo 2^64, as the digit steps do.
+  uint64_t eight;
+  while (end - p >= 8 && IsEightDigits(eight = LoadEight(buffer + p))) {
+    magnitude = magnitude * 100000000u + ValueOfEightDigits(eight);
+    p += 8;
+  }
+  while (p < end) {
+    const uint32_t digit = static_cast<uint32_t>(buffer[p]) - '0';
+    if (digit > 9) break;
+    // Leading zeros leave the magnitude at 0, as their skipping does; with
+    // more than 19 significant digits it wraps, but such a number is
+    // refused below by its count of digits alone.
+    magnitude = magnitude * 10 + digit;
+    p++;
+  }
+  if (p == end || p == digitsStart || IsTokenByte(buffer[p])) return false;
+  if (p - start >= kMaxStringLength) return false;
+
+  // Up to 10 significant digits the magnitude is exact and is held against
+  // the limit; more than 10 exceed every limit of base 10.
+  const int kLimitDigits = 10;
+  const uint64_t limit = negative ? 2147483648u : 2147483647u;
+  bool tooLarge = magnitude > limit;
+  if (p - digitsStart > kLimitDigits) {
+    int32_t first = digitsStart;
+    while (buffer[first] == '0') first++;  // stops at the blank behind, at the latest
+    if (p - first > kLimitDigits) tooLarge = true;
+  }
+  file.Position = p;
+  if (tooLarge) {
+    ErrorNumber = kErrorBadNumber;
+    return true;
+  }
+  uint32_t bits = static_cast<uint32_t>(magnitude);
+  if (negative) bits = 0u - bits;
+  value = static_cast<int32_t>(bits);
+  return true;
+}
+
+// The common entry of the reads: the idle rule, then the mode. True when
+// the operation may go on.
+bool MayRead(const TextFile& file) {
+  if (ErrorNumber != 0) return false;
+  if (file.Mode == Writing) {
+    ErrorNumber = kErrorNotForReading;
+    return false;
+  }
+  if (file.Mode != Reading) {
+    ErrorNumber = kErrorNotOpen;
+    return false;
+  }
+  return true;
+}
+
+// Where a conversion stands in its text: 1-based, as the reported
+// positions are.
+struct Cursor {
+  const ByteString* text;
+  int32_t position;
+};
+
+bool Remains(const Cursor& c) { return c.position <= c.text->Length; }
+uint8_t At(const Cursor& c) { return c.text->Bytes[c.position - 1]; }
+
+void SkipTabsAndSpaces(Cursor& c) {
+  while (Remains(c) && (At(c) == kTab || At(c) == kSpace)) c.position++;
+}
+
+bool IsDecimalDigit(uint8_t byte) { return byte >= '0' && byte <= '9'; }
+
+// The digit value of a byte in bases up to 16, or -1 when it has none.
+int DigitValue(uint8_t byte) {
+  if (IsDecimalDigit(byte)) return byte - '0';
+  if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
+  if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
+  return -1;
+}
+
+// The integer part or the fraction of a real: the decimal digits of one
+// run, each taken as V = V * 10 + d, every operation rounded on its own.
+// Returns how many there were; *divisor, when given, is multiplied by 10
+// for each of them.
+int ScanDecimalDigits(Cursor& c, long double& value, long double* divisor) {
+  int digits = 0;
+  while (Remains(c) && IsDecimalDigit(At(c))) {
+    value = ExtAdd(ExtMul(value, 10.0L), static_cast<long double>(At(c) - '0'));
+    if (divisor != nullptr) *divisor = ExtMul(*divisor, 10.0L);
+    c.position++;
+    digits++;
+  }
+  return digits;
+}
+
+}  // namespace
+
+bool SkipBlanks(TextFile& file) {
+  Scan scan = StartScan(file);
+  return SkipBlanksIn(scan);
+}
+
+void ReadToken(TextFile& file, ByteString& token) {
+  Scan scan = StartScan(file);
+  ReadTokenIn(scan, token);
+}
+
+bool AtTextEnd(TextFile& file) {
+  Scan scan = StartScan(file);
+  return AtDataEnd(scan);
+}
+
+void ReadInteger(TextFile& file, int32_t& value) {
+  value = 0;
+  if (!MayRead(file)) return;
+  // The blanks in front of the number as far as the buffer holds them, and
+  // the number itself when it lies wholly inside the buffer: no refill is
+  // involved, so this is exactly what the general steps below would do.
+  {
+    int32_t p = file.Position;
+    const int32_t end = file.DataEnd;
+    while (p < end && IsBlank(file.Buffer[p])) p++;
+    file.Position = p;
+    if (p < end && IsTokenByte(file.Buffer[p]) && ReadDecimalInBuffer(file, p, value)) return;
+  }
+  Scan scan = StartScan(file);
+  // Nothing but blanks, the end of the file or an end marker: 0, no error.
+  if (!SkipBlanksIn(scan) || AtDataEnd(scan)) return;
+  ByteString token;
+  token.Length = 0;
+  ReadTokenIn(scan, token);
+  int32_t position = 0;
+  value = TextToInteger(token, position);
+  if (position != 0) ErrorNumber = kErrorBadNumber;
+}
+
+void ReadReal(TextFile& file, long double& value) {
+  value = 0.0L;
+  if (!MayRead(file)) return;
+  Scan scan = StartScan(file);
+  ByteString token;
+  token.Length = 0;
+  if (SkipBlanksIn(scan)) {
+    // Blanks up to the very end of the file give 0.0 without an error.
+    if (!HasByte(scan)) return;
+    ReadTokenIn(scan, token);
+  }
+  // Unlike an integer, a real must be there: an empty token (the end of the
+  // file with no blank before it, or an end marker) is a format error.
+  int32_t position = 0;
+  value = TextToReal(token, position);
+  if (position != 0) ErrorNumber = kErrorBadNumber;
+}
+
+void ReadLine(TextFile& file, ByteString& text) {
+  text.Length = 0;
+  if (!MayRead(file)) return;
+  Scan scan = StartScan(file);
+  while (HasByte(scan)) {
+    while (file.Position < file.DataEnd && text.Length < kMaxStringLength &&
+           !IsLineEnd(file.Buffer[file.Position])) {
+      text.Bytes[text.Length++] = file.Buffer[file.Position++];
+    }
+    // The line end, and the rest of a line longer than 255 bytes, stay
+    // unread for SkipLine.
+    if (text.Length >= kMaxStringLength) return;
+    if (file.Position < file.DataEnd) return;
+  }
+}
+
+void SkipLine(TextFile& file) {
+  if (!MayRead(file)) return;
+  Scan scan = StartScan(file);
+  if (AtDataEnd(scan)) return;
+  // Here a byte other than the end marker stands at Position.
+  for (;;) {
+    const uint8_t* buffer = file.Buffer;
+    const int32_t end = file.DataEnd;
+    int32_t p = file.Position;
+    uint8_t c;
+    // Through the buffer as long as the byte after c is in it.
+    for (;;) {
+      c = buffer[p++];
+      // No look past a line feed: a console or pipe is not read ahead into
+      // the next line.
+      if (c == kLineFeed) {
+        file.Position = p;
+        return;
+      }
+      if (p == end) break;
+      if (buffer[p] == kEndMarker) {
+        file.Position = p;
+        return;
+      }
+      if (c == kCarriageReturn) {
+        if (buffer[p] == kLineFeed) p++;
+        file.Position = p;
+        return;
+      }
+    }
+    file.Position = p;
+    // c was the last byte of the buffer: what follows it needs a refill.
+    if (AtDataEnd(scan)) return;
+    if (c == kCarriageReturn) {
+      if (Current(scan) == kLineFeed) Consume(scan);
+      return;
+    }
+  }
+}
+
+void EndRead(TextFile& file) {
+  // A read statement ends like a write statement: a file with Flush set
+  // reaches the platform. No file opened for reading has it, so for them
+  // this consumes nothing and leaves ErrorNumber alone.
+  EndWrite(file);
+}
+
+int32_t TextToInteger(const ByteString& text, int32_t& position) {
+  Cursor c;
+  c.text = &text;
+  c.position = 1;
+  SkipTabsAndSpaces(c);
+
+  bool negative = false;
+  if (Remains(c) && At(c) == '+') {
+    c.position++;
+  } else if (Remains(c) && At(c) == '-') {
+    negative = true;
+    c.position++;
+  }
+
+  // One base prefix at most, after the sign.
+  uint32_t base = 10;
+  if (Remains(c)) {
+    uint8_t b = At(c);
+    if (b == '$') {
+      base = 16;
+      c.position++;
+    } else if (b == '%') {
+      base = 2;
+      c.position++;
+    } else if (b == '&') {
+      base = 8;
+      c.position++;
+    } else if (b == '0' && c.position < text.Length &&
+               (text.Bytes[c.position] == 'x' || text.Bytes[c.position] == 'X')) {
+      base = 16;
+      c.position += 2;
+    }
+  }
+
+  // Leading zeros, never the last byte.
+  while (c.position < text.Length && At(c) == '0') c.position++;
+
+  if (!Remains(c)) {
+    position = c.position;
+    return 0;
+  }
+
+  uint64_t limit = 4294967295u;
+  if (base == 10) limit = negative ? 2147483648u : 2147483647u;
+
+  uint64_t magnitude = 0;
+  for (; Remains(c); c.position++) {
+    int digit = DigitValue(At(c));
+    if (digit < 0 || static_cast<uint32_t>(digit) >= base) {
+      position = c.position;
+      return 0;
+    }
+    magnitude = magnitude * base + static_cast<uint64_t>(digit);
+    if (magnitude > limit) {
+      position = c.position;
+      return 0;
+    }
+  }
+
+  // Taken modulo 2^32: in base 10 the limits keep this the number itself,
+  // in the other bases $FFFFFFFF is -1 and -$FFFFFFFF is 1.
+  uint32_t bits = static_cast<uint32_t>(magnitude);
+  if (negative) bits = 0u - bits;
+  position = 0;
+  return static_cast<int32_t>(bits);
+}
+
+long double TextToReal(const ByteString& text, int32_t& position) {
+  Cursor c;
+  c.text = &text;
+  c.position = 1;
+  SkipTabsAndSpaces(c);
+
+  long double sign = 1.0L;
+  if (Remains(c) && At(c) == '+') {
+    c.position++;
+  } else if (Remains(c) && At(c) == '-') {
+    sign = -1.0L;
+    c.position++;
+  }
+
+  long double value = 0.0L;
+  int digits = ScanDecimalDigits(c, value, nullptr);
+  if (Remains(c) && At(c) == '.') {
+    c.position++;
+    long double divisor = 1.0L;
+    digits += ScanDecimalDigits(c, value, &divisor);
+    value = ExtDiv(value, divisor);
+  }
+  if (digits == 0) {
+    position = c.position;
+    return 0.0L;
+  }
+
+  bool exponentNegative = false;
+  int32_t exponent = 0;
+  if (Remains(c) && (At(c) == 'E' || At(c) == 'e')) {
+    c.position++;
+    if (Remains(c) && At(c) == '+') {
+      c.position++;
+    } else if (Remains(c) && At(c) == '-') {
+      exponentNegative = true;
+      c.position++;
+    }
+    if (!Remains(c) || !IsDecimalDigit(At(c))) {
+      position = c.position;
+      return 0.0L;
+    }
+    while (Remains(c) && IsDecimalDigit(At(c))) {
+      int32_t d = At(c) - '0';
+      // An exponent beyond the 32-bit range stays at 2147483647 instead of
+      // wrapping round to some small power: like every exponent from 4933
+      // on, whatever its sign, it overflows the power of ten below and
+      // ends the run with 205, as the number lies outside the format.
+      if (exponent > (INT32_MAX - d) / 10) {
+        exponent = INT32_MAX;
+      } else {
+        exponent = exponent * 10 + d;
+      }
+      c.position++;
+    }
+  }
+
+  // The power of ten by repeated multiplication, each step rounded; the
+  // multiplication that leaves the format is the overflow (205). It comes
+  // at the latest at the 4933rd step, so no exponent loops for long.
+  long double power = 1.0L;
+  for (int32_t i = 0; i < exponent; i++) power = ExtMul(power, 10.0L);
+  value = exponentNegative ? ExtDiv(value, power) : ExtMul(value, power);
+
+  if (Remains(c)) {
+    position = c.position;
+    return 0.0L;
+  }
+  position = 0;
+  return ExtMul(value, sign);
+}

@@ -1,0 +1,47 @@
+// The text reader: how every text the system reads is turned into numbers
+// and lines. Blanks are the bytes 0..25 and 27..32; byte 26 is the end
+// marker, where numeric reads and SkipLine stop for good; CR, LF and CR LF
+// each end a line. A read that fails stores its number in ErrorNumber and
+// never ends the run, except for a real beyond the 80-bit range (205).
+#ifndef TEXTIO_READER_H
+#define TEXTIO_READER_H
+
+#include <stdint.h>
+
+#include "bytestring.h"
+#include "files.h"
+
+const uint8_t kEndMarker = 26;
+
+// The value reads reset their destination first (0, 0.0, empty), then obey
+// the idle rule. A file not open gives 103, one open for writing 104, a
+// token that is not a valid number 106 (and the value 0).
+void ReadInteger(TextFile& file, int32_t& value);
+void ReadReal(TextFile& file, long double& value);
+// Up to 255 bytes of the current line, its line end not consumed.
+void ReadLine(TextFile& file, ByteString& text);
+// Discards the rest of the line and its line end. Idle.
+void SkipLine(TextFile& file);
+// Ends a read statement, leaving the position behind the last value.
+void EndRead(TextFile& file);
+
+// Conversions of one token. position: 0 on success, else the 1-based
+// position of the first byte that was not usable (length + 1 when the text
+// ended too early); the result is then 0.
+int32_t TextToInteger(const ByteString& text, int32_t& position);
+long double TextToReal(const ByteString& text, int32_t& position);
+
+// The reads' common steps, exposed for tests. SkipBlanks answers false at
+// the end of the file or at an end marker, without consuming anything;
+// otherwise it consumes blanks and answers true. ReadToken appends the bytes
+// of one token (at most 255) to `token`.
+bool SkipBlanks(TextFile& file);
+void ReadToken(TextFile& file, ByteString& token);
+
+// True when the file is at its end or an end marker stands next: from there
+// on every numeric read gives 0 and SkipLine does nothing. Consumes nothing;
+// a used-up buffer is refilled, as the next read would refill it (a failed
+// refill stores its number).
+bool AtTextEnd(TextFile& file);
+
+#endif

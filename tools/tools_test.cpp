@@ -1,0 +1,450 @@
+// The tools around the checker: the reference solver against a brute force
+// that applies the task's rules literally, the generator's promises (range,
+// size, an answer in every test, reproducibility), the command-line tools'
+// file forms, and the runner's time files and statuses.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tools/triangle_data.h"
+
+namespace {
+
+using tri::Pt;
+
+
+tri::Test MakeTest(std::vector<Pt> points, Pt q, int a, int b) {
+  tri::Test t;
+  t.p.push_back(Pt{});
+  for (const Pt& p : points) t.p.push_back(p);
+  t.q = q;
+  t.a = a;
+  t.b = b;
+  return t;
+}
+
+int BruteSmallest(const tri::Test& t) {
+  std::vector<int> all = tri::AllAnswersBrute(t);
+  return all.empty() ? 0 : all.front();
+}
+
+// ---- the reference solver on hand-made tests -------------------------------
+
+struct HandCase {
+  const char* name;
+  std::vector<Pt> points;
+  Pt q;
+  int a, b;
+  int expected;  // the smallest answer, 0 for none
+};
+
+// Points 1 = (0,0) and 2 = (10,0) are a and b throughout; q = (5,1).
+const HandCase kHandCases[] = {
+    {"lone third corner", {{0, 0}, {10, 0}, {5, 5}}, {5, 1}, 1, 2, 3},
+    {"clockwise corners", {{0, 0}, {10, 0}, {5, 5}}, {5, 1}, 2, 1, 3},
+    {"q on the line ab", {{0, 0}, {10, 0}, {5, 5}}, {5, 0}, 1, 2, 0},
+    {"a point on segment ab", {{0, 0}, {10, 0}, {5, 5}, {3, 0}}, {5, 1}, 1, 2, 0},
+    {"a point on line ab beyond b", {{0, 0}, {10, 0}, {5, 5}, {12, 0}}, {5, 1}, 1, 2, 3},
+    {"a twin of corner a", {{0, 0}, {10, 0}, {5, 5}, {0, 0}}, {5, 1}, 1, 2, 0},
+    {"a point at q", {{0, 0}, {10, 0}, {5, 5}, {5, 1}}, {5, 1}, 1, 2, 0},
+    {"q on side ca: (0,0),(5,1),(10,2) collinear", {{0, 0}, {10, 0}, {10, 2}}, {5, 1}, 1, 2, 0},
+    // 3 would answer but point 4 lies on its side b-3; 4 answers.
+    {"a point on a side of the first candidate", {{0, 0}, {10, 0}, {4, 8}, {7, 4}}, {5, 1}, 1, 2, 4},
+    // 3 and 5 share coordinates, so neither answers; 4 does.
+    {"twins spoil each other", {{0, 0}, {10, 0}, {5, 3}, {5, 9}, {5, 3}}, {5, 1}, 1, 2, 0},
+    {"twins, and another candidate",
+     {{0, 0}, {10, 0}, {4, 3}, {7, 2}, {4, 3}}, {5, 1}, 1, 2, 4},
+    // With q = (5,4), point 4 lies inside triangle 1,2,3 but could not
+    // hold q itself: it spoils 3 without being an answer; 5 answers.
+    {"a point inside that is no answer", {{0, 0}, {10, 0}, {5, 20}, {8, 5}, {2, 12}}, {5, 4}, 1, 2, 5},
+    {"points right of ab do not matter",
+     {{0, 0}, {10, 0}, {5, 5}, {5, -1}, {1, -100}}, {5, 1}, 1, 2, 3},
+    {"a equals b", {{0, 0}, {10, 0}, {5, 5}}, {5, 1}, 1, 1, 0},
+    {"corners at the range's extremes",
+     {{-tri::kMaxCoord, -tri::kMaxCoord}, {tri::kMaxCoord, -tri::kMaxCoord},
+      {tri::kMaxCoord, tri::kMaxCoord}, {-tri::kMaxCoord, tri::kMaxCoord}},
+     {tri::kMaxCoord - 1, -tri::kMaxCoord + 2}, 1, 2, 3},
+};
+
+TEST(ReferenceSolver, HandMadeTests) {
+  for (const HandCase& c : kHandCases) {
+    tri::Test t = MakeTest(c.points, c.q, c.a, c.b);
+    EXPECT_EQ(BruteSmallest(t), c.expected) << c.name << " (brute force)";
+    EXPECT_EQ(tri::SolveReference(t), c.expected) << c.name;
+  }
+}
+
+// Thousands of tiny tests on a 5 x 5 lattice: collinear triples, twins and
+// points on sides on every turn, with and without any answer.
+TEST(ReferenceSolver, AgreesWithBruteForceOnTinyLattices) {
+  uint64_t s = 12345;
+  auto next = [&](int mod) {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<int>((s >> 33) % static_cast<uint64_t>(mod));
+  };
+  int with_answer = 0, without = 0;
+  for (int round = 0; round < 100000; round++) {
+    int n = 3 + next(10);
+    std::vector<Pt> pts;
+    for (int i = 0; i < n; i++) pts.push_back(Pt{next(5), next(5)});
+    int a = 1 + next(n), b = 1 + next(n);
+    tri::Test t = MakeTest(pts, Pt{next(5), next(5)}, a, b);
+    int expected = BruteSmallest(t);
+    (expected == 0 ? without : with_answer)++;
+    ASSERT_EQ(tri::SolveReference(t), expected) << "round " << round << "\n"
+                                                << tri::FormatTest(t);
+  }
+  // Both outcomes must have been exercised for the comparison to mean much.
+  EXPECT_GT(with_answer, 1000);
+  EXPECT_GT(without, 1000);
+}
+
+// ---- the generator ----------------------------------------------------------
+
+void ExpectWellFormed(const tri::Test& t, int n, const std::string& what) {
+  ASSERT_EQ(t.n(), n) << what;
+  EXPECT_GE(t.a, 1) << what;
+  EXPECT_LE(t.a, n) << what;
+  EXPECT_GE(t.b, 1) << what;
+  EXPECT_LE(t.b, n) << what;
+  EXPECT_NE(t.a, t.b) << what;
+  auto in_range = [](const Pt& p) {
+    return p.x >= -tri::kMaxCoord && p.x <= tri::kMaxCoord && p.y >= -tri::kMaxCoord &&
+           p.y <= tri::kMaxCoord;
+  };
+  EXPECT_TRUE(in_range(t.q)) << what;
+  for (int i = 1; i <= n; i++) ASSERT_TRUE(in_range(t.p[i])) << what << " point " << i;
+}
+
+TEST(Generator, SmallTestsOfEveryKindHaveAnAnswerTheSolverFinds) {
+  for (const std::string& kind : tri::GeneratorKinds()) {
+    for (int n : {3, 4, 5, 8, 13, 30, 77, 200}) {
+      for (uint64_t seed = 1; seed <= 6; seed++) {
+        const std::string what = kind + " n=" + std::to_string(n) + " seed=" +
+                                 std::to_string(seed);
+        tri::Test t;
+        ASSERT_TRUE(tri::Generate(seed, n, kind, t)) << what;
+        ExpectWellFormed(t, n, what);
+        std::vector<int> answers = tri::AllAnswersBrute(t);
+        ASSERT_FALSE(answers.empty()) << what;
+        EXPECT_EQ(tri::SolveReference(t), answers.front()) << what;
+      }
+    }
+  }
+}
+
+TEST(Generator, LargestTestsOfEveryKindHaveAnAnswer) {
+  for (const std::string& kind : tri::GeneratorKinds()) {
+    tri::Test t;
+    ASSERT_TRUE(tri::Generate(7, tri::kMaxPoints, kind, t)) << kind;
+    ExpectWellFormed(t, tri::kMaxPoints, kind);
+    int c = tri::SolveReference(t);
+    ASSERT_NE(c, 0) << kind;
+    EXPECT_TRUE(tri::IsAnswer(t, c)) << kind;
+  }
+}
+
+TEST(Generator, ClockwiseKindGivesCornersClockwiseAroundQ) {
+  for (uint64_t seed = 1; seed <= 20; seed++) {
+    tri::Test t;
+    ASSERT_TRUE(tri::Generate(seed, 50, "clockwise", t));
+    EXPECT_LT(tri::Orient(t.p[t.a], t.p[t.b], t.q), 0) << "seed " << seed;
+  }
+}
+
+// The hard cases are there: some tests hold collinear triples, points on a
+// line of a side, and repeated coordinates.
+TEST(Generator, HardKindsHoldTheirTraps) {
+  auto has_twins = [](const tri::Test& t) {
+    std::vector<std::pair<int64_t, int64_t>> v;
+    for (int i = 1; i <= t.n(); i++) v.emplace_back(t.p[i].x, t.p[i].y);
+    std::sort(v.begin(), v.end());
+    return std::adjacent_find(v.begin(), v.end()) != v.end();
+  };
+  // Points other than a and b on the line ab.
+  auto on_line_ab = [](const tri::Test& t) {
+    int count = 0;
+    for (int i = 1; i <= t.n(); i++)
+      if (i != t.a && i != t.b && tri::Orient(t.p[t.a], t.p[t.b], t.p[i]) == 0) count++;
+    return count;
+  };
+  // Points collinear with a and q.
+  auto on_line_aq = [](const tri::Test& t) {
+    int count = 0;
+    for (int i = 1; i <= t.n(); i++)
+      if (i != t.a && tri::Orient(t.p[t.a], t.q, t.p[i]) == 0) count++;
+    return count;
+  };
+  tri::Test t;
+  ASSERT_TRUE(tri::Generate(3, 2000, "duplicates", t));
+  EXPECT_TRUE(has_twins(t));
+  ASSERT_TRUE(tri::Generate(3, 2000, "sides", t));
+  EXPECT_GT(on_line_ab(t), 0);
+  ASSERT_TRUE(tri::Generate(3, 2000, "collinear", t));
+  EXPECT_GT(on_line_aq(t) + on_line_ab(t), 0);
+  ASSERT_TRUE(tri::Generate(3, 2000, "grid", t));
+  EXPECT_GT(on_line_ab(t), 0);
+}
+
+TEST(Generator, SameSeedSameTestOtherSeedOtherTest) {
+  tri::Test t1, t2, t3;
+  ASSERT_TRUE(tri::Generate(42, 1000, "sides", t1));
+  ASSERT_TRUE(tri::Generate(42, 1000, "sides", t2));
+  ASSERT_TRUE(tri::Generate(43, 1000, "sides", t3));
+  EXPECT_EQ(tri::FormatTest(t1), tri::FormatTest(t2));
+  EXPECT_NE(tri::FormatTest(t1), tri::FormatTest(t3));
+}
+
+TEST(Generator, RefusesUnknownKindAndSizesOutOfRange) {
+  tri::Test t;
+  EXPECT_FALSE(tri::Generate(1, 10, "spiral", t));
+  EXPECT_FALSE(tri::Generate(1, 2, "random", t));
+  EXPECT_FALSE(tri::Generate(1, tri::kMaxPoints + 1, "random", t));
+}
+
+// ---- text forms and the command-line tools ---------------------------------
+
+TEST(TextForm, TestRoundTripsWithCrLf) {
+  tri::Test t = MakeTest({{0, 0}, {10, 0}, {-5, 1518500249}}, {5, 1}, 1, 3);
+  const std::string text = tri::FormatTest(t);
+  EXPECT_EQ(text, "3 5 1 1 3\r\n0 0\r\n10 0\r\n-5 1518500249\r\n");
+  tri::Test back;
+  ASSERT_TRUE(tri::ParseTest(text, back));
+  EXPECT_EQ(tri::FormatTest(back), text);
+  EXPECT_FALSE(tri::ParseTest("3 5 1 1 3\r\n0 0\r\n10 x\r\n", back));
+  EXPECT_FALSE(tri::ParseTest("0 5 1 1 3\r\n", back));
+  EXPECT_FALSE(tri::ParseTest("3 5 1 1 3\r\n0 0\r\n", back));
+}
+
+class CommandLineTools : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = MakeTempDir(); }
+  void TearDown() override { RemoveTree(dir_); }
+  std::string dir_;
+};
+
+TEST_F(CommandLineTools, GeneratorAndSolverWriteTheTestAndItsSmallestAnswer) {
+  ChildResult gen = RunProgram({GEN_TRIANGLE_PATH, "9", "300", "grid", "t.be1"}, dir_);
+  ASSERT_TRUE(gen.exited);
+  ASSERT_EQ(gen.status, 0);
+  tri::Test t;
+  ASSERT_TRUE(tri::Generate(9, 300, "grid", t));
+  EXPECT_EQ(ReadFile(dir_ + "/t.be1"), tri::FormatTest(t));
+
+  ChildResult solve = RunProgram({SOLVE_TRIANGLE_PATH, "t.be1", "t.ki1"}, dir_);
+  ASSERT_TRUE(solve.exited);
+  ASSERT_EQ(solve.status, 0);
+  EXPECT_EQ(ReadFile(dir_ + "/t.ki1"), tri::FormatAnswer(BruteSmallest(t)));
+}
+
+TEST_F(CommandLineTools, SolverRefusesATestWithoutAnswer) {
+  WriteFile(dir_ + "/none.be1", "3 5 0 1 2\r\n0 0\r\n10 0\r\n5 5\r\n");
+  ChildResult solve = RunProgram({SOLVE_TRIANGLE_PATH, "none.be1", "none.ki1"}, dir_);
+  ASSERT_TRUE(solve.exited);
+  EXPECT_EQ(solve.status, 1);
+  EXPECT_FALSE(FileExists(dir_ + "/none.ki1"));
+}
+
+TEST_F(CommandLineTools, GeneratorRefusesBadArguments) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"1", "2", "random"},
+                                        std::vector<std::string>{"1", "10", "spiral"},
+                                        std::vector<std::string>{"-1", "10", "random"},
+                                        std::vector<std::string>{"1", "100001", "random"}}) {
+    args.insert(args.begin(), GEN_TRIANGLE_PATH);
+    ChildResult gen = RunProgram(args, dir_);
+    ASSERT_TRUE(gen.exited);
+    EXPECT_EQ(gen.status, 2) << args[1] << " " << args[2] << " " << args[3];
+    EXPECT_EQ(gen.output, "");
+  }
+}
+
+// ---- the example contest ---------------------------------------------------
+
+struct PlannedTest {
+  uint64_t seed;
+  int n;
+  std::string kind;
+};
+
+std::vector<PlannedTest> ReadPlan() {
+  std::vector<PlannedTest> plan;
+  std::string text = ReadFile(std::string(EXAMPLE_CONTEST_DIR) + "/plan.txt");
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.empty() || line[0] == '#') continue;
+    char kind[32] = {0};
+    unsigned long long seed = 0;
+    int n = 0;
+    if (sscanf(line.c_str(), "%llu %d %31s", &seed, &n, kind) == 3) {
+      plan.push_back(PlannedTest{seed, n, kind});
+    } else {
+      ADD_FAILURE() << "plan line: " << line;
+    }
+  }
+  return plan;
+}
+
+TEST(ExampleContest, CatalogueNamesTheTaskWithOneTestPerPlanLine) {
+  EXPECT_EQ(ReadFile(std::string(EXAMPLE_CONTEST_DIR) + "/verseny.dat"),
+            "1\r\nHAROM\r\n1.0\r\n20\r\n1\r\n"
+            "5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5\r\n");
+  std::vector<PlannedTest> plan = ReadPlan();
+  ASSERT_EQ(plan.size(), 20u);
+  EXPECT_EQ(plan.front().n, 3);
+  EXPECT_EQ(plan.back().n, tri::kMaxPoints);
+}
+
+TEST(ExampleContest, EveryPlannedTestHasTheAnswerItsReferenceOutputGives) {
+  for (const PlannedTest& p : ReadPlan()) {
+    const std::string what = std::to_string(p.seed) + " " + p.kind;
+    tri::Test t;
+    ASSERT_TRUE(tri::Generate(p.seed, p.n, p.kind, t)) << what;
+    int c = tri::SolveReference(t);
+    ASSERT_NE(c, 0) << what;
+    EXPECT_TRUE(tri::IsAnswer(t, c)) << what;
+  }
+}
+
+// ---- the runner --------------------------------------------------------------
+
+struct TimeRecord {
+  int32_t ticks;
+  int32_t status;
+};
+
+class Runner : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = MakeTempDir();
+    judge_ = root_ + "/judge";
+    work_ = root_ + "/work";
+    mkdir(judge_.c_str(), 0755);
+    mkdir(work_.c_str(), 0755);
+  }
+  void TearDown() override { RemoveTree(root_); }
+
+  void Program(const std::string& script) {
+    const std::string path = work_ + "/T.exe";
+    WriteFile(path, "#!/bin/sh\n" + script + "\n");
+    chmod(path.c_str(), 0755);
+  }
+  void Input(char id, const std::string& text) { WriteFile(judge_ + "/T.be" + id, text); }
+  ChildResult Run(const std::string& limit, const std::string& count = "") {
+    std::vector<std::string> argv = {KVRUN_PATH, "T", judge_, limit};
+    if (!count.empty()) argv.push_back(count);
+    return RunProgram(argv, work_);
+  }
+  TimeRecord Time(char id) {
+    std::string bytes = ReadFile(work_ + "/T.st" + id);
+    EXPECT_EQ(bytes.size(), 8u) << "time file " << id;
+    TimeRecord r{0, 0};
+    if (bytes.size() != 8) return r;
+    uint32_t v[2] = {0, 0};
+    for (int i = 0; i < 8; i++)
+      v[i / 4] |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * (i % 4));
+    r.ticks = static_cast<int32_t>(v[0]);
+    r.status = static_cast<int32_t>(v[1]);
+    return r;
+  }
+
+  std::string root_, judge_, work_;
+};
+
+struct RunCase {
+  const char* script;
+  const char* limit;
+  int status;
+  const char* words;  // in the runner's line for the test
+};
+
+const RunCase kRunCases[] = {
+    {"cat", "2", 0, "finished"},
+    {"cat; exit 3", "2", -1, "failed (exit status 3)"},
+    {"kill -SEGV $$", "2", -2, "crashed"},
+    {"exec sleep 30", "0.3", -3, "killed at the time limit"},
+    // The program's own children are killed with it.
+    {"sleep 30; echo late", "0.3", -3, "killed at the time limit"},
+};
+
+TEST_F(Runner, StatusesAndTimeFiles) {
+  for (const RunCase& c : kRunCases) {
+    SCOPED_TRACE(c.script);
+    Program(c.script);
+    Input('1', "3 5 1 1 2\r\n0 0\r\n10 0\r\n5 5\r\n");
+    ChildResult r = Run(c.limit, "1");
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find(c.words), std::string::npos) << Escape(r.output);
+    TimeRecord t = Time('1');
+    EXPECT_EQ(t.status, c.status);
+    // The ticks lead the checker (ticks x 5 / 91 <= limit) to the same
+    // decision as the runner: only a run killed at the limit is over it.
+    long double seconds = static_cast<long double>(t.ticks) * 5.0L / 91.0L;
+    long double limit = std::stold(c.limit);
+    EXPECT_EQ(seconds > limit, c.status == -3) << t.ticks << " ticks";
+    EXPECT_GE(t.ticks, 0);
+  }
+}
+
+TEST_F(Runner, StandardInputIsTheTestAndStandardOutputTheAnswerFile) {
+  Program("tr -d '\\r' | { read n qx qy a b; printf '%s\\r\\n' \"$b\"; cat >/dev/null; }");
+  Input('1', "3 5 1 1 2\r\n0 0\r\n10 0\r\n5 5\r\n");
+  Input('2', "3 5 1 2 3\r\n0 0\r\n10 0\r\n5 5\r\n");
+  ChildResult r = Run("2");
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(ReadFile(work_ + "/T.ki1"), "2\r\n");
+  EXPECT_EQ(ReadFile(work_ + "/T.ki2"), "3\r\n");
+  EXPECT_EQ(Time('2').status, 0);
+  // Counting stops at the first missing test input.
+  EXPECT_FALSE(FileExists(work_ + "/T.st3"));
+}
+
+TEST_F(Runner, TestTenIsNamedA) {
+  Program("cat");
+  const std::string ids = "123456789a";
+  for (char id : ids) Input(id, std::string("input ") + id + "\r\n");
+  ChildResult r = Run("2", "10");
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(ReadFile(work_ + "/T.kia"), "input a\r\n");
+  EXPECT_EQ(Time('a').status, 0);
+}
+
+TEST_F(Runner, MissingInputLeavesNoTimeFileAndFailsTheRun) {
+  Program("cat");
+  Input('1', "x\r\n");
+  ChildResult r = Run("2", "2");
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(FileExists(work_ + "/T.st1"));
+  EXPECT_FALSE(FileExists(work_ + "/T.st2"));
+  EXPECT_FALSE(FileExists(work_ + "/T.ki2"));
+}
+
+TEST_F(Runner, MissingProgramOrBadArgumentsRunNothing) {
+  Input('1', "x\r\n");
+  ChildResult r = Run("2");
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(FileExists(work_ + "/T.st1"));
+
+  Program("cat");
+  for (const char* limit : {"0", "-1", "abc", "1s"}) {
+    ChildResult bad = Run(limit);
+    ASSERT_TRUE(bad.exited);
+    EXPECT_EQ(bad.status, 2) << limit;
+  }
+  EXPECT_EQ(Run("1", "21").status, 2);
+  EXPECT_FALSE(FileExists(work_ + "/T.st1"));
+}
+
+}  // namespace
