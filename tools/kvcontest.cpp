@@ -485,14 +485,10 @@ void SaveLog(Contest& k, const Contestant& c) {
   ReplaceAt(k.state, c.name + ".log", CrLf(text));
 }
 
-// Removes, by name, everything a judging of the contestant leaves: outputs,
-// time files, the grade file and a checker's unfinished grade file.
-void ClearResults(const Contest& k, const Contestant& c) {
+// Removes, by name, the grade file and any unfinished one a checker cut
+// off left (TASK.grd.<pid>-<n>.new).
+void RemoveGrades(const Contest& k, const Contestant& c) {
   const std::string& t = k.task.name;
-  for (int i = 0; i < score::kMaxTests; i++) {
-    unlinkat(c.dir, (t + ".ki" + kIds[i]).c_str(), 0);
-    unlinkat(c.dir, (t + ".st" + kIds[i]).c_str(), 0);
-  }
   unlinkat(c.dir, (t + ".grd").c_str(), 0);
   int fd = dup(c.dir);
   DIR* d = fd >= 0 ? fdopendir(fd) : nullptr;
@@ -510,6 +506,17 @@ void ClearResults(const Contest& k, const Contestant& c) {
   }
   closedir(d);
   for (const std::string& n : doomed) unlinkat(c.dir, n.c_str(), 0);
+}
+
+// Removes, by name, everything a judging of the contestant leaves: outputs,
+// time files and grade files.
+void ClearResults(const Contest& k, const Contestant& c) {
+  const std::string& t = k.task.name;
+  for (int i = 0; i < score::kMaxTests; i++) {
+    unlinkat(c.dir, (t + ".ki" + kIds[i]).c_str(), 0);
+    unlinkat(c.dir, (t + ".st" + kIds[i]).c_str(), 0);
+  }
+  RemoveGrades(k, c);
 }
 
 // What the record of a judging holds; equal texts mean nothing changed.
@@ -809,7 +816,7 @@ void AfterChecker(Contest& k, Contestant& c, int status) {
   std::string gradeName = k.task.name + ".grd";
   if (c.boundHit || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     // Never scored: whatever it wrote goes.
-    unlinkat(c.dir, gradeName.c_str(), 0);
+    RemoveGrades(k, c);
     std::string why = c.boundHit
                           ? "stopped after " + std::to_string(static_cast<int>(c.bound)) + " s"
                           : WaitText(status);
@@ -970,7 +977,8 @@ bool RunAll(Contest& k) {
     }
     ReadOutputs(k);
     Reap(k);
-    if (stopping) KillStrays(k);
+    // A process a run left behind is ended as soon as it is seen.
+    KillStrays(k);
     double now = Now();
     for (Contestant& c : k.all)
       if (c.pid > 0 && c.bound > 0 && !c.boundHit && now - c.started > c.bound) {
@@ -1285,6 +1293,7 @@ int main(int argc, char** argv) {
   stat(k.catalogue.c_str(), &catalogueStat);
   k.judgeIdentity = Identity(checkerStat) + " " + Identity(catalogueStat) + " " +
                     LimitText(k.task.limit) + " " + std::to_string(k.task.tests);
+  k.judgeIdentity += k.sandbox ? " sandbox" : " no-sandbox";
   for (const std::string& r : k.runnerOptions) k.judgeIdentity += " " + r;
 
   // The contestants, in the order of their names.
