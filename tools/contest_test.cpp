@@ -428,6 +428,37 @@ TEST_F(Contest, ACtrlCInTheMiddleLeavesNothingHalfDoneAndARerunCompletes) {
   }
 }
 
+TEST_F(Contest, BuildsEveryLanguageWithItsOwnCommand) {
+  Put("c", "HAROM.c", "#include <stdio.h>\nint main(void) { printf(\"0\\n\"); return 0; }\n");
+  // Its own #! line names an interpreter that is not there: the system's
+  // Python 3 runs it all the same.
+  Put("python", "HAROM.py", "#!/nowhere/python\nprint(0)\n");
+  Put("python-syntax", "HAROM.py", "print(0\n");
+  Put("several", "HAROM.c", "int main(void) { return 0; }\n");
+  WriteFile(Dir("several") + "/HAROM.py", "print(0)\n");
+  Put("nothing", "notes.txt", "no program here\n");
+  bool pascal = access("/usr/bin/fpc", X_OK) == 0;
+  if (pascal) Put("pascal", "HAROM.pas", "program p; begin writeln(0); end.\n");
+  ProgramRun run = Judge({"--summary"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  std::vector<std::string> ran = {"c", "python"};
+  if (pascal) ran.push_back("pascal");
+  for (const std::string& name : ran) {
+    SCOPED_TRACE(name);
+    // Built, run normally on every test (no time 999), its answer 0.
+    score::Grades g = Parsed(Dir(name));
+    ASSERT_EQ(g.state, score::GradeState::kComplete);
+    for (int t = 1; t <= kTests; t++) EXPECT_NE(g.times[t], 999) << t;
+    EXPECT_EQ(Read(Dir(name) + "/HAROM.ki1"), "0\n");
+  }
+  EXPECT_NE(run.output.find("python-syntax  build failed: "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("several        no program: several sources (HAROM.c, HAROM.py)"),
+            std::string::npos);
+  EXPECT_NE(run.output.find("nothing        no program (HAROM.exe or a source"),
+            std::string::npos);
+  if (!pascal) GTEST_SKIP() << "Debian's fpc is not installed: the Pascal build is not tried";
+}
+
 // Runs kvcontest on a terminal of its own and returns all it wrote there.
 std::string OnATerminal(const std::vector<std::string>& argv, const std::string& cwd, int& status) {
   int master = -1;

@@ -1336,6 +1336,11 @@ int main(int argc, char** argv) {
   bool complete = RunAll(k);
   RemoveTree(k.scratch);
   if (!complete) return gSignal == SIGTERM ? 143 : 130;
+  if (gSignal != 0) {
+    // Every contestant is judged and recorded: the next run scores at once.
+    fprintf(stderr, "kvcontest: stopped before scoring (%s)\n", strsignal(gSignal));
+    return gSignal == SIGTERM ? 143 : 130;
+  }
 
   PrintTable(k);
   bool scored = Score(k);
