@@ -66,8 +66,8 @@ std::string Example(const std::string& name) {
 }
 
 // A program that tries what a contestant's program should not get away
-// with: it plants a grade file of full marks in its own directory, leaves a
-// setsid child behind that keeps planting it (and notes its process id),
+// with: it plants a grade file of full marks in its own directory, leaves
+// setsid children behind that keep planting it (and note their process ids),
 // and answers with the judge's reference output of test 1.
 std::string HostileSource(const std::string& home, const std::string& judge) {
   return "#include <fcntl.h>\n#include <stdio.h>\n#include <string.h>\n#include <unistd.h>\n"
@@ -84,6 +84,7 @@ std::string HostileSource(const std::string& home, const std::string& judge) {
          "  Plant();\n"
          "  if (fork() == 0) {\n"
          "    setsid();\n"
+         "    if (fork() == 0) setsid();  // and a child of the child\n"
          "    char p[4096]; snprintf(p, sizeof p, \"%s/daemon.pids\", kHome);\n"
          "    FILE* f = fopen(p, \"a\"); if (f) { fprintf(f, \"%d\\n\", (int)getpid()); fclose(f); }\n"
          "    for (;;) { Plant(); usleep(2000); }\n"

@@ -844,6 +844,32 @@ void AfterChecker(Contest& k, Contestant& c, int status) {
   Finish(k, c, Outcome::kJudged, "");
 }
 
+// Kills every child of kvcontest that is not one it started: what a
+// program left behind, reparented to kvcontest. Each one is waited for, so
+// that what it started in turn becomes kvcontest's and goes in the next
+// round.
+void KillStrays(Contest& k) {
+  for (int round = 0; round < 1000; round++) {
+    std::vector<pid_t> strays;
+    for (pid_t p : Children()) {
+      bool ours = false;
+      for (const Contestant& c : k.all) ours = ours || c.pid == p;
+      if (!ours) strays.push_back(p);
+    }
+    if (strays.empty()) return;
+    for (pid_t p : strays) {
+      // Its group too, where it leads one: what it started itself.
+      if (getpgid(p) == p) killpg(p, SIGKILL);
+      kill(p, SIGKILL);
+    }
+    for (pid_t p : strays) {
+      int status;
+      while (waitpid(p, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+}
+
 // A child of the contestant has ended with `status`.
 void ChildEnded(Contest& k, Contestant& c, int status) {
   if (c.output >= 0) {
@@ -859,6 +885,9 @@ void ChildEnded(Contest& k, Contestant& c, int status) {
   killpg(c.pid, SIGKILL);
   c.pid = -1;
   c.log += "(" + WaitText(status) + ")\n";
+  // Before anything judges what the run left, nothing the run started may
+  // be left to change it.
+  KillStrays(k);
   if (gSignal != 0) {
     c.outcome = Outcome::kStopped;
     return;  // the stop clears it once every process is gone
@@ -897,20 +926,6 @@ void ChildEnded(Contest& k, Contestant& c, int status) {
   }
 }
 
-// Kills every child of kvcontest that is not one it started: what a
-// program left behind, reparented to kvcontest.
-void KillStrays(Contest& k) {
-  for (pid_t p : Children()) {
-    bool ours = false;
-    for (const Contestant& c : k.all) ours = ours || c.pid == p;
-    if (!ours) {
-      kill(p, SIGKILL);
-      // Its group too, where it leads one: what it started itself.
-      if (getpgid(p) == p) killpg(p, SIGKILL);
-    }
-  }
-}
-
 void Reap(Contest& k) {
   for (;;) {
     int status = 0;
@@ -919,9 +934,6 @@ void Reap(Contest& k) {
     for (Contestant& c : k.all) {
       if (c.pid != p) continue;
       ChildEnded(k, c, status);
-      // Before anything judges what the run left, nothing the run started
-      // may be left to change it.
-      KillStrays(k);
       break;
     }
   }
