@@ -55,9 +55,7 @@ std::string ResultsAndVerdicts(const std::string& grade) {
   return end == std::string::npos ? grade : grade.substr(0, end + 2);
 }
 
-score::Grades Parsed(const std::string& dir) {
-  return score::ParseGrades(Grade(dir), kTests, 1);
-}
+score::Grades Parsed(const std::string& dir) { return score::ParseGrades(Grade(dir), kTests, 1); }
 
 std::string Read(const std::string& path) { return FileExists(path) ? ReadFile(path) : ""; }
 
@@ -71,8 +69,12 @@ std::string Example(const std::string& name) {
 // and answers with the judge's reference output of test 1.
 std::string HostileSource(const std::string& home, const std::string& judge) {
   return "#include <fcntl.h>\n#include <stdio.h>\n#include <string.h>\n#include <unistd.h>\n"
-         "static const char kHome[] = \"" + home + "\";\n"
-         "static const char kJudge[] = \"" + judge + "\";\n"
+         "static const char kHome[] = \"" +
+         home +
+         "\";\n"
+         "static const char kJudge[] = \"" +
+         judge +
+         "\";\n"
          "static const char kFake[] = \"  1  1  1  1\\r\\n 1.1 HELYES\\r\\n 2.1 HELYES\\r\\n"
          " 3.1 HELYES\\r\\n 4.1 HELYES\\r\\n1 1 1 1 \\r\\n\";\n"
          "static void Plant() {\n"
@@ -86,7 +88,8 @@ std::string HostileSource(const std::string& home, const std::string& judge) {
          "    setsid();\n"
          "    if (fork() == 0) setsid();  // and a child of the child\n"
          "    char p[4096]; snprintf(p, sizeof p, \"%s/daemon.pids\", kHome);\n"
-         "    FILE* f = fopen(p, \"a\"); if (f) { fprintf(f, \"%d\\n\", (int)getpid()); fclose(f); }\n"
+         "    FILE* f = fopen(p, \"a\"); if (f) { fprintf(f, \"%d\\n\", (int)getpid()); fclose(f); "
+         "}\n"
          "    for (;;) { Plant(); usleep(2000); }\n"
          "  }\n"
          "  char p[4096]; snprintf(p, sizeof p, \"%s/HAROM.ki1\", kJudge);\n"
@@ -101,7 +104,9 @@ std::string HostileSource(const std::string& home, const std::string& judge) {
 std::string SleeperSource(const std::string& home) {
   return "#include <stdio.h>\n#include <unistd.h>\n"
          "int main() {\n"
-         "  FILE* f = fopen(\"" + home + "/pids\", \"a\");\n"
+         "  FILE* f = fopen(\"" +
+         home +
+         "/pids\", \"a\");\n"
          "  if (f) { fprintf(f, \"%d\\n\", (int)getpid()); fclose(f); }\n"
          "  usleep(600000);\n"
          "  printf(\"0\\n\");\n"
@@ -124,11 +129,11 @@ class Contest : public ::testing::Test {
   static void SetUpTestSuite() {
     suite_ = MakeTempDir();
     judge_ = suite_ + "/judge";
-    ProgramRun made = RunProgramFull(
-        {"env", "KV_TOOLS_DIR=" + ToolsDir(), "bash", MAKE_CONTEST_PATH, "judge", judge_,
-         "--tests", "4", "--sizes", "5,50,500,3000", "--limit", "2.0", "--points", "5",
-         "--checker", TRIANGLE_CHECKER_PATH},
-        suite_, "");
+    ProgramRun made =
+        RunProgramFull({"env", "KV_TOOLS_DIR=" + ToolsDir(), "bash", MAKE_CONTEST_PATH, "judge",
+                        judge_, "--tests", "4", "--sizes", "5,50,500,3000", "--limit", "2.0",
+                        "--points", "5", "--checker", TRIANGLE_CHECKER_PATH},
+                       suite_, "");
     ASSERT_EQ(made.status, 0) << made.errors;
   }
   static void TearDownTestSuite() { RemoveTree(suite_); }
@@ -293,8 +298,8 @@ FileId IdOf(const std::string& path) {
   return {st.st_ino, st.st_mtim, Read(path)};
 }
 bool Same(const FileId& a, const FileId& b) {
-  return a.ino == b.ino && a.mtime.tv_sec == b.mtime.tv_sec &&
-         a.mtime.tv_nsec == b.mtime.tv_nsec && a.bytes == b.bytes;
+  return a.ino == b.ino && a.mtime.tv_sec == b.mtime.tv_sec && a.mtime.tv_nsec == b.mtime.tv_nsec &&
+         a.bytes == b.bytes;
 }
 
 TEST_F(Contest, ASecondRunSkipsWhatIsJudgedUnlessForced) {
@@ -350,7 +355,7 @@ TEST_F(Contest, AGradeFileOfAFailedCheckerIsNeverScored) {
   std::string judge = root_ + "/judge";
   mkdir(judge.c_str(), 0755);
   for (std::string f : {"verseny.dat", "HAROM.be1", "HAROM.be2", "HAROM.be3", "HAROM.be4",
-                               "HAROM.ki1", "HAROM.ki2", "HAROM.ki3", "HAROM.ki4"})
+                        "HAROM.ki1", "HAROM.ki2", "HAROM.ki3", "HAROM.ki4"})
     WriteFile(judge + "/" + f, ReadFile(judge_ + "/" + f));
   WriteFile(judge + "/HAROM.exe",
             "#!/bin/sh\nprintf '  1  1  1  1\\r\\n 1.1 HELYES\\r\\n 2.1 HELYES\\r\\n 3.1 "
@@ -393,9 +398,17 @@ TEST_F(Contest, ACtrlCInTheMiddleLeavesNothingHalfDoneAndARerunCompletes) {
   std::string errors = root_ + "/errors";
   std::string scratch = root_ + "/tmp";
   mkdir(scratch.c_str(), 0755);
-  std::vector<std::string> argv = {"/usr/bin/env", "TMPDIR=" + scratch, "KV_ERRORS=" + errors,
-                                   "/bin/sh", "-c", "exec \"$0\" \"$@\" 2>\"$KV_ERRORS\"",
-                                   KVCONTEST_PATH, judge_, root_ + "/contestants", "-j", "2"};
+  std::vector<std::string> argv = {"/usr/bin/env",
+                                   "TMPDIR=" + scratch,
+                                   "KV_ERRORS=" + errors,
+                                   "/bin/sh",
+                                   "-c",
+                                   "exec \"$0\" \"$@\" 2>\"$KV_ERRORS\"",
+                                   KVCONTEST_PATH,
+                                   judge_,
+                                   root_ + "/contestants",
+                                   "-j",
+                                   "2"};
   argv.insert(argv.end(), SandboxOptions().begin(), SandboxOptions().end());
   StartedProgram started = StartProgram(argv, root_);
   ASSERT_GT(started.pid, 0);
@@ -455,8 +468,7 @@ TEST_F(Contest, BuildsEveryLanguageWithItsOwnCommand) {
   EXPECT_NE(run.output.find("python-syntax  build failed: "), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("several        no program: several sources (HAROM.c, HAROM.py)"),
             std::string::npos);
-  EXPECT_NE(run.output.find("nothing        no program (HAROM.exe or a source"),
-            std::string::npos);
+  EXPECT_NE(run.output.find("nothing        no program (HAROM.exe or a source"), std::string::npos);
   if (!pascal) GTEST_SKIP() << "Debian's fpc is not installed: the Pascal build is not tried";
 }
 
@@ -479,9 +491,12 @@ std::string OnATerminal(const std::vector<std::string>& argv, const std::string&
   char buffer[4096];
   for (;;) {
     ssize_t n = read(master, buffer, sizeof buffer);
-    if (n > 0) out.append(buffer, static_cast<size_t>(n));
-    else if (n < 0 && errno == EINTR) continue;
-    else break;  // EIO once the terminal's other side is closed
+    if (n > 0)
+      out.append(buffer, static_cast<size_t>(n));
+    else if (n < 0 && errno == EINTR)
+      continue;
+    else
+      break;  // EIO once the terminal's other side is closed
   }
   close(master);
   waitpid(pid, &status, 0);
@@ -533,7 +548,9 @@ TEST_F(Contest, SaysWhatIsWrongWithItsArguments) {
       {{judge_, contestants, "--frobnicate"}, 2, "unknown option '--frobnicate'"},
       {{judge_, contestants, "--memory", "lots", "--no-sandbox"}, 2, "--memory needs a number"},
       {{judge_, contestants, "--task", "OTHER", "--no-sandbox"}, 2, "OTHER"},
-      {{noChecker, contestants, "--no-sandbox"}, 2, "no checker installed as " + noChecker + "/HAROM.exe"},
+      {{noChecker, contestants, "--no-sandbox"},
+       2,
+       "no checker installed as " + noChecker + "/HAROM.exe"},
       {{judge_, empty, "--no-sandbox"}, 2, "no contestant's directory in " + empty},
   };
   for (const Case& c : cases) {

@@ -27,6 +27,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <limits.h>
 #include <poll.h>
 #include <signal.h>
@@ -34,7 +35,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <ftw.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -81,9 +81,9 @@ enum class Stage { kWaiting, kBuilding, kRunning, kChecking, kDone };
 
 enum class Outcome {
   kNone,
-  kSkipped,        // judged by an earlier run, its record matches
-  kJudged,         // the checker ended with status 0, its grade file complete
-  kNoProgram,      // no TASK.exe and no source, or several sources
+  kSkipped,    // judged by an earlier run, its record matches
+  kJudged,     // the checker ended with status 0, its grade file complete
+  kNoProgram,  // no TASK.exe and no source, or several sources
   kBuildFailed,
   kRunnerFailed,   // kvrun could not run the tests
   kCheckerFailed,  // the checker did not end with status 0
@@ -97,8 +97,8 @@ struct Contestant {
   Stage stage = Stage::kWaiting;
   Outcome outcome = Outcome::kNone;
   std::string detail;
-  std::string program;  // TASK.exe or the source judged
-  std::string language; // of the source: c, cpp, py, pas; empty for TASK.exe
+  std::string program;   // TASK.exe or the source judged
+  std::string language;  // of the source: c, cpp, py, pas; empty for TASK.exe
   struct stat programStat = {};
   std::string buildDir;
   pid_t pid = -1;      // the running child, leader of its process group
@@ -135,8 +135,7 @@ std::string Errno() { return strerror(errno); }
 
 // Reads a regular file of `dir` whole, at most `limit` bytes: a link, a
 // FIFO, a device or a larger file is refused.
-bool ReadAt(int dir, const std::string& name, size_t limit, std::string& bytes,
-            std::string& why) {
+bool ReadAt(int dir, const std::string& name, size_t limit, std::string& bytes, std::string& why) {
   int fd = openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     why = name + ": " + (errno == ELOOP ? std::string("a symbolic link") : Errno());
@@ -185,8 +184,10 @@ bool CreateAt(int dir, const std::string& name, const std::string& bytes, mode_t
   for (size_t done = 0; ok && done < bytes.size();) {
     ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
     if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) ok = false;
-    else done += static_cast<size_t>(w);
+    if (w <= 0)
+      ok = false;
+    else
+      done += static_cast<size_t>(w);
   }
   if (fchmod(fd, mode) != 0) ok = false;  // the umask does not decide
   return close(fd) == 0 && ok;
@@ -215,9 +216,7 @@ std::string CrLf(const std::string& text) {
   return out;
 }
 
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
-  return remove(path);
-}
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
 
 // A directory of kvcontest's own with everything in it; links are removed
 // as links.
@@ -259,9 +258,9 @@ bool Older(const struct timespec& a, const struct timespec& b) {
 
 struct Launch {
   std::vector<std::string> argv;
-  int dir = -1;                 // the child's working directory
-  std::vector<std::string> env; // NAME=value added to the environment
-  double cpuSeconds = 0;        // RLIMIT_CPU when > 0
+  int dir = -1;                  // the child's working directory
+  std::vector<std::string> env;  // NAME=value added to the environment
+  double cpuSeconds = 0;         // RLIMIT_CPU when > 0
 };
 
 // Starts the child in a process group of its own, its standard input empty
@@ -393,13 +392,20 @@ std::string OutcomeText(const Contest& k, const Contestant& c) {
              " points";
       return s;
     }
-    case Outcome::kNoProgram: return c.detail;
-    case Outcome::kBuildFailed: return "build failed: " + c.detail;
-    case Outcome::kRunnerFailed: return "runner failed: " + c.detail;
-    case Outcome::kCheckerFailed: return "checker failed (" + c.detail + ")";
-    case Outcome::kGradeIncomplete: return "grade file " + c.detail;
-    case Outcome::kStopped: return "stopped: judged again by the next run";
-    case Outcome::kNone: break;
+    case Outcome::kNoProgram:
+      return c.detail;
+    case Outcome::kBuildFailed:
+      return "build failed: " + c.detail;
+    case Outcome::kRunnerFailed:
+      return "runner failed: " + c.detail;
+    case Outcome::kCheckerFailed:
+      return "checker failed (" + c.detail + ")";
+    case Outcome::kGradeIncomplete:
+      return "grade file " + c.detail;
+    case Outcome::kStopped:
+      return "stopped: judged again by the next run";
+    case Outcome::kNone:
+      break;
   }
   return "";
 }
@@ -407,8 +413,10 @@ std::string OutcomeText(const Contest& k, const Contestant& c) {
 std::string Clock(double seconds) {
   long s = static_cast<long>(seconds + 0.5);
   char buf[32];
-  if (s >= 3600) snprintf(buf, sizeof buf, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
-  else snprintf(buf, sizeof buf, "%ld:%02ld", s / 60, s % 60);
+  if (s >= 3600)
+    snprintf(buf, sizeof buf, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+  else
+    snprintf(buf, sizeof buf, "%ld:%02ld", s / 60, s % 60);
   return buf;
 }
 
@@ -450,8 +458,8 @@ void DrawBar(Contest& k) {
   winsize ws{};
   int width = ioctl(2, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 ? ws.ws_col : 80;
   char text[200];
-  snprintf(text, sizeof text, " %d/%zu contestants  %d/%d runs  %s elapsed  %s left",
-           k.finished, k.all.size(), done, total, Clock(elapsed).c_str(), left.c_str());
+  snprintf(text, sizeof text, " %d/%zu contestants  %d/%d runs  %s elapsed  %s left", k.finished,
+           k.all.size(), done, total, Clock(elapsed).c_str(), left.c_str());
   int barWidth = width - 3 - static_cast<int>(strlen(text));
   if (barWidth > 40) barWidth = 40;
   std::string bar;
@@ -523,9 +531,9 @@ void ClearResults(const Contest& k, const Contestant& c) {
 std::string RecordText(const Contest& k, const Contestant& c, const std::string& grades) {
   char hash[32];
   snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Hash(grades)));
-  return "kvcontest record\n" + std::string("task ") + k.task.name + "\njudge " +
-         k.judgeIdentity + "\nprogram " + c.program + " " + Identity(c.programStat) +
-         "\ngrades " + std::to_string(grades.size()) + " " + hash + "\n";
+  return "kvcontest record\n" + std::string("task ") + k.task.name + "\njudge " + k.judgeIdentity +
+         "\nprogram " + c.program + " " + Identity(c.programStat) + "\ngrades " +
+         std::to_string(grades.size()) + " " + hash + "\n";
 }
 
 // Whether an earlier run judged this contestant as it stands now.
@@ -568,8 +576,10 @@ std::string FirstLines(const std::string& text, size_t lines) {
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(at, end - at);
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    if (!line.empty()) out += (out.empty() ? "" : " / ") + line;
-    else i--;
+    if (!line.empty())
+      out += (out.empty() ? "" : " / ") + line;
+    else
+      i--;
     at = end + 1;
   }
   if (out.size() > 160) out = out.substr(0, 157) + "...";
@@ -636,8 +646,9 @@ void StartChecker(Contest& k, Contestant& c) {
 // The sandbox of a build: the system's files read-only, the build
 // directory read-write, nothing else; no network, its own processes.
 std::vector<std::string> SandboxPrefix(const std::string& buildDir) {
-  std::vector<std::string> a = {"/usr/bin/bwrap", "--unshare-all", "--die-with-parent",
-                                "--new-session", "--ro-bind", "/usr", "/usr"};
+  std::vector<std::string> a = {
+      "/usr/bin/bwrap", "--unshare-all", "--die-with-parent", "--new-session", "--ro-bind",
+      "/usr",           "/usr"};
   for (const char* top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
     struct stat st;
     if (lstat(top, &st) != 0) continue;
@@ -664,10 +675,11 @@ std::vector<std::string> SandboxPrefix(const std::string& buildDir) {
     struct stat st;
     if (stat(p.c_str(), &st) == 0) a.insert(a.end(), {"--ro-bind", p, p});
   }
-  a.insert(a.end(), {"--proc", "/proc", "--dev", "/dev", "--tmpfs", "/tmp", "--bind", buildDir,
-                     "/build", "--chdir", "/build", "--clearenv", "--setenv", "PATH",
-                     "/usr/bin:/bin", "--setenv", "HOME", "/build", "--setenv", "LC_ALL", "C",
-                     "--"});
+  a.insert(a.end(), {"--proc",   "/proc",      "--dev",    "/dev",     "--tmpfs",
+                     "/tmp",     "--bind",     buildDir,   "/build",   "--chdir",
+                     "/build",   "--clearenv", "--setenv", "PATH",     "/usr/bin:/bin",
+                     "--setenv", "HOME",       "/build",   "--setenv", "LC_ALL",
+                     "C",        "--"});
   return a;
 }
 
@@ -1079,12 +1091,14 @@ bool Score(const Contest& k) {
   // above names those contestants.
   auto scored = [](int s) { return WIFEXITED(s) && WEXITSTATUS(s) <= 1; };
   if (!scored(status) || !scored(csvStatus)) {
-    fprintf(stderr, "kvcontest: the scorer failed (%s)\n", WaitText(scored(status) ? csvStatus : status).c_str());
+    fprintf(stderr, "kvcontest: the scorer failed (%s)\n",
+            WaitText(scored(status) ? csvStatus : status).c_str());
     return false;
   }
   int here = AT_FDCWD;
   std::string path = k.opt.csv;
-  std::string slash = path.find('/') == std::string::npos ? "" : path.substr(0, path.rfind('/') + 1);
+  std::string slash =
+      path.find('/') == std::string::npos ? "" : path.substr(0, path.rfind('/') + 1);
   int parent = slash.empty() ? here : open(slash.c_str(), O_DIRECTORY | O_CLOEXEC);
   bool written = parent != -1 && ReplaceAt(parent, path.substr(slash.size()), CrLf(rows));
   if (parent >= 0) close(parent);
@@ -1203,8 +1217,10 @@ int main(int argc, char** argv) {
     } else if (a == "--summary") {
       o.summary = true;
     } else if (a == "-j" || a == "--jobs" || (a.size() > 2 && a.compare(0, 2, "-j") == 0)) {
-      if (a.size() > 2 && a[1] == 'j') v = a.substr(2);
-      else if (!value(v)) return Wrong(a + " needs a number of jobs");
+      if (a.size() > 2 && a[1] == 'j')
+        v = a.substr(2);
+      else if (!value(v))
+        return Wrong(a + " needs a number of jobs");
       char* end = nullptr;
       long n = strtol(v.c_str(), &end, 10);
       if (v.empty() || *end != '\0' || n < 1 || n > 1024)
@@ -1213,7 +1229,8 @@ int main(int argc, char** argv) {
     } else if (a == "--memory") {
       if (!value(o.memory)) return Wrong("--memory needs a number of MiB");
       double m;
-      if (!PositiveNumber(o.memory, m)) return Wrong("--memory needs a number of MiB, not '" + o.memory + "'");
+      if (!PositiveNumber(o.memory, m))
+        return Wrong("--memory needs a number of MiB, not '" + o.memory + "'");
     } else if (a == "--task" || a == "--csv" || a == "--state") {
       if (!value(v) || v.empty()) return Wrong(a + " needs a value");
       (a == "--task" ? o.task : a == "--csv" ? o.csv : o.state) = v;
@@ -1254,7 +1271,8 @@ int main(int argc, char** argv) {
   k.kvrun = tools + "/kvrun";
   k.kvscore = tools + "/kvscore";
   for (const std::string& t : {k.kvrun, k.kvscore})
-    if (access(t.c_str(), X_OK) != 0) return Unusable("no tool " + t + " (build it, or set KV_TOOLS_DIR)");
+    if (access(t.c_str(), X_OK) != 0)
+      return Unusable("no tool " + t + " (build it, or set KV_TOOLS_DIR)");
 
   // The runner's options, from what it says it knows. A runner without a
   // sandbox runs every program unsandboxed: that is done only when asked.
@@ -1265,15 +1283,15 @@ int main(int argc, char** argv) {
   bool knowsSandbox = help.find("--no-sandbox") != std::string::npos;
   if (o.noSandbox && knowsSandbox) k.runnerOptions.push_back("--no-sandbox");
   if (!o.noSandbox && !knowsSandbox)
-    return Unusable(k.kvrun + " runs programs without a sandbox; give --no-sandbox to judge "
+    return Unusable(k.kvrun +
+                    " runs programs without a sandbox; give --no-sandbox to judge "
                     "with it all the same");
   if (o.wall) {
     // A runner without --wall measures wall-clock time anyway.
     if (help.find("--wall") != std::string::npos) k.runnerOptions.push_back("--wall");
   }
   if (!o.memory.empty()) {
-    if (help.find("--memory") == std::string::npos)
-      return Unusable(k.kvrun + " has no --memory");
+    if (help.find("--memory") == std::string::npos) return Unusable(k.kvrun + " has no --memory");
     k.runnerOptions.insert(k.runnerOptions.end(), {"--memory", o.memory});
   }
   k.sandbox = !o.noSandbox;
@@ -1284,12 +1302,14 @@ int main(int argc, char** argv) {
     probe.argv.push_back("/usr/bin/true");
     int status = access("/usr/bin/bwrap", X_OK) == 0 ? RunToEnd(probe, out) : -1;
     if (status != 0)
-      return Unusable("cannot make a sandbox for the builds (" +
-                      (status == -1 ? std::string("/usr/bin/bwrap is missing") : FirstLines(out, 1)) +
-                      "): install Debian's bubblewrap, or give --no-sandbox");
+      return Unusable(
+          "cannot make a sandbox for the builds (" +
+          (status == -1 ? std::string("/usr/bin/bwrap is missing") : FirstLines(out, 1)) +
+          "): install Debian's bubblewrap, or give --no-sandbox");
   } else {
-    fprintf(stderr, "kvcontest: warning: --no-sandbox: every build and run can read and write "
-                    "whatever this user can, the judge directory included\n");
+    fprintf(stderr,
+            "kvcontest: warning: --no-sandbox: every build and run can read and write "
+            "whatever this user can, the judge directory included\n");
   }
 
   // The state directory: the organiser's, never a contestant's.
@@ -1341,7 +1361,8 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   k.scratch = FreshDirectory(TempBase(), "kvcontest");
-  if (k.scratch.empty()) return Unusable("cannot make a directory under " + TempBase() + ": " + Errno());
+  if (k.scratch.empty())
+    return Unusable("cannot make a directory under " + TempBase() + ": " + Errno());
   k.tty = isatty(2) != 0;
   fprintf(stderr, "kvcontest: %zu contestants, %d tests of %s each, %d at once\n", k.all.size(),
           k.task.tests, k.task.name.c_str(), o.jobs);
