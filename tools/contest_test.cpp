@@ -376,6 +376,31 @@ TEST_F(Contest, AGradeFileOfAFailedCheckerIsNeverScored) {
   EXPECT_EQ(Judge({}).errors.find("already judged"), std::string::npos);
 }
 
+TEST_F(Contest, ARunnerThatCannotRunLeavesNothingToScore) {
+  // The judge directory lacks the input of test 3: the runner stops with
+  // status 1 and kvcontest says why.
+  std::string judge = root_ + "/judge";
+  mkdir(judge.c_str(), 0755);
+  for (std::string f : {"verseny.dat", "HAROM.be1", "HAROM.be2", "HAROM.be4", "HAROM.ki1",
+                        "HAROM.ki2", "HAROM.ki3", "HAROM.ki4", "HAROM.exe"})
+    WriteFile(judge + "/" + f, ReadFile(judge_ + "/" + f));
+  chmod((judge + "/HAROM.exe").c_str(), 0755);
+  Put("correct", "HAROM.exe", ReadFile(CONTESTANT_CORRECT));
+  chmod((Dir("correct") + "/HAROM.exe").c_str(), 0755);
+  std::vector<std::string> argv = {KVCONTEST_PATH, judge, root_ + "/contestants"};
+  argv.insert(argv.end(), SandboxOptions().begin(), SandboxOptions().end());
+  ProgramRun run = RunProgramFull(argv, root_, "");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("correct     runner failed: status 1, kvrun: "), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("HAROM.be3"), std::string::npos) << run.output;
+  for (const char* id : {"1", "2", "3", "4"}) {
+    EXPECT_FALSE(FileExists(Dir("correct") + "/HAROM.st" + id)) << id;
+    EXPECT_FALSE(FileExists(Dir("correct") + "/HAROM.ki" + id)) << id;
+  }
+  EXPECT_FALSE(FileExists(Dir("correct") + "/HAROM.grd"));
+}
+
 // Where a stopped contest may leave a contestant: judged, with its record
 // and a complete grade file, or with nothing of a judging at all.
 void ExpectWholeOrNothing(const std::string& dir, const std::string& record, bool& cutOff) {
