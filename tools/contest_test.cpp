@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -419,51 +420,62 @@ void ExpectWholeOrNothing(const std::string& dir, const std::string& record, boo
 }
 
 TEST_F(Contest, ACtrlCInTheMiddleLeavesNothingHalfDoneAndARerunCompletes) {
-  for (const char* name : {"s1", "s2", "s3"}) Put(name, "HAROM.c", SleeperSource(Dir(name)));
-  std::string errors = root_ + "/errors";
-  std::string scratch = root_ + "/tmp";
-  mkdir(scratch.c_str(), 0755);
-  std::vector<std::string> argv = {"/usr/bin/env",
-                                   "TMPDIR=" + scratch,
-                                   "KV_ERRORS=" + errors,
-                                   "/bin/sh",
-                                   "-c",
-                                   "exec \"$0\" \"$@\" 2>\"$KV_ERRORS\"",
-                                   KVCONTEST_PATH,
-                                   judge_,
-                                   root_ + "/contestants",
-                                   "-j",
-                                   "2"};
-  argv.insert(argv.end(), SandboxOptions().begin(), SandboxOptions().end());
-  StartedProgram started = StartProgram(argv, root_);
-  ASSERT_GT(started.pid, 0);
-  // Once a run is under way (a time file is there), the signal.
-  bool running = false;
-  for (int i = 0; i < 6000 && !running; i++) {
-    for (const char* name : {"s1", "s2", "s3"})
-      running = running || FileExists(Dir(name) + "/HAROM.st1");
-    if (!running) usleep(10000);
-  }
-  ASSERT_TRUE(running);
-  kill(started.pid, SIGINT);
-  ChildResult stopped = WaitProgram(started);
-  EXPECT_TRUE(stopped.exited);
-  EXPECT_EQ(stopped.status, 130);
-  EXPECT_NE(Read(errors).find("kvcontest: stopped: "), std::string::npos) << Read(errors);
-  bool cutOff = false;
-  for (const char* name : {"s1", "s2", "s3"}) {
-    ExpectWholeOrNothing(Dir(name), root_ + "/contestants/.kvcontest/" + name + ".judged", cutOff);
-    EXPECT_TRUE(LivingProcesses(Dir(name) + "/pids").empty()) << name;
-  }
-  EXPECT_TRUE(cutOff);
-  // The builds' and the runners' directories went with them.
-  EXPECT_EQ(system(("test -z \"$(ls -A " + scratch + ")\"").c_str()), 0);
+  struct Stop {
+    int signo, status;
+  } stops[] = {{SIGINT, 130}, {SIGTERM, 143}};
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(strsignal(stop.signo));
+    if (stop.signo != SIGINT) {
+      RemoveTree(root_);
+      root_ = MakeTempDir();
+    }
+    for (const char* name : {"s1", "s2", "s3"}) Put(name, "HAROM.c", SleeperSource(Dir(name)));
+    std::string errors = root_ + "/errors";
+    std::string scratch = root_ + "/tmp";
+    mkdir(scratch.c_str(), 0755);
+    std::vector<std::string> argv = {"/usr/bin/env",
+                                     "TMPDIR=" + scratch,
+                                     "KV_ERRORS=" + errors,
+                                     "/bin/sh",
+                                     "-c",
+                                     "exec \"$0\" \"$@\" 2>\"$KV_ERRORS\"",
+                                     KVCONTEST_PATH,
+                                     judge_,
+                                     root_ + "/contestants",
+                                     "-j",
+                                     "2"};
+    argv.insert(argv.end(), SandboxOptions().begin(), SandboxOptions().end());
+    StartedProgram started = StartProgram(argv, root_);
+    ASSERT_GT(started.pid, 0);
+    // Once a run is under way (a time file is there), the signal.
+    bool running = false;
+    for (int i = 0; i < 6000 && !running; i++) {
+      for (const char* name : {"s1", "s2", "s3"})
+        running = running || FileExists(Dir(name) + "/HAROM.st1");
+      if (!running) usleep(10000);
+    }
+    ASSERT_TRUE(running);
+    kill(started.pid, stop.signo);
+    ChildResult stopped = WaitProgram(started);
+    EXPECT_TRUE(stopped.exited);
+    EXPECT_EQ(stopped.status, stop.status);
+    EXPECT_NE(Read(errors).find("kvcontest: stopped: "), std::string::npos) << Read(errors);
+    bool cutOff = false;
+    for (const char* name : {"s1", "s2", "s3"}) {
+      ExpectWholeOrNothing(Dir(name), root_ + "/contestants/.kvcontest/" + name + ".judged",
+                           cutOff);
+      EXPECT_TRUE(LivingProcesses(Dir(name) + "/pids").empty()) << name;
+    }
+    EXPECT_TRUE(cutOff);
+    // The builds' and the runners' directories went with them.
+    EXPECT_EQ(system(("test -z \"$(ls -A " + scratch + ")\"").c_str()), 0);
 
-  ProgramRun rerun = Judge({"-j", "2"});
-  EXPECT_EQ(rerun.status, 0) << rerun.errors;
-  for (const char* name : {"s1", "s2", "s3"}) {
-    score::Grades g = Parsed(Dir(name));
-    EXPECT_EQ(g.state, score::GradeState::kComplete) << name;
+    ProgramRun rerun = Judge({"-j", "2"});
+    EXPECT_EQ(rerun.status, 0) << rerun.errors;
+    for (const char* name : {"s1", "s2", "s3"}) {
+      score::Grades g = Parsed(Dir(name));
+      EXPECT_EQ(g.state, score::GradeState::kComplete) << name;
+    }
   }
 }
 
@@ -476,6 +488,14 @@ TEST_F(Contest, BuildsEveryLanguageWithItsOwnCommand) {
   Put("several", "HAROM.c", "int main(void) { return 0; }\n");
   WriteFile(Dir("several") + "/HAROM.py", "print(0)\n");
   Put("nothing", "notes.txt", "no program here\n");
+  // Sources a contestant may plant to make the build block or read the
+  // judge's files: a FIFO, a link to a reference output. A contestant's
+  // directory that is a link is no contestant.
+  mkdir(Dir("fifo").c_str(), 0755);
+  ASSERT_EQ(mkfifo((Dir("fifo") + "/HAROM.cpp").c_str(), 0644), 0);
+  mkdir(Dir("linked").c_str(), 0755);
+  ASSERT_EQ(symlink((judge_ + "/HAROM.ki1").c_str(), (Dir("linked") + "/HAROM.c").c_str()), 0);
+  ASSERT_EQ(symlink(Dir("c").c_str(), Dir("alias").c_str()), 0);
   bool pascal = access("/usr/bin/fpc", X_OK) == 0;
   if (pascal) Put("pascal", "HAROM.pas", "program p; begin writeln(0); end.\n");
   ProgramRun run = Judge({"--summary"});
@@ -494,6 +514,12 @@ TEST_F(Contest, BuildsEveryLanguageWithItsOwnCommand) {
   EXPECT_NE(run.output.find("several        no program: several sources (HAROM.c, HAROM.py)"),
             std::string::npos);
   EXPECT_NE(run.output.find("nothing        no program (HAROM.exe or a source"), std::string::npos);
+  EXPECT_NE(run.output.find("fifo           build failed: HAROM.cpp: not a regular file"),
+            std::string::npos);
+  EXPECT_NE(run.output.find("linked         build failed: HAROM.c: a symbolic link"),
+            std::string::npos);
+  EXPECT_EQ(run.output.find("alias"), std::string::npos);
+  EXPECT_FALSE(FileExists(Dir("linked") + "/HAROM.exe"));
   if (!pascal) GTEST_SKIP() << "Debian's fpc is not installed: the Pascal build is not tried";
 }
 
