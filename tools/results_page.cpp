@@ -491,7 +491,7 @@ std::string ResultsPage(const PageRequest& r) {
         }
         std::string verdict = cell.Verdict.empty() ? "(no verdict)" : cell.Verdict;
         h += "<td class=\"" + cls + "\" id=\"" + cellId + "\" data-kind=\"" +
-             kKindNames[cell.Kind] + "\" title=\"" + Html(verdict + "\n" + cell.Why) +
+             kKindNames[cell.Kind] + "\" title=\"" + Html(verdict) + "&#10;" + Html(cell.Why) +
              "\"><details><summary>" + std::to_string(cell.Points) +
              "</summary><div class=\"why\"><b>test " + ColumnLabel(task, t, ri) + ": " +
              Html(verdict) + "</b><br>" + Html(cell.Why) + "</div></details></td>";

@@ -20,11 +20,11 @@ struct Layout {
   // drawn once, at the cell's first point, as a dot of DotWidth.
   int Cell;
   int DotWidth;
-  bool Header;  // the header rows and the legend
+  bool Header;  // the header rows, the views' titles, labels and windows, the legend
 };
 
 const Layout kFull = {1600, 1000, 760, 150, 20, 820, 1, 3, true};
-const Layout kCompact = {kCompactPictureWidth, kCompactPictureHeight, 240, 6, 6, 254, 6, 4, false};
+const Layout kCompact = {kCompactPictureWidth, kCompactPictureHeight, 240, 6, 6, 254, 8, 5, false};
 
 Layout gL = kFull;
 const PictureRequest* gRequest = nullptr;
@@ -673,7 +673,7 @@ void Draw() {
     EmitMarkers(s, wv, false);
     EmitZoomFrame(wv, zv);
     EmitLine("</g>");
-    EmitWindowText(wv);
+    if (gL.Header) EmitWindowText(wv);
 
     const char* title = focused       ? "zoom on the witness (at the triangle's scale it could not be told apart)"
                         : s.Triangle ? "zoom on the triangle"
@@ -683,9 +683,9 @@ void Draw() {
     EmitTriangle(s, zv);
     EmitSetDots(zv, P, w.PointsRead);
     EmitFailedSide(s, zv);
-    EmitMarkers(s, zv, true);
+    EmitMarkers(s, zv, gL.Header);
     EmitLine("</g>");
-    EmitWindowText(zv);
+    if (gL.Header) EmitWindowText(zv);
   } else {
     StartTextElement(20, gL.ViewTop + 20, 14, "");
     Emit("nothing of the test could be drawn");

@@ -6,9 +6,10 @@
 //
 // Two layouts: the full picture of draw_triangle, 1600 x 1000 with a header
 // (the files, the verdict, the witness line) and a legend; and the compact
-// one of the results page, the two views alone, 500 x 270, in which the
-// points of the set are drawn at most once per cell of 6 x 6 pixels, so
-// that a compact picture stays under 40 KB whatever the test.
+// one of the results page, the two views of 240 pixels alone (no labels:
+// the page gives the witness in words), 500 x 252, in which the points of
+// the set are drawn at most once per cell of 8 x 8 pixels: 900 dots a view
+// at most, so that a compact picture stays under 24 KB whatever the test.
 #ifndef TOOLS_TRIANGLE_PICTURE_H
 #define TOOLS_TRIANGLE_PICTURE_H
 
@@ -36,7 +37,7 @@ struct PictureRequest {
 
 // The compact layout's size, in pixels.
 const int kCompactPictureWidth = 500;
-const int kCompactPictureHeight = 270;
+const int kCompactPictureHeight = 252;
 
 // Writes the picture of the test judged last to `out`, CR LF line ends. The
 // full layout begins with an XML declaration; the compact one is an <svg>
