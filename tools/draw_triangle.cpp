@@ -29,6 +29,9 @@
 
 #include "checker/triangle.h"
 #include "kvalor/kvalor.h"
+#include <string>
+
+#include "tools/grade_file.h"
 #include "tools/triangle_picture.h"
 
 namespace {
@@ -95,20 +98,6 @@ bool SameFile(const char* a, const char* b) {
   return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-// Why the framework refused to read an answer: what stands at its name,
-// told from the name alone (nothing is opened for it).
-const char* RefusalOf(const char* path) {
-  struct stat info;
-  if (lstat(path, &info) != 0) return "it cannot be looked at";
-  if (S_ISLNK(info.st_mode)) return "it is a symbolic link, never followed";
-  if (S_ISFIFO(info.st_mode)) return "it is a FIFO, never waited on";
-  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "it is a device";
-  if (S_ISDIR(info.st_mode)) return "it is a directory";
-  if (S_ISSOCK(info.st_mode)) return "it is a socket";
-  if (info.st_nlink > 1) return "it is a file of more than one name (a hard link)";
-  return "it cannot be read";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,7 +143,12 @@ int main(int argc, char** argv) {
   const char* answer = gAnswerPath == nullptr ? "/dev/null" : gAnswerPath;
   if (state == kOneTestPathTooLong) Fail("a path is longer than 255 bytes: ", answer);
   if (state == kOneTestNoInput) Fail("cannot open the test input ", gInputPath);
-  if (state == kOneTestRefused) gRequest.MissingWhy = RefusalOf(gAnswerPath);
+  // What stands at the answer's name, told from the name alone.
+  std::string refusal;
+  if (state == kOneTestRefused) {
+    refusal = score::WhatStandsAt(gAnswerPath);
+    gRequest.MissingWhy = refusal.c_str();
+  }
   if (state == kOneTestTooLarge)
     gRequest.MissingWhy = "it is larger than the 64 MiB the checker reads: it is not read";
   if (gRequest.MissingWhy != nullptr)

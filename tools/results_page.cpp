@@ -319,7 +319,10 @@ const char kStyle[] =
     "button{font:inherit;font-weight:600;background:none;border:none;padding:0;cursor:pointer;"
     "text-decoration:underline}\r\n"
     ".tests td{font-size:13px;vertical-align:top}.tests td.w{max-width:60em}.tests td.t{white-space:nowrap}\r\n"
-    "figure{margin:8px 0}figcaption{font-size:13px;margin-bottom:4px}\r\n";
+    "figure{margin:8px 0}figcaption{font-size:13px;margin-bottom:4px}\r\n"
+    // A section out of sight is laid out only when it comes into view: a
+    // page of many contestants opens as fast as its matrix.
+    "section{content-visibility:auto;contain-intrinsic-size:auto 900px}\r\n";
 
 // Sorting by total (highest first; again: lowest first) and by name; rows
 // without a total go last either way. Without scripts the rows stay in
