@@ -320,8 +320,9 @@ TEST_F(PageText, EveryKindOfVerdictAndGradeFileIsNamed) {
   WriteFile(mixed + "/TRI.st3", TimeBytes(3, -2));
   std::string good = Contestant("good", AllCorrectGrades(4));
   std::string format = Contestant(
-      "format", OneItemGrades({{0, kFormat, 1}, {1, kHelyes, 1}, {1, kHelyes, 1}, {0, kNoProgram, 1}}));
-  WriteFile(format + "/TRI.ki1", "x\r\n");
+      "format", OneItemGrades({{0, kFormat, 999}, {1, kHelyes, 1}, {1, kHelyes, 1}, {0, kNoProgram, 1}}));
+  WriteFile(format + "/TRI.ki1", "x\r\n");  // what a crashed run left
+  WriteFile(format + "/TRI.st1", TimeBytes(2, -2));
   std::string full = AllCorrectGrades(4);
   Contestant("partial", full.substr(0, full.size() / 2));
   Contestant("malformed", full + "more\r\n");
@@ -358,6 +359,8 @@ TEST_F(PageText, EveryKindOfVerdictAndGradeFileIsNamed) {
   EXPECT_NE(CellOf(html, 3, 1).find("the answer&#39;s first token"), std::string::npos)
       << CellOf(html, 3, 1);
   EXPECT_NE(CellOf(html, 3, 1).find("data-kind=\"output format\""), std::string::npos);
+  EXPECT_NE(CellOf(html, 3, 1).find("is not an integer; the program was ended by a signal (a crash)"),
+            std::string::npos);
   EXPECT_NE(CellOf(html, 3, 4).find("data-kind=\"no program\""), std::string::npos);
   std::string right = CellOf(html, 2, 1);
   EXPECT_NE(right.find("data-kind=\"correct\""), std::string::npos);

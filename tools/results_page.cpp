@@ -414,6 +414,10 @@ std::string ResultsPage(const PageRequest& r) {
             cell.Why = "no witness: " + j.Failure;
           } else {
             cell.Why = j.Witness;
+            // A run that failed left what it wrote; why it failed is the
+            // time file's.
+            if (c.Grades.times[t] == 999)
+              cell.Why += "; " + RunStatus(TestFile(c.Dir, task.name, ".st", t));
             if (j.Verdict != verdict)
               cell.Why = "judged again now, the output gives \"" + score::Utf8Text(j.Verdict) +
                          "\": " + j.Witness;
