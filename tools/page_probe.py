@@ -4,7 +4,10 @@
 # the browser shows, one tab-separated line a fact; the browser test
 # (page_test.cpp) judges the facts.
 #
-#   page_probe.py PAGE SCREENSHOT CELL_ID
+#   page_probe.py PAGE SCREENSHOT CELL_ID [--scripts-off]
+#
+# --scripts-off loads the page with its scripts disabled (the driver's own
+# questions still run), as a reader who allows none would see it.
 #
 # Lines:
 #   rows  initial|by-name|by-total  NAME TOTAL ...   the matrix rows, in order
@@ -33,6 +36,7 @@ DRIVER = "/usr/bin/chromedriver"
 
 def main():
     page, screenshot, cell_id = sys.argv[1:4]
+    scripts_off = sys.argv[4:5] == ["--scripts-off"]
     for path in (CHROMIUM, DRIVER):
         if not os.access(path, os.X_OK):
             print("%s is missing (chromium, chromium-driver)" % path, file=sys.stderr)
@@ -45,6 +49,9 @@ def main():
                  "--window-size=1400,1000", "--force-device-scale-factor=1",
                  "--hide-scrollbars"):
         options.add_argument(flag)
+    if scripts_off:
+        options.add_experimental_option(
+            "prefs", {"profile.managed_default_content_settings.javascript": 2})
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium refuses to run as root without it
     driver = webdriver.Chrome(service=Service(executable_path=DRIVER), options=options)

@@ -241,6 +241,25 @@ TEST_F(ExampleContestPage, ThePageInABrowser) {
   }
   EXPECT_TRUE(wrongPictured) << probe.output;
 
+  // With the page's scripts off, everything but sorting works: the click
+  // still shows the witness, and the rows stay in the order of their ranks.
+  ProgramRun off = RunProgramFull({"/usr/bin/python3", PAGE_PROBE_PATH, root_ + "/page.html",
+                                   root_ + "/off.png", "cell-2-4", "--scripts-off"},
+                                  root_, "");
+  ASSERT_TRUE(off.exited && off.status == 0) << off.errors << off.output;
+  std::map<std::string, std::string> offFacts;
+  for (const std::string& line : Split(off.output, '\n')) {
+    std::vector<std::string> f = Split(line, '\t');
+    if (f.size() >= 2 && f[0] != "cell" && f[0] != "picture")
+      offFacts[f[0] == "rows" ? "rows " + f[1] : f[0]] = line.substr(line.find('\t') + 1);
+  }
+  EXPECT_EQ(offFacts["witness-before"], "0");
+  EXPECT_EQ(offFacts["witness-after"], "1\t" + witness);
+  ASSERT_NE(offFacts["rows initial"], "");
+  EXPECT_EQ(offFacts["rows by-name"].substr(offFacts["rows by-name"].find('\t') + 1),
+            offFacts["rows initial"].substr(offFacts["rows initial"].find('\t') + 1));
+  EXPECT_EQ(offFacts["pictures"], pictureCount);
+
   // The screenshot: each cell's colour at its place, for all 80 cells.
   Image image;
   ASSERT_TRUE(ReadPng(shot, image));
