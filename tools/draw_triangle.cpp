@@ -4,9 +4,13 @@
 //   draw_triangle [-o FILE] INPUT [ANSWER]
 //
 // INPUT is a test input, ANSWER a contestant's output ("-": standard input).
-// Without ANSWER, or with one that cannot be opened or read, the test is
-// drawn alone, with the verdict. The picture goes to standard output, or to
-// FILE with -o.
+// ANSWER lies where the contestant may have planted anything, so it is
+// opened as a contest run opens an output: a link, FIFO, device, directory
+// or file of more than one name is refused unread, a file over 64 MiB is
+// not read. Without ANSWER, or with one that cannot be opened, is refused
+// or cannot be read, the test is drawn alone, with the verdict (and why, on
+// standard error too). The picture goes to standard output, or to FILE
+// with -o. The drawing itself is triangle_picture's full layout.
 //
 // The picture, 1600 x 1000 pixels: a header with the verdict and its
 // witness line, two square views of 760 pixels side by side, and a legend.
