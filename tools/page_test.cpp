@@ -419,6 +419,21 @@ TEST_F(PageText, EveryKindOfVerdictAndGradeFileIsNamed) {
             std::string::npos);
 }
 
+// A directory's name may hold markup and bytes that are no UTF-8: the page
+// shows them as text, never as markup, and stays valid UTF-8.
+TEST_F(PageText, NamesAreShownAsText) {
+  Contestant("a<b&\"c'", AllCorrectGrades(4));
+  Contestant("\xE9t\xC3", AllCorrectGrades(4));
+  int status = 0;
+  std::string html = Page({"a<b&\"c'", "\xE9t\xC3"}, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(html.find(">a&lt;b&amp;&quot;c&#39;</a>"), std::string::npos);
+  EXPECT_NE(html.find("data-name=\"a&lt;b&amp;&quot;c&#39;\""), std::string::npos);
+  EXPECT_NE(html.find(">\xEF\xBF\xBDt\xEF\xBF\xBD</a>"), std::string::npos);
+  EXPECT_EQ(html.find("a<b"), std::string::npos);
+  EXPECT_EQ(html.find("\xE9t"), std::string::npos);
+}
+
 // Outputs planted where a wrong answer was judged: each is refused by its
 // name or size, never followed, waited on or read.
 TEST_F(PageText, PlantedOutputsAreNeverReadForAWitness) {
