@@ -175,6 +175,8 @@ TEST_F(ExampleContestPage, ThePageInABrowser) {
     if (line.rfind("test 4 ", 0) == 0) checkerLine = line;
   ASSERT_NE(checkerLine, "") << witnesses_["wrong"];
 
+  if (access("/usr/bin/python3", X_OK) != 0)
+    GTEST_SKIP() << "/usr/bin/python3 is missing (python3-selenium brings it)";
   const std::string shot = root_ + "/page.png";
   ProgramRun probe = RunProgramFull(
       {"/usr/bin/python3", PAGE_PROBE_PATH, root_ + "/page.html", shot, "cell-2-4"}, root_, "");
