@@ -365,13 +365,13 @@ TEST_F(PageText, EveryKindOfVerdictAndGradeFileIsNamed) {
   std::string time = CellOf(html, 1, 2);
   EXPECT_NE(time.find("data-kind=\"time limit\""), std::string::npos) << time;
   EXPECT_NE(time.find("ran 2.20 s of 2 s (40 ticks), over the limit; the program was stopped at "
-                      "the time limit"),
+                      "the time limit (the time file: 40 ticks, 2.20 s)"),
             std::string::npos)
       << time;
   std::string none = CellOf(html, 1, 3);
   EXPECT_NE(none.find("data-kind=\"no output\""), std::string::npos) << none;
   EXPECT_NE(none.find("TRI.ki3 is not read: it is a symbolic link, never followed; the program "
-                      "was ended by a signal (a crash)"),
+                      "was ended by a signal (a crash) (the time file: 3 ticks, 0.16 s)"),
             std::string::npos)
       << none;
   std::string problem = CellOf(html, 1, 4);

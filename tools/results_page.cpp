@@ -104,6 +104,8 @@ std::string TimeText(int32_t ticks, long double limit) {
 
 // ---- the contestant's files, read as a contest run reads them -------------------
 
+std::string StatusText(int32_t status);
+
 // The run status of a time file (ticks, then the status), read under the
 // contest run's rule for a contestant's file; empty when it cannot be.
 std::string RunStatus(const std::string& path) {
@@ -123,10 +125,19 @@ std::string RunStatus(const std::string& path) {
   }
   PlatformClose(h);
   if (have < 8) return "the time file is shorter than 8 bytes";
+  int32_t ticks = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) |
+                                       (static_cast<uint32_t>(bytes[1]) << 8) |
+                                       (static_cast<uint32_t>(bytes[2]) << 16) |
+                                       (static_cast<uint32_t>(bytes[3]) << 24));
   int32_t status = static_cast<int32_t>(static_cast<uint32_t>(bytes[4]) |
                                         (static_cast<uint32_t>(bytes[5]) << 8) |
                                         (static_cast<uint32_t>(bytes[6]) << 16) |
                                         (static_cast<uint32_t>(bytes[7]) << 24));
+  return StatusText(status) + " (the time file: " + std::to_string(ticks) + " ticks, " +
+         Seconds(static_cast<long double>(ticks) * 5 / 91) + ")";
+}
+
+std::string StatusText(int32_t status) {
   switch (status) {
     case 0: return "the program ended normally";
     case -1: return "the program could not be started or ended with a non-zero exit status";
@@ -277,6 +288,9 @@ std::string FrameworkWhy(VerdictKind kind, const std::string& verdict, const Pag
   std::string output = task.name + ".ki" + std::string(1, kTestIds[t - 1]);
   switch (kind) {
     case kKindTime:
+      // A failed run is held to the limit by its ticks, which the grade file
+      // records as 999; the time file keeps them.
+      if (c.Grades.times[t] == 999) return "over the limit of " + Limit(task.limit) + "; " + status;
       return "ran " + TimeText(c.Grades.times[t], task.limit) + ", over the limit; " + status;
     case kKindNoOutput:
       if (verdict == kTooLarge) return output + " is larger than the 64 MiB the checker reads; " + status;
