@@ -175,6 +175,16 @@ if [ -n "$first" ]; then
   fi
 fi
 
+# The results page: every contestant and test, the witnesses and pictures.
+heading "The results page"
+page=$build/results.html
+if (cd "$contest" && "$build/tools/kvscore" --summary --html "$page" judge correct wrong slow crash >/dev/null); then
+  say "kvscore --html $page judge correct wrong slow crash"
+  say "${bold}The results page is $page${plain} (open it in a browser: click a red cell for its witness)."
+else
+  say "${red}kvscore could not write the results page${plain}"
+fi
+
 heading "Summary, by the scorer (tools/kvscore)"
 score correct wrong slow crash || true
 say

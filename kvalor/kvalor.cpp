@@ -479,7 +479,10 @@ void SetMessage(int32_t item, const ByteString& text) {
   StrAssign(Task.Messages[item][CurrentTest], kVerdictCapacity, text);
 }
 
-OneTestState PrepareOneTest(const char* inputPath, const char* outputPath) {
+namespace {
+
+// The run as one task of one item and one test, the test input open.
+OneTestState StartOneTest(const char* inputPath, const char* outputPath) {
   Task.TimeLimit = 0;
   Task.ItemCount = 1;
   Task.TestCount = 1;
@@ -496,6 +499,14 @@ OneTestState PrepareOneTest(const char* inputPath, const char* outputPath) {
     TestFails(kVerdictNoInput);
     return kOneTestNoInput;
   }
+  return kOneTestReady;
+}
+
+}  // namespace
+
+OneTestState PrepareOneTest(const char* inputPath, const char* outputPath) {
+  OneTestState state = StartOneTest(inputPath, outputPath);
+  if (state != kOneTestReady) return state;
   if (OutputPath.Length == 0) {
     OpenStdInput(OutputFile);
   } else if (!OpenTestFile(OutputFile, OutputPath)) {
@@ -503,6 +514,23 @@ OneTestState PrepareOneTest(const char* inputPath, const char* outputPath) {
     return kOneTestNoOutput;
   }
   return kOneTestReady;
+}
+
+OneTestState PrepareGuardedTest(const char* inputPath, const char* outputPath) {
+  OneTestState state = StartOneTest(inputPath, outputPath);
+  if (state != kOneTestReady) return state;
+  // The same open, rule and bound as a contest run's output (OpenOutput).
+  AssignText(OutputFile, OutputPath);
+  OpenTextReadGuarded(OutputFile, kPlainFile, kMaxOutputBytes);
+  uint16_t number = TakeErrorNumber();
+  if (number == 0) return kOneTestReady;
+  if (number == kErrorTooLarge) {
+    TestFails(kVerdictTooLarge);
+    return kOneTestTooLarge;
+  }
+  TestFails(kVerdictNoOutput);
+  bool missing = number == kPlatformFileNotFound || number == kPlatformPathNotFound;
+  return missing ? kOneTestNoOutput : kOneTestRefused;
 }
 
 void Finish() {

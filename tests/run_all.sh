@@ -19,6 +19,10 @@ jobs=${KV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 source tools/prerequisites.sh
 
 kv_require tests/run_all.sh "${KV_CORE_PACKAGES[@]}"
+# The results page's browser test: installed where it can be; otherwise that
+# test skips itself and gives the reason.
+kv_offer tests/run_all.sh "${KV_BROWSER_PACKAGES[@]}" ||
+  echo "tests/run_all.sh: ${KV_INSTALL_COMMAND##*install -y } not installed: the results page's browser test is skipped${KV_INSTALL_COMMAND:+ (as root: $KV_INSTALL_COMMAND)}"
 
 passed=0
 failed=0

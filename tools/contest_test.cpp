@@ -264,6 +264,14 @@ TEST_F(Contest, JudgesEveryKindOfContestantAsTheRunnerCheckerAndScorerDo) {
   for (char c : rows) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   EXPECT_EQ(Read(root_ + "/contestants/.kvcontest/results.csv"), crlf);
   EXPECT_NE(rows.find("correct,total,,20,20,"), std::string::npos) << rows;
+
+  // The results page beside the CSV: every contestant that has a row there.
+  std::string page = Read(root_ + "/contestants/.kvcontest/results.html");
+  EXPECT_NE(run.output.find("Results page: " + root_ + "/contestants/.kvcontest/results.html"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u) << page.substr(0, 200);
+  for (const std::string& name : names) EXPECT_NE(page.find(name), std::string::npos) << name;
 }
 
 TEST_F(Contest, OneJobAndFourJudgeAlike) {

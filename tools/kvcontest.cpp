@@ -55,7 +55,7 @@ const char kIds[] = "123456789abcdefghijk";
 const char kUsage[] =
     "usage: kvcontest JUDGE_DIR CONTESTANTS_DIR [-j N] [--task NAME] [--force]\n"
     "                 [--no-sandbox] [--wall] [--memory MiB] [--summary]\n"
-    "                 [--csv FILE] [--state DIR] [--build-timeout SECONDS]\n";
+    "                 [--csv FILE] [--html FILE] [--state DIR] [--build-timeout SECONDS]\n";
 
 // The most of a child's output kept for the contestant's log.
 constexpr size_t kMaxLog = 256 * 1024;
@@ -70,7 +70,7 @@ constexpr double kCheckerSeconds = 300;
 constexpr double kStopGrace = 3;
 
 struct Options {
-  std::string judge, contestants, task, csv, state;
+  std::string judge, contestants, task, csv, html, state;
   int jobs = 0;
   bool force = false, noSandbox = false, wall = false, summary = false;
   std::string memory;
@@ -1082,7 +1082,7 @@ bool Score(const Contest& k) {
   fflush(stdout);
   Launch csv = table;
   csv.argv = base;
-  csv.argv.insert(csv.argv.begin() + 1, "--csv");
+  csv.argv.insert(csv.argv.begin() + 1, {"--csv", "--html", k.opt.html});
   csv.argv.insert(csv.argv.end(), names.begin(), names.end());
   std::string rows;
   int csvStatus = RunToEnd(csv, rows);
@@ -1106,9 +1106,7 @@ bool Score(const Contest& k) {
     fprintf(stderr, "kvcontest: cannot write %s: %s\n", path.c_str(), Errno().c_str());
     return false;
   }
-  printf("\nCSV: %s\n", path.c_str());
-  // THE SCORER'S WEB PAGE: `kvscore --html FILE` is called here, with the
-  // same arguments as the CSV, once the scorer offers it.
+  printf("\nCSV: %s\nResults page: %s\n", path.c_str(), k.opt.html.c_str());
   return true;
 }
 
@@ -1131,6 +1129,7 @@ int Help() {
       "  --wall, --memory MiB passed to the runner\n"
       "  --summary            the scorer's totals only\n"
       "  --csv FILE           the scorer's CSV (default STATE/results.csv)\n"
+      "  --html FILE          the scorer's results page (default STATE/results.html)\n"
       "  --state DIR          kvcontest's records and logs (default\n"
       "                       CONTESTANTS_DIR/.kvcontest)\n"
       "  --build-timeout S    the most seconds of one build (default 120)\n"
@@ -1231,9 +1230,9 @@ int main(int argc, char** argv) {
       double m;
       if (!PositiveNumber(o.memory, m))
         return Wrong("--memory needs a number of MiB, not '" + o.memory + "'");
-    } else if (a == "--task" || a == "--csv" || a == "--state") {
+    } else if (a == "--task" || a == "--csv" || a == "--html" || a == "--state") {
       if (!value(v) || v.empty()) return Wrong(a + " needs a value");
-      (a == "--task" ? o.task : a == "--csv" ? o.csv : o.state) = v;
+      (a == "--task" ? o.task : a == "--csv" ? o.csv : a == "--html" ? o.html : o.state) = v;
     } else if (a == "--build-timeout") {
       if (!value(v) || !PositiveNumber(v, o.buildSeconds))
         return Wrong("--build-timeout needs a number of seconds");
@@ -1319,6 +1318,15 @@ int main(int argc, char** argv) {
   k.state = open(o.state.c_str(), O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (k.state < 0) return Unusable("cannot open the state directory " + o.state + ": " + Errno());
   if (o.csv.empty()) o.csv = o.state + "/results.csv";
+  if (o.html.empty()) o.html = o.state + "/results.html";
+  // The scorer runs in CONTESTANTS_DIR; the page's name is the organiser's,
+  // as given from here.
+  if (o.html[0] != '/') {
+    char* here = getcwd(nullptr, 0);
+    if (here == nullptr) return Unusable("cannot name the current directory: " + Errno());
+    o.html = std::string(here) + "/" + o.html;
+    free(here);
+  }
 
   struct stat checkerStat, catalogueStat;
   stat(k.checker.c_str(), &checkerStat);

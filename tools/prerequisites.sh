@@ -101,18 +101,25 @@ kv_require() {
 # The packages, in one place for both commands and CI.
 KV_CORE_PACKAGES=(cmake g++ make libgtest-dev libpng-dev libxml2-utils librsvg2-bin python3 bubblewrap)
 KV_WINDOWS_PACKAGES=(g++-mingw-w64-i686 wine wine32:i386)
+# The results page's browser test: headless Chromium driven by chromium-driver
+# from /usr/bin/python3; without them that test is skipped with the reason.
+KV_BROWSER_PACKAGES=(chromium chromium-driver python3-selenium)
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   case ${1:-} in
     --help | -h)
       echo "usage: bash tools/prerequisites.sh [--windows]"
-      echo "Checks the Debian packages of the tests (${KV_CORE_PACKAGES[*]}; with --windows also"
+      echo "Checks the Debian packages of the tests (${KV_CORE_PACKAGES[*]}"
+      echo "${KV_BROWSER_PACKAGES[*]}; with --windows also"
       echo "${KV_WINDOWS_PACKAGES[*]}), installs the missing ones when run as root, and"
       echo "otherwise prints the one command that installs them (exit status 1)."
       exit 0
       ;;
-    '') kv_require tools/prerequisites.sh "${KV_CORE_PACKAGES[@]}" ;;
-    --windows) kv_require tools/prerequisites.sh "${KV_CORE_PACKAGES[@]}" "${KV_WINDOWS_PACKAGES[@]}" ;;
+    '') kv_require tools/prerequisites.sh "${KV_CORE_PACKAGES[@]}" "${KV_BROWSER_PACKAGES[@]}" ;;
+    --windows)
+      kv_require tools/prerequisites.sh "${KV_CORE_PACKAGES[@]}" "${KV_BROWSER_PACKAGES[@]}" \
+        "${KV_WINDOWS_PACKAGES[@]}"
+      ;;
     *)
       echo "tools/prerequisites.sh: unknown argument '$1' (--help tells more)" >&2
       exit 2
