@@ -557,6 +557,9 @@ void ReportRunInJudgeDirectory() {
 }
 
 void ReportProgramMissing(const ByteString& program) {
+  // A task without tests has no test 1 to name; its grade file is one
+  // empty line, and ReportTaskNotFound has said why.
+  if (NumTests < 1) return;
   uint16_t pending = TakeErrorNumber();
   TextFile& err = StdError();
   // The verdict "HIBA: nincs EXE \xE1llom\xE1ny!" in UTF-8, as every

@@ -17,6 +17,9 @@ namespace {
 const std::string kJudgedOne = "  1\r\n 1.1 HELYES\r\n1 \r\n";
 const std::string kNoProgramOne = "  0\r\n 1.1 " + kNoProgram + "\r\n-1 \r\n";
 const std::string kOneEmptyLine = "\r\n";
+const std::string kProgramMissingLine =
+    "test 1 (1): HIBA: nincs EXE \xC3\xA1llom\xC3\xA1ny! -- the contestant's program "
+    "\"TASK.exe\" is not in the current directory";
 
 struct InstallCase {
   const char* name;
@@ -71,12 +74,15 @@ TEST_P(InstallationTest, WarnsOnStandardErrorOnly) {
       EXPECT_EQ(Escape(run.errors), "");
     }
   } else if (!UnderWrapper()) {
-    // Every line of the checker's own is a warning, ended by CR LF.
+    // Every line of the checker's own is a warning or the verdict line of
+    // the missing program, ended by CR LF.
     size_t at = 0;
     while (at < run.errors.size()) {
       size_t end = run.errors.find("\r\n", at);
       ASSERT_NE(end, std::string::npos) << Escape(run.errors);
-      EXPECT_EQ(run.errors.compare(at, 16, "Kvalor warning: "), 0) << Escape(run.errors);
+      EXPECT_TRUE(run.errors.compare(at, 16, "Kvalor warning: ") == 0 ||
+                  run.errors.compare(at, 12, "test 1 (1): ") == 0)
+          << Escape(run.errors);
       at = end + 2;
     }
   }
@@ -114,10 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"the checker takes no arguments", "ignored: \"3\" \"--verbose\"\r\n"}},
         InstallCase{"ProgramInOtherLetterCase", "TASK.exe", kTask, "task.exe", {}, "TASK",
                     kNoProgramOne,
-                    {"the contestant's program is looked for as \"TASK.exe\"",
+                    {kProgramMissingLine,
+                     "the contestant's program is looked for as \"TASK.exe\"",
                      "holds \"task.exe\", which differs only in letter case"}},
-        // A program that is simply missing is the contestant's affair.
-        InstallCase{"ProgramMissing", "TASK.exe", kTask, "", {}, "TASK", kNoProgramOne, {}}),
+        // A program that is simply missing gets its verdict line, as every
+        // verdict other than HELYES does.
+        InstallCase{"ProgramMissing", "TASK.exe", kTask, "", {}, "TASK", kNoProgramOne,
+                    {kProgramMissingLine}}),
     [](const ::testing::TestParamInfo<InstallCase>& info) { return std::string(info.param.name); });
 
 // Every file of a directory with its bytes.
