@@ -191,4 +191,44 @@ TEST_F(AnswersTest, HelpTellsHowTheCheckerIsInstalled) {
   EXPECT_NE(run.output.find("no such extension"), std::string::npos) << Escape(run.output);
 }
 
+// The answer names the streams and the statuses, and what the catalogue
+// holds for the checker's name: its entry with the counts, or that none is
+// named so, with the names there are.
+TEST_F(AnswersTest, HelpSaysWhatGoesWhereAndWhatTheCatalogueHolds) {
+  WriteCatalogue("2\r\n" + Entry("TASK", "1", 3, 2) + Entry("Other", "1", 1, 1));
+  ProgramRun run = RunInstalledCheckerFull(judge_, "TASK.exe", work_, {"--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char* part :
+       {"Usage: TASK.exe            (no arguments; TASK.exe --help | -h | --version)\r\n",
+        "Standard output: only the console lines of missing files",
+        "its report \"Runtime error N at $...\"",
+        "Standard error: one line for every test whose verdict is not HELYES,",
+        "\"test N (ID): VERDICT -- why\"", "Exit status: 0 grade file written, 1 no catalogue",
+        "Catalogue entry:   \"TASK\" found: 3 tests, 2 items\r\n"})
+    EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n" << Escape(run.output);
+
+  InstallAs("TSAK.exe");
+  run = RunInstalledCheckerFull(judge_, "TSAK.exe", work_, {"-h"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("Catalogue entry:   none is named \"TSAK\"; its entries: \"TASK\", "
+                            "\"Other\"\r\n"),
+            std::string::npos)
+      << Escape(run.output);
+
+  // A catalogue that a run would end on is not read to its end here, and
+  // the answer still ends with status 0.
+  WriteCatalogue("1\r\nOTHER\r\n1\r\nx\r\n");
+  run = RunInstalledCheckerFull(judge_, "TSAK.exe", work_, {"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("none is named \"TSAK\" as far as it could be read; its entries: "
+                            "\"OTHER\""),
+            std::string::npos)
+      << Escape(run.output);
+  WriteCatalogue("1\r\nTSAK\r\n1e9999\r\n1\r\n1\r\n1\r\n");
+  run = RunInstalledCheckerFull(judge_, "TSAK.exe", work_, {"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("\"TSAK\" found: 1 tests, 1 items"), std::string::npos)
+      << Escape(run.output);
+}
+
 }  // namespace
