@@ -122,10 +122,10 @@ void PrintHelp() {
   OutLine("Standard output: only the console lines of missing files (\"Kvalor error: ...\") and,");
   OutLine("  when a fatal error ends the run, its report \"Runtime error N at $...\".");
   OutLine("Standard error: one line for every test whose verdict is not HELYES,");
-  OutLine("  \"test N (ID): VERDICT -- why\"; \"Kvalor warning: ...\" lines for a wrong installation,");
-  OutLine("  a points row of the wrong length or a run in the judge directory; and before a");
-  OutLine("  fatal error of the catalogue, \"Kvalor error: ...\" naming the entry, the field, the");
-  OutLine("  bytes found, their offset and how to write them.");
+  OutLine("  \"test N (ID): VERDICT -- why\"; \"Kvalor warning: ...\" lines for a wrong");
+  OutLine("  installation, a points row of the wrong length or a run in the judge directory;");
+  OutLine("  and before a fatal error of the catalogue, \"Kvalor error: ...\" naming the entry,");
+  OutLine("  the field, the bytes found, their offset and how to write them.");
   OutLine("Exit status: 0 grade file written, 1 no catalogue (or the checker's own path is");
   OutLine("  unusable), any other a fatal error of that number (no grade file is left).");
   OutLine("--help and --version print this or the version and change nothing.");

@@ -51,7 +51,8 @@ bool IsFatalReport(const std::string& output, int number) {
   return std::regex_match(output, report);
 }
 
-const std::string kCatalogueAt = "/judge/verseny.dat: fatal error ";
+// The catalogue's path ends so on either platform's separator.
+const std::string kCatalogueAt = "verseny.dat: fatal error ";
 
 class SlipTest : public ::testing::TestWithParam<Slip> {};
 
@@ -129,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         // the rules give them.
         Slip{"PointsRowOneShort", Entry("2.0", "2", "1", "1"), nullptr, false, 0, "",
              kAllCorrect,
-             {"Kvalor warning: ", "/judge/verseny.dat, entry 1 \"TRI\": the points row of item 1 "
-                                  "holds 1 value on its line, the entry has 2 tests"}},
+             {"Kvalor warning: ", "verseny.dat, entry 1 \"TRI\": the points row of item 1 holds 1 "
+                                  "value on its line, the entry has 2 tests"}},
         Slip{"PointsRowOneLong", Entry("2.0", "2", "1", "1 1 1"), nullptr, false, 0, "",
              kAllCorrect,
              {"the points row of item 1 holds 3 values on its line, the entry has 2 tests: only "
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
              OneItemGrades({{0, kNoTimeFile, -1}, {0, kNoTimeFile, -1}}),
              {"the current directory holds verseny.dat and TRI.be1: it looks like the judge "
               "directory",
-              "/judge/TRI.exe\r\n"}},
+              "judge" + std::string(UnderWrapper() ? "\\" : "/") + "TRI.exe\r\n"}},
         Slip{"TimeFileMissing", "", [](const Contest& c) { RemoveTree(c.Work + "/TRI.st2"); },
              false, 0, kTimeConsole, OneItemGrades({{1, kHelyes, 1}, {0, kNoTimeFile, -1}}),
              {"test 2 (2): TEST ERROR: Time file not found -- no time file TRI.st2 in the "
