@@ -21,7 +21,7 @@ native=${KV_NATIVE_BUILD:-build/plain}
 
 for tool in i686-w64-mingw32-g++-posix wine wineboot wineserver winepath; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "tests/windows/run.sh: $tool is missing (apt-get install wine wine32:i386 g++-mingw-w64-i686)" >&2
+    echo "tests/windows/run.sh: $tool is missing; install it with: sudo sh -c 'dpkg --add-architecture i386 && apt-get update && apt-get install -y g++-mingw-w64-i686 wine wine32:i386'" >&2
     exit 1
   fi
 done
