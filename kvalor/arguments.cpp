@@ -158,9 +158,9 @@ void PrintHelp() {
       Out(task);
       Out("\" found: ");
       Out(IntToText(look.Tests));
-      Out(" tests, ");
+      Out(look.Tests == 1 ? " test, " : " tests, ");
       Out(IntToText(look.Items));
-      OutLine(" items");
+      OutLine(look.Items == 1 ? " item" : " items");
     } else if (look.Readable || look.Listed > 0) {
       Out("none is named \"");
       Out(task);

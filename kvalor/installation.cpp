@@ -1,6 +1,9 @@
-// The installation diagnostics of the start-up (installation.h): a checker
-// file name without its extension, a task that no catalogue entry names,
-// and a contestant's program spelt with other letter case.
+// The diagnostics of the run on standard error (installation.h): a checker
+// file name without its extension, a task that no catalogue entry names, a
+// contestant's program missing or spelt with other letter case, the line
+// that explains a fatal error of the catalogue, a points row of the wrong
+// length, a run in the judge directory, and the note of a test's run (a
+// missing time file, a failed run's status).
 #include "kvalor/installation.h"
 
 #include "kvalor/kvalor.h"

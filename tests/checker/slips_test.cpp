@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -45,10 +44,29 @@ const std::string kAllCorrect =
 // The fatal report of error `number`, as every fatal error writes it: the
 // first line with its code address, that address again, the call lines,
 // and an empty line, each ended by CR LF.
+bool IsAddress(const std::string& text) {
+  if (text.size() != 8) return false;
+  for (char ch : text)
+    if (!((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F'))) return false;
+  return true;
+}
+
 bool IsFatalReport(const std::string& output, int number) {
-  const std::regex report("Runtime error " + std::to_string(number) +
-                          " at \\$([0-9A-F]{8})\r\n  \\$\\1\r\n(  \\$[0-9A-F]{8}\r\n)*\r\n");
-  return std::regex_match(output, report);
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < output.size()) {
+    size_t end = output.find("\r\n", at);
+    if (end == std::string::npos) return false;
+    lines.push_back(output.substr(at, end - at));
+    at = end + 2;
+  }
+  const std::string head = "Runtime error " + std::to_string(number) + " at $";
+  if (lines.size() < 3 || lines[0].compare(0, head.size(), head) != 0) return false;
+  const std::string address = lines[0].substr(head.size());
+  if (!IsAddress(address) || lines[1] != "  $" + address || !lines.back().empty()) return false;
+  for (size_t i = 2; i + 1 < lines.size(); i++)
+    if (lines[i].compare(0, 3, "  $") != 0 || !IsAddress(lines[i].substr(3))) return false;
+  return true;
 }
 
 // The catalogue's path ends so on either platform's separator.

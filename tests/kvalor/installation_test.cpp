@@ -227,7 +227,7 @@ TEST_F(AnswersTest, HelpSaysWhatGoesWhereAndWhatTheCatalogueHolds) {
   WriteCatalogue("1\r\nTSAK\r\n1e9999\r\n1\r\n1\r\n1\r\n");
   run = RunInstalledCheckerFull(judge_, "TSAK.exe", work_, {"--help"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.output.find("\"TSAK\" found: 1 tests, 1 items"), std::string::npos)
+  EXPECT_NE(run.output.find("\"TSAK\" found: 1 test, 1 item"), std::string::npos)
       << Escape(run.output);
 }
 
