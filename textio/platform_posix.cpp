@@ -585,6 +585,13 @@ bool PlatformReplace(PlatformHandle own, const char* from, const char* to, uint3
     *code = CodeOf(errno);
     return false;
   }
+  // Swapped in the moment between the look and the rename: what was moved
+  // is not this program's file, and it goes again as a name.
+  if (!NameHolds(to, own)) {
+    unlink(to);
+    *code = kPlatformAccessDenied;
+    return false;
+  }
   SyncDirectoryOf(to);
   return true;
 }

@@ -4,6 +4,7 @@
 // directory; a full file system; a kill while the grade file is written.
 // Afterwards the grade file is absent or whole, never partial, and the
 // neighbour's judging is never disturbed.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -211,6 +212,81 @@ TEST(Races, AKillWhileTheGradeFileIsWritten) {
   }
   close(inotify);
   EXPECT_GT(killedWhileWriting, 0);
+  RemoveTree(c.Root);
+}
+
+// A process of the contestant's that, while it runs, puts a symbolic link
+// to `target` in place of every name in `dir` that ends in ".new" (the
+// checker's new grade file), moving the file that stood there aside.
+struct NewFileSwapper {
+  pid_t pid = -1;
+  ~NewFileSwapper() { Stop(); }
+  void Start(const std::string& dir, const std::string& target) {
+    pid = fork();
+    if (pid != 0) return;
+    for (long round = 0;; round++) {
+      DIR* d = opendir(dir.c_str());
+      if (d == nullptr) _exit(1);
+      while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name.size() < 5 || name.compare(name.size() - 4, 4, ".new") != 0) continue;
+        std::string path = dir + "/" + name;
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) continue;
+        std::string moved = dir + "/moved-" + std::to_string(round);
+        if (rename(path.c_str(), moved.c_str()) == 0) symlink(target.c_str(), path.c_str());
+      }
+      closedir(d);
+    }
+  }
+  void Stop() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+  }
+};
+
+// The contestant's process swaps the checker's new grade file for a link to
+// the judge's catalogue as soon as it appears. The judge's files stay as
+// they were, whatever the checker then moves or removes: it moves and
+// removes only the file it wrote. The run either puts its own whole grade
+// file in place, or fails and leaves none; never the catalogue under the
+// grade file's name.
+TEST(Races, AContestantsProcessSwapsTheNewGradeFileForALink) {
+  Contest c = MakeContest(4);
+  const std::string catalogue = c.Judge + "/verseny.dat";
+  const std::string judgeBefore = ReadFile(catalogue) + ReadFile(c.Judge + "/TRI.be1");
+  const std::string expected = AllCorrectGrades(4);
+  int swapped = 0;
+  const int trials = UnderWrapper() ? 10 : kTrials;
+  for (int trial = 0; trial < trials; trial++) {
+    SCOPED_TRACE(trial);
+    // An earlier grade file that the start of the run clears.
+    WriteFile(c.Work + "/TRI.grd", "earlier grades\r\n");
+    NewFileSwapper swapper;
+    swapper.Start(c.Work, catalogue);
+    WatchedRun w = JudgeWatched(c);
+    swapper.Stop();
+    EXPECT_FALSE(w.Hung);
+    EXPECT_EQ(ReadFile(catalogue) + ReadFile(c.Judge + "/TRI.be1"), judgeBefore);
+    struct stat info;
+    bool present = lstat((c.Work + "/TRI.grd").c_str(), &info) == 0;
+    if (w.Run.status == 0) {
+      ASSERT_TRUE(present);
+      EXPECT_TRUE(S_ISREG(info.st_mode));
+      EXPECT_EQ(Escape(ReadFile(c.Work + "/TRI.grd")), Escape(expected));
+    } else {
+      EXPECT_FALSE(present) << "a failed run left " << Escape(ReadFile(c.Work + "/TRI.grd"));
+    }
+    ChildResult ls = RunProgram({"sh", "-c", "ls moved-* 2>/dev/null | wc -l"}, c.Work);
+    if (ls.output != "0\n") swapped++;
+    RunProgram({"sh", "-c", "rm -f moved-* *.new TRI.grd"}, c.Work);
+    if (HasFailure()) break;
+  }
+  // The swapper got in at least once.
+  EXPECT_GT(swapped, 0);
   RemoveTree(c.Root);
 }
 
