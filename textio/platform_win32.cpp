@@ -395,17 +395,54 @@ bool RenameByHandle(HANDLE h, const char* winTo, bool replace, uint32_t* code) {
   return false;
 }
 
+// True when the name `winName`, not followed where the platform can help
+// it, is the very file open by `own`: the same volume and file index.
+bool NameHolds(const char* winName, HANDLE own) {
+  HANDLE look = CreateFileA(winName, FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (look == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION named;
+  BY_HANDLE_FILE_INFORMATION held;
+  bool same = GetFileInformationByHandle(look, &named) && GetFileInformationByHandle(own, &held) &&
+              named.dwVolumeSerialNumber == held.dwVolumeSerialNumber &&
+              named.nFileIndexHigh == held.nFileIndexHigh &&
+              named.nFileIndexLow == held.nFileIndexLow;
+  CloseHandle(look);
+  return same;
+}
+
 // RenameByHandle with replacement. The platform refuses it while the file at
 // `to` is open without sharing its deletion; another checker replacing the
 // same name holds it so for a moment only, so a refusal is tried again for
 // a tenth of a second before it stands.
-bool ReplaceByHandle(HANDLE h, const char* winTo, uint32_t* code) {
+//
+// An emulator renames a handle's file by the name the file had when it was
+// opened: were that name swapped meanwhile, what stands there would move in
+// its place. So the name is looked at before, and `winTo` after: a move of
+// anything but the handle's own file fails with ERROR_SHARING_VIOLATION
+// (the file was not the program's alone: access refused, above), and
+// what it put at `winTo` is cleared again by a file of this program's own
+// (ClearByOwnFile), never deleted by its name.
+bool ClearByOwnFile(const char* name, const char* winName, uint32_t* code);
+
+bool ReplaceByHandle(HANDLE h, const char* winFrom, const char* to, const char* winTo,
+                     uint32_t* code) {
+  if (winFrom != nullptr && !NameHolds(winFrom, h)) {
+    *code = ERROR_SHARING_VIOLATION;
+    return false;
+  }
   for (int attempt = 0;; attempt++) {
-    if (RenameByHandle(h, winTo, true, code)) return true;
+    if (RenameByHandle(h, winTo, true, code)) break;
     if ((*code != ERROR_SHARING_VIOLATION && *code != ERROR_ACCESS_DENIED) || attempt == 20)
       return false;
     Sleep(5);
   }
+  if (NameHolds(winTo, h)) return true;
+  uint32_t ignored = 0;
+  ClearByOwnFile(to, winTo, &ignored);
+  *code = ERROR_SHARING_VIOLATION;
+  return false;
 }
 
 // Marks the file open by `h` for deletion and closes the handle: the file
@@ -420,23 +457,38 @@ void DeleteByHandle(HANDLE h) {
 // Clears `winName` (not a directory) by a file of this program's own put in
 // its place and then deleted through its handle: nothing is deleted by a
 // name, so no link is ever followed to what it leads to.
+// A swapped name may make a clearing fail and be tried again, a few times
+// in all (gClearing counts the clearings under way).
+int gClearing = 0;
+
 bool ClearByOwnFile(const char* name, const char* winName, uint32_t* code) {
+  if (gClearing >= 3) {
+    *code = ERROR_SHARING_VIOLATION;
+    return false;
+  }
+  gClearing++;
   char newName[kNameCapacity];
+  char winNew[kNameCapacity];
+  bool moved = false;
   PlatformHandle own = PlatformCreateNew(name, newName, kNameCapacity, code);
-  if (own == kNoHandle) return false;
-  bool moved = ReplaceByHandle(ToWin(own), winName, code);
-  DeleteByHandle(ToWin(own));
+  if (own != kNoHandle) {
+    moved = ToWinName(newName, winNew, code) &&
+            ReplaceByHandle(ToWin(own), winNew, name, winName, code);
+    DeleteByHandle(ToWin(own));
+  }
+  gClearing--;
   return moved;
 }
 
 }  // namespace
 
 bool PlatformReplace(PlatformHandle own, const char* from, const char* to, uint32_t* code) {
-  (void)from;  // what moves is the handle's file, not whatever `from` names now
   if (!PlatformMayReplace(to, code)) return false;
   char winTo[kNameCapacity];
   if (!ToWinName(to, winTo, code)) return false;
-  if (!ReplaceByHandle(ToWin(own), winTo, code)) return false;
+  char winFrom[kNameCapacity];
+  if (!ToWinName(from, winFrom, code)) return false;
+  if (!ReplaceByHandle(ToWin(own), winFrom, to, winTo, code)) return false;
   // The move is handed to the disk like the bytes before it.
   FlushFileBuffers(ToWin(own));
   return true;
@@ -483,7 +535,8 @@ bool PlatformMoveAside(const char* name, char* asideName, int capacity, uint32_t
   // Windows itself does not replace a read-only file, but renames one, and
   // renames a link (a reparse point) as a link. Only a disk file is renamed,
   // and only after a refusal of access: an emulator, for which a rename by
-  // name follows a link, never refuses the replacement of a file so.
+  // name follows a link, never refuses the replacement of a file so (a name
+  // swapped under the clearing fails with a sharing violation instead).
   if (*code != ERROR_ACCESS_DENIED) return false;
   HANDLE look = CreateFileA(winName, FILE_READ_ATTRIBUTES,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -251,9 +251,13 @@ struct NewFileSwapper {
 // The contestant's process swaps the checker's new grade file for a link to
 // the judge's catalogue as soon as it appears. The judge's files stay as
 // they were, whatever the checker then moves or removes: it moves and
-// removes only the file it wrote. The run either puts its own whole grade
-// file in place, or fails and leaves none; never the catalogue under the
-// grade file's name.
+// removes only the file it wrote, and a link only as a link. The run either
+// puts its own whole grade file in place, or fails and leaves none; never
+// the catalogue under the grade file's name. Under the emulator, which
+// renames a handle's file by the name it was created under, the swapped
+// link can be moved to the grade file's name and swapped again while it is
+// cleared: there the run fails and says on the standard error that what
+// stands there is not its own (docs/windows.md).
 TEST(Races, AContestantsProcessSwapsTheNewGradeFileForALink) {
   Contest c = MakeContest(4);
   const std::string catalogue = c.Judge + "/verseny.dat";
@@ -267,18 +271,23 @@ TEST(Races, AContestantsProcessSwapsTheNewGradeFileForALink) {
     WriteFile(c.Work + "/TRI.grd", "earlier grades\r\n");
     NewFileSwapper swapper;
     swapper.Start(c.Work, catalogue);
-    WatchedRun w = JudgeWatched(c);
+    ProgramRun run = RunInstalledCheckerFull(c.Judge, "TRI.exe", c.Work, {});
     swapper.Stop();
-    EXPECT_FALSE(w.Hung);
+    EXPECT_TRUE(run.exited);
     EXPECT_EQ(ReadFile(catalogue) + ReadFile(c.Judge + "/TRI.be1"), judgeBefore);
     struct stat info;
     bool present = lstat((c.Work + "/TRI.grd").c_str(), &info) == 0;
-    if (w.Run.status == 0) {
+    if (run.status == 0) {
       ASSERT_TRUE(present);
       EXPECT_TRUE(S_ISREG(info.st_mode));
       EXPECT_EQ(Escape(ReadFile(c.Work + "/TRI.grd")), Escape(expected));
-    } else {
+    } else if (!UnderWrapper() || !present) {
       EXPECT_FALSE(present) << "a failed run left " << Escape(ReadFile(c.Work + "/TRI.grd"));
+    } else {
+      EXPECT_TRUE(S_ISLNK(info.st_mode));
+      EXPECT_NE(run.errors.find("TRI.grd could not be replaced and could not be cleared"),
+                std::string::npos)
+          << run.errors;
     }
     ChildResult ls = RunProgram({"sh", "-c", "ls moved-* 2>/dev/null | wc -l"}, c.Work);
     if (ls.output != "0\n") swapped++;
