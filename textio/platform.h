@@ -125,9 +125,12 @@ bool PlatformMayReplace(const char* name, uint32_t* code);
 // in place of `to` in one step, replacing what stands at `to` as a name (a
 // link is replaced, never followed), once PlatformMayReplace allows it, and
 // makes the change durable. What moves is the file `own` holds: when the
-// name `from` no longer leads to it, nothing is moved and the call fails
-// with kPlatformAccessDenied. On failure both stay as they were. The handle
-// stays open; the caller closes it.
+// name `from` no longer leads to it, nothing is moved and the call fails as
+// refused (kPlatformAccessDenied; kPlatformSharingViolation on Win32; both
+// error number 5). On failure `to` keeps what stood there, except that a
+// name swapped in at `from` in the very moment of the move, and so moved to
+// `to`, is cleared again there as a name. The handle stays open; the caller
+// closes it.
 bool PlatformReplace(PlatformHandle own, const char* from, const char* to, uint32_t* code);
 
 // Clears the name `name` of what stands there, once PlatformMayReplace
@@ -139,15 +142,17 @@ bool PlatformReplace(PlatformHandle own, const char* from, const char* to, uint3
 bool PlatformRemove(const char* name, uint32_t* code);
 
 // Clears `name` of what a run could not replace there (a read-only file,
-// one held open, a directory) and may not leave behind: it is moved aside,
-// as a name, never through a link, to `name` + ".refused-" + the process
-// number (with "-" and a count when that is taken; a taken name is never
-// replaced), stored in asideName[0..capacity) with its zero. Where the
-// platform cannot move a name without following it (Win32 under an
-// emulator), a file is cleared as PlatformRemove clears one, the
-// read-only attribute notwithstanding, and asideName is left empty. True
-// when nothing stands at `name` afterwards; false with the code otherwise
-// (then what stood there stays as it was).
+// one held open, a directory) and may not leave behind. On POSIX it is
+// moved aside, as a name, never through a link, to `name` + ".refused-" +
+// the process number (with "-" and a count when that is taken; a taken name
+// is never replaced), stored in asideName[0..capacity) with its zero. On
+// Win32, where an emulator follows a link that is renamed by its name, a
+// file is first cleared as PlatformRemove clears one, the read-only
+// attribute notwithstanding, and asideName is left empty; only a disk file
+// for which the platform refuses that (a read-only one on Windows itself)
+// is renamed aside as above, and a directory stays. True when nothing
+// stands at `name` afterwards; false with the code otherwise (then what
+// stood there stays as it was).
 bool PlatformMoveAside(const char* name, char* asideName, int capacity, uint32_t* code);
 
 // Removes the file this program made with PlatformCreateNew and still holds
