@@ -129,8 +129,9 @@ bool PlatformMayReplace(const char* name, uint32_t* code);
 // refused (kPlatformAccessDenied; kPlatformSharingViolation on Win32; both
 // error number 5). On failure `to` keeps what stood there, except that a
 // name swapped in at `from` in the very moment of the move, and so moved to
-// `to`, is cleared again there as a name. The handle stays open; the caller
-// closes it.
+// `to`, is cleared again there as a name. A move that another replaces in
+// turn at once (a second checker writing the same name) has succeeded. The
+// handle stays open; the caller closes it.
 bool PlatformReplace(PlatformHandle own, const char* from, const char* to, uint32_t* code);
 
 // Clears the name `name` of what stands there, once PlatformMayReplace

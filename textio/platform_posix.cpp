@@ -586,8 +586,12 @@ bool PlatformReplace(PlatformHandle own, const char* from, const char* to, uint3
     return false;
   }
   // Swapped in the moment between the look and the rename: what was moved
-  // is not this program's file, and it goes again as a name.
-  if (!NameHolds(to, own)) {
+  // is not this program's file, which still has a name elsewhere, and what
+  // was moved goes again as a name. A file of this program's that has no
+  // name left was moved and then replaced in turn, by another checker
+  // writing the same grade file: its own whole file stands.
+  struct stat held;
+  if (!NameHolds(to, own) && fstat(static_cast<int>(own), &held) == 0 && held.st_nlink > 0) {
     unlink(to);
     *code = kPlatformAccessDenied;
     return false;

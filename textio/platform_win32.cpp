@@ -439,6 +439,11 @@ bool ReplaceByHandle(HANDLE h, const char* winFrom, const char* to, const char* 
     Sleep(5);
   }
   if (NameHolds(winTo, h)) return true;
+  // Moved and then replaced in turn by another checker writing the same
+  // name: the handle's file has no name left, and the other's whole file
+  // stands.
+  BY_HANDLE_FILE_INFORMATION held;
+  if (GetFileInformationByHandle(h, &held) && held.nNumberOfLinks == 0) return true;
   uint32_t ignored = 0;
   ClearByOwnFile(to, winTo, &ignored);
   *code = ERROR_SHARING_VIOLATION;
