@@ -152,12 +152,25 @@ bool PlatformFlush(PlatformHandle, uint32_t*) { return true; }
 
 bool PlatformMayReplace(const char*, uint32_t*) { return true; }
 
-bool PlatformReplace(const char*, const char*, uint32_t*) { return true; }
+bool PlatformReplace(PlatformHandle, const char*, const char*, uint32_t*) { return true; }
 
 // Names stay: a handle may still point at a file held in memory.
-void PlatformRemove(const char*) {}
+bool PlatformRemove(const char*, uint32_t*) { return true; }
 
-void PlatformRemoveOwn(const char*) {}
+// Nothing is ever refused a replacement here, so nothing is moved aside.
+bool PlatformMoveAside(const char*, char* asideName, int capacity, uint32_t*) {
+  if (capacity > 0) asideName[0] = '\0';
+  return true;
+}
+
+void PlatformRemoveOwn(PlatformHandle own, const char*) { PlatformClose(own); }
+
+// The program's directory is "/fuzz/" (PlatformProgramPath): a name beside
+// the program is the file held in memory under that path.
+PlatformHandle PlatformOpenBesideProgram(const char* name, uint32_t* code) {
+  std::string path = std::string("/fuzz/") + name;
+  return PlatformOpen(path.c_str(), kAccessRead, kOpenExisting, code);
+}
 
 bool PlatformRead(PlatformHandle handle, void* buffer, uint32_t count, uint32_t* got,
                   uint32_t* code) {

@@ -195,6 +195,17 @@ void LoadMatchingEntry(int32_t entry) {
 
 ByteString GradePath() { return StrConcat(TaskName, StrFromC(".grd")); }
 
+// Opens a judge's file, assigned by its full path (CheckerDir and the name
+// in it), for reading: from the checker's directory as it was fixed at
+// start-up, never by that path again, so that a directory on the path the
+// checker was started by that is renamed meanwhile cannot lead the open to
+// files of someone else's.
+void OpenJudgeText(TextFile& file) {
+  int32_t at = CheckerDir.Length;
+  while (at < file.Name.Length && file.Name.Bytes[at] == kPlatformPathSeparator) at++;
+  OpenTextReadBesideProgram(file, StrCopy(file.Name, at + 1, file.Name.Length - at));
+}
+
 // The checker's own path names the task and the judge directory, so it is
 // taken only whole and only as the platform found it to be the running
 // file's (ProgramPathLength): a guess would take the contestant's
@@ -261,7 +272,7 @@ void LoadTask() {
   SetRunProduct(GradePath());
 
   AssignText(gCatalogue, StrConcat(CheckerDir, StrFromC("verseny.dat")));
-  OpenTextRead(gCatalogue);
+  OpenJudgeText(gCatalogue);
   if (TakeErrorNumber() != 0) {
     WriteConsoleLine(kConsoleNoCatalogue);
     EndRun(1);
@@ -312,7 +323,8 @@ void LoadTask() {
   // The grade file's name is final now. An earlier or planted grade file
   // goes at once, so that a run killed before it writes its own leaves
   // none, never a stale one that looks complete; a read-only one stays, and
-  // then ends the run when the grade file is written.
+  // then ends the run when the grade file is written, which moves it aside
+  // as it ends (EndFiles), so that no grade of another's stands after it.
   RemoveStaleFile(GradePath());
 
   CheckProgram();
@@ -401,14 +413,21 @@ bool OpenTestFile(TextFile& file, const ByteString& path) {
   return true;
 }
 
+// A judge's test file, opened by OpenJudgeText; true when it opened.
+bool OpenJudgeTestFile(TextFile& file, const ByteString& path) {
+  AssignText(file, path);
+  OpenJudgeText(file);
+  return TakeErrorNumber() == 0;
+}
+
 // Opens the judge's input and expected output; false, with the verdict and
 // the console line, for the first that is missing.
 [[gnu::always_inline]] inline bool OpenJudgeFiles() {
-  if (!OpenTestFile(InputFile, InputPath)) {
+  if (!OpenJudgeTestFile(InputFile, InputPath)) {
     WriteConsoleLine(kConsoleNoInput);
     return TestFails(kVerdictNoInput);
   }
-  if (!OpenTestFile(ExpectedFile, ExpectedPath)) {
+  if (!OpenJudgeTestFile(ExpectedFile, ExpectedPath)) {
     WriteConsoleLine(kConsoleNoExpected);
     return TestFails(kVerdictNoExpected);
   }

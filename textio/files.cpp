@@ -128,8 +128,9 @@ void AbandonReplacement() {
     gReplacing->Mode = kClosed;
     gReplacing->Position = 0;
   }
-  PlatformClose(gReplacingHandle);
-  PlatformRemoveOwn(gNewName);
+  // Removed through its handle, which it closes: never another file put at
+  // its name meanwhile.
+  PlatformRemoveOwn(gReplacingHandle, gNewName);
   gReplacing = nullptr;
   gReplacingHandle = kNoHandle;
 }
@@ -145,13 +146,16 @@ void CommitReplacement(TextFile& file) {
     StorePlatformFailure(code);
     ok = false;
   }
-  PlatformClose(file.Handle);
+  // Moved and, on failure, removed while its handle is still open, so that
+  // what moves or goes is the file written here, whatever stands at its
+  // name by then.
   char name[kMaxStringLength + 1];
-  if (ok && !PlatformReplace(gNewName, StrToC(file.Name, name), &code)) {
+  if (ok && !PlatformReplace(file.Handle, gNewName, StrToC(file.Name, name), &code)) {
     StorePlatformFailure(code);
     ok = false;
   }
-  if (!ok) PlatformRemoveOwn(gNewName);
+  if (ok) PlatformClose(file.Handle);
+  else PlatformRemoveOwn(file.Handle, gNewName);
   gReplacing = nullptr;
   gReplacingHandle = kNoHandle;
   file.Handle = kNoHandle;
@@ -197,6 +201,14 @@ void OpenTextReadGuarded(TextFile& file, PlatformNameRule rule, uint64_t maxByte
   if (handle == kNoHandle) return;
   file.Bounded = true;
   file.Left = maxBytes;
+}
+
+void OpenTextReadBesideProgram(TextFile& file, const ByteString& name) {
+  if (!ReadyToOpen(file)) return;
+  char c[kMaxStringLength + 1];
+  uint32_t code = 0;
+  PlatformHandle handle = PlatformOpenBesideProgram(StrToC(name, c), &code);
+  TakeOpened(file, handle, code, kReading);
 }
 
 void OpenTextReplace(TextFile& file) {
@@ -440,12 +452,53 @@ void RemoveStaleFile(const ByteString& name) {
   char c[kMaxStringLength + 1];
   StrToC(name, c);
   uint32_t code = 0;
-  if (PlatformMayReplace(c, &code)) PlatformRemove(c);
+  if (PlatformMayReplace(c, &code)) PlatformRemove(c, &code);
 }
+
+namespace {
+
+void Warn(const char* text) { WriteStr(StdError(), StrFromC(text), 0); }
+
+// What a failed run does with its product's name: it clears it, so that
+// nothing the run did not write stands there afterwards, also when the name
+// holds what the run could not replace (a read-only file, one held open, a
+// directory): that is moved aside under a name saying so. Said on the
+// standard error, which the console lines and the fatal report stay clear
+// of; the number that stands is put back.
+void ClearProduct() {
+  uint16_t pending = ErrorNumber;
+  ErrorNumber = 0;
+  char c[kMaxStringLength + 1];
+  StrToC(gProduct, c);
+  uint32_t code = 0;
+  bool cleared = PlatformMayReplace(c, &code) && PlatformRemove(c, &code);
+  if (!cleared) {
+    char aside[kMaxStringLength + 64];
+    cleared = PlatformMoveAside(c, aside, static_cast<int>(sizeof aside), &code);
+    if (cleared && aside[0] != '\0') {
+      Warn("Kvalor warning: ");
+      Warn(c);
+      Warn(" could not be replaced and is not this run's: moved aside as ");
+      Warn(aside);
+      EndLine(StdError());
+    }
+  }
+  if (!cleared) {
+    Warn("Kvalor warning: ");
+    Warn(c);
+    Warn(" could not be replaced and could not be cleared (platform code ");
+    WriteInt(StdError(), static_cast<int32_t>(code > 0x7FFFFFFF ? 0x7FFFFFFF : code), 0);
+    Warn("): what stands there is not this run's and must not be scored");
+    EndLine(StdError());
+  }
+  ErrorNumber = pending;
+}
+
+}  // namespace
 
 void EndFiles(bool normalEnd) {
   AbandonReplacement();
-  if (!normalEnd && gHasProduct) RemoveStaleFile(gProduct);
+  if (!normalEnd && gHasProduct) ClearProduct();
 }
 
 void StartFiles() { StartStdOutput(); }

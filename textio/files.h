@@ -72,6 +72,14 @@ void OpenRecordFile(RecordFile& file, int32_t recordSize);  // read and write
 void OpenTextReadGuarded(TextFile& file, PlatformNameRule rule, uint64_t maxBytes);
 void OpenRecordFileGuarded(RecordFile& file, int32_t recordSize, PlatformNameRule rule);
 
+// Idle. OpenTextRead of the file `name` in the running program's own
+// directory, the one fixed at start-up (PlatformOpenBesideProgram), so that
+// no rename since then of a directory on the path the program was started
+// by changes which file is read. The record keeps the name it was assigned
+// (the full path, for what it shows); `name` is the file's name in the
+// directory.
+void OpenTextReadBesideProgram(TextFile& file, const ByteString& name);
+
 // Idle. OpenTextWrite for a file that must never be seen half written: the
 // bytes go to a new file created beside the name (never through the name
 // itself, nor through a link), and CloseText hands them to the disk and
@@ -143,8 +151,12 @@ int32_t ProgramPathLength();
 
 // Names the file a run leaves only when it ends normally (the grade file);
 // a later call names another in its place. A run that ends through
-// FatalError, or through EndRun with a status other than 0, removes what
-// stands at that name by RemoveStaleFile.
+// FatalError, or through EndRun with a status other than 0, clears that
+// name: what may be replaced there is removed as RemoveStaleFile removes
+// it; what may not (a directory, a read-only file, a file another opener
+// holds) is moved aside as a name (PlatformMoveAside) and the new name said
+// on the standard error, and a name that cannot be cleared either is said
+// there too. The console lines and the fatal report stay as they are.
 void SetRunProduct(const ByteString& name);
 
 // Removes what stands at `name` as a name (a link goes, never what it leads
@@ -156,7 +168,7 @@ void RemoveStaleFile(const ByteString& name);
 // The run's start and end (run.h) call these two; nothing else does.
 // EndFiles, last thing before the process ends (FatalError and EndRun): a
 // replacement in progress is abandoned, and unless the run ends normally
-// its product is removed. StartFiles, from StartTextFiles: opens the
+// its product's name is cleared. StartFiles, from StartTextFiles: opens the
 // standard output.
 void EndFiles(bool normalEnd);
 void StartFiles();

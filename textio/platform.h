@@ -103,7 +103,10 @@ PlatformHandle PlatformOpenGuarded(const char* name, PlatformNameRule rule, uint
 // same directory, so that it can be renamed over it): never through an
 // existing name, link or not. Its name, `name` with a suffix of its own, is
 // stored in newName[0..capacity) with its terminating zero. Returns the
-// handle, or kNoHandle with the code in *code.
+// handle, or kNoHandle with the code in *code. The file stays this
+// program's own through the handle: PlatformReplace and PlatformRemoveOwn
+// act on the file the handle holds, so that a name swapped meanwhile by
+// someone else is never what they move or remove.
 PlatformHandle PlatformCreateNew(const char* name, char* newName, int capacity, uint32_t* code);
 
 // Hands everything written through the handle on to the disk itself.
@@ -118,19 +121,46 @@ bool PlatformFlush(PlatformHandle handle, uint32_t* code);
 // sharing violation, and PlatformRemove leaves it.
 bool PlatformMayReplace(const char* name, uint32_t* code);
 
-// Puts the file `from` in place of `to` in one step, replacing what stands
-// at `to` as a name (a link is replaced, never followed), once
-// PlatformMayReplace allows it, and makes the change durable. On failure
-// both stay as they were.
-bool PlatformReplace(const char* from, const char* to, uint32_t* code);
+// Puts the file `from`, made by PlatformCreateNew and still open by `own`,
+// in place of `to` in one step, replacing what stands at `to` as a name (a
+// link is replaced, never followed), once PlatformMayReplace allows it, and
+// makes the change durable. What moves is the file `own` holds: when the
+// name `from` no longer leads to it, nothing is moved and the call fails as
+// refused (kPlatformAccessDenied; kPlatformSharingViolation on Win32; both
+// error number 5). On failure `to` keeps what stood there, except that a
+// name swapped in at `from` in the very moment of the move, and so moved to
+// `to`, is cleared again there as a name. A move that another replaces in
+// turn at once (a second checker writing the same name) has succeeded. The
+// handle stays open; the caller closes it.
+bool PlatformReplace(PlatformHandle own, const char* from, const char* to, uint32_t* code);
 
-// Removes the name `name` (a link goes, never what it leads to); never a
-// directory. Any failure is ignored. Callers ask PlatformMayReplace first.
-void PlatformRemove(const char* name);
+// Clears the name `name` of what stands there, once PlatformMayReplace
+// allows it: a link goes, never what it leads to; never a directory. On
+// POSIX the name is unlinked. On Win32 nothing is deleted by its name: a
+// file of this program's own is put in place of the name (a link replaced as
+// a link) and then removed through its handle. True when nothing stands at
+// the name afterwards; false, with the code, when it could not be cleared.
+bool PlatformRemove(const char* name, uint32_t* code);
 
-// Removes a file this program made itself with PlatformCreateNew (never a
-// link), also where no other file could be made. Any failure is ignored.
-void PlatformRemoveOwn(const char* name);
+// Clears `name` of what a run could not replace there (a read-only file,
+// one held open, a directory) and may not leave behind. On POSIX it is
+// moved aside, as a name, never through a link, to `name` + ".refused-" +
+// the process number (with "-" and a count when that is taken; a taken name
+// is never replaced), stored in asideName[0..capacity) with its zero. On
+// Win32, where an emulator follows a link that is renamed by its name, a
+// file is first cleared as PlatformRemove clears one, the read-only
+// attribute notwithstanding, and asideName is left empty; only a disk file
+// for which the platform refuses that (a read-only one on Windows itself)
+// is renamed aside as above, and a directory stays. True when nothing
+// stands at `name` afterwards; false with the code otherwise (then what
+// stood there stays as it was).
+bool PlatformMoveAside(const char* name, char* asideName, int capacity, uint32_t* code);
+
+// Removes the file this program made with PlatformCreateNew and still holds
+// open by `own`, named `name`, and closes the handle: only that file, never
+// another one put at its name meanwhile, and never through a link. Any
+// failure is ignored.
+void PlatformRemoveOwn(PlatformHandle own, const char* name);
 
 // Reads up to `count` bytes at the file's current position into `buffer`.
 // Returns true and stores the number obtained in *got (0 at the end of the
@@ -178,6 +208,18 @@ PlatformHandle PlatformStdInput();
 // was started, made absolute, with symbolic links left as they are, and only
 // when that path leads to the very file being run.
 int PlatformProgramPath(char* buffer, int capacity);
+
+// Opens `name`, a file name in the running program's own directory, for
+// reading only as PlatformOpen opens for reading. The directory is the one
+// PlatformProgramPath names, fixed once at start-up (PlatformStart): on
+// POSIX a descriptor of it, opened from the very path by which the program
+// was started and checked to hold the running file, and every such open is
+// made relative to it; on Win32 a handle held on it for the whole run, which
+// keeps it and the directories above it from being renamed, and the final
+// path of that handle. A rename, after start-up, of any directory on the path
+// the program was started by never changes which file this opens. Fails
+// with kPlatformPathNotFound when the directory could not be fixed.
+PlatformHandle PlatformOpenBesideProgram(const char* name, uint32_t* code);
 
 // The code address `address` (a return address inside this executable) as
 // an offset from the executable's load address, so that it repeats from run

@@ -31,6 +31,9 @@ const int kPathCapacity = 4096;
 char gProgramPath[kPathCapacity];
 bool gProgramPathWorkedOut = false;
 int gProgramPathLength = -1;  // -1: unknown
+// The program's own directory, fixed when its path was taken: every file
+// opened beside the program is opened relative to it (-1: not fixed).
+int gProgramDir = -1;
 
 // Read-ahead for regular files opened for reading only. The layer above
 // reads in pieces of its 256-byte buffer; serving them from a larger block
@@ -119,13 +122,15 @@ uint32_t FailureCode(int error, const char* name) {
 
 // Opened without waiting: a FIFO without a writer would otherwise hold the
 // open forever. The descriptor blocks again as soon as it is open (Unblock).
-int OpenRetrying(const char* name, int flags) {
+int OpenRetryingAt(int dirFd, const char* name, int flags) {
   int fd;
   do {
-    fd = open(name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    fd = openat(dirFd, name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
+
+int OpenRetrying(const char* name, int flags) { return OpenRetryingAt(AT_FDCWD, name, flags); }
 
 bool Unblock(int fd) {
   int flags = fcntl(fd, F_GETFL);
@@ -212,18 +217,49 @@ bool MakeAbsolute(const char* name, char* out, int* length) {
   return whole;
 }
 
+// The directory part of `name` ("." for a bare name, "/" directly under it)
+// into dir[kPathCapacity], and where its last component starts; false when
+// it does not fit.
+bool SplitDirectory(const char* name, char* dir, const char** base) {
+  const char* slash = strrchr(name, '/');
+  *base = slash != nullptr ? slash + 1 : name;
+  if (slash == nullptr) {
+    strcpy(dir, ".");
+    return true;
+  }
+  size_t length = slash == name ? 1 : static_cast<size_t>(slash - name);
+  if (length >= static_cast<size_t>(kPathCapacity)) return false;
+  memcpy(dir, name, length);
+  dir[length] = '\0';
+  return true;
+}
+
 // Takes `name` as the program path when it leads to the running file:
 // the same device and inode as `running` (the kernel's /proc/self/exe), or
-// without that check when `running` is null. A path too long to hold is
-// kept cut, with a length beyond every capacity, so that it is refused
+// without that check when `running` is null. Its directory is opened first,
+// from `name` exactly as given (a relative name from the current directory
+// the process holds, not from that directory's path, which a rename of one
+// of its directories would lead elsewhere), and the file is looked for in
+// that very directory: so the directory fixed is one that holds the running
+// file, whatever is renamed on the way afterwards. A path too long to hold
+// is kept cut, with a length beyond every capacity, so that it is refused
 // above rather than used.
 bool TakeProgramPath(const char* name, const struct stat* running) {
+  char dir[kPathCapacity];
+  const char* base = nullptr;
+  if (!SplitDirectory(name, dir, &base) || *base == '\0') return false;
+  int dirFd = open(dir, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return false;
   if (running != nullptr) {
     struct stat info;
-    if (stat(name, &info) != 0 || info.st_dev != running->st_dev ||
-        info.st_ino != running->st_ino)
+    if (fstatat(dirFd, base, &info, 0) != 0 || info.st_dev != running->st_dev ||
+        info.st_ino != running->st_ino) {
+      close(dirFd);
       return false;
+    }
   }
+  if (gProgramDir >= 0) close(gProgramDir);
+  gProgramDir = dirFd;
   int length = 0;
   bool whole = MakeAbsolute(name, gProgramPath, &length);
   gProgramPathLength = whole ? length : kPathCapacity;
@@ -308,22 +344,27 @@ void PlatformStart() {
   WorkOutProgramPath();
 }
 
-PlatformHandle PlatformOpen(const char* name, PlatformAccess access,
-                            PlatformCreation creation, uint32_t* code) {
+namespace {
+
+// PlatformOpen of `name` relative to the directory `dirFd` (AT_FDCWD: the
+// current one).
+PlatformHandle OpenAt(int dirFd, const char* name, PlatformAccess access,
+                      PlatformCreation creation, uint32_t* code) {
   int flags = access == kAccessRead ? O_RDONLY : access == kAccessWrite ? O_WRONLY : O_RDWR;
   bool writes = access != kAccessRead;
   // Never O_TRUNC: a file is emptied only once its lock is held, so an open
   // refused for sharing leaves it as it was.
-  int fd = OpenRetrying(name, flags);
+  int fd = OpenRetryingAt(dirFd, name, flags);
   bool created = false;
   if (fd < 0 && errno == ENOENT && creation == kCreateAlways) {
-    fd = OpenRetrying(name, flags | O_CREAT | O_EXCL);
+    fd = OpenRetryingAt(dirFd, name, flags | O_CREAT | O_EXCL);
     // Somebody else created it in between: open theirs, as a plain open would.
-    if (fd < 0 && errno == EEXIST) fd = OpenRetrying(name, flags);
+    if (fd < 0 && errno == EEXIST) fd = OpenRetryingAt(dirFd, name, flags);
     else created = fd >= 0;
   }
   if (fd < 0) {
-    *code = FailureCode(errno, name);
+    // Beside the program the directory itself is there for certain.
+    *code = dirFd == AT_FDCWD ? FailureCode(errno, name) : CodeOf(errno);
     return kNoHandle;
   }
   struct stat info;
@@ -344,6 +385,22 @@ PlatformHandle PlatformOpen(const char* name, PlatformAccess access,
     if (access == kAccessRead) TakeReadAhead(fd);
   }
   return fd;
+}
+
+}  // namespace
+
+PlatformHandle PlatformOpen(const char* name, PlatformAccess access,
+                            PlatformCreation creation, uint32_t* code) {
+  return OpenAt(AT_FDCWD, name, access, creation, code);
+}
+
+PlatformHandle PlatformOpenBesideProgram(const char* name, uint32_t* code) {
+  if (!gProgramPathWorkedOut) WorkOutProgramPath();
+  if (gProgramDir < 0) {
+    *code = kPlatformPathNotFound;
+    return kNoHandle;
+  }
+  return OpenAt(gProgramDir, name, kAccessRead, kOpenExisting, code);
 }
 
 PlatformHandle PlatformOpenGuarded(const char* name, PlatformNameRule rule, uint64_t maxBytes,
@@ -488,19 +545,109 @@ bool PlatformMayReplace(const char* name, uint32_t* code) {
   return true;
 }
 
-bool PlatformReplace(const char* from, const char* to, uint32_t* code) {
+namespace {
+
+// True when the name `name` (not followed) is the very file open by `own`.
+bool NameHolds(const char* name, PlatformHandle own) {
+  struct stat named;
+  struct stat held;
+  return own >= 0 && lstat(name, &named) == 0 && fstat(static_cast<int>(own), &held) == 0 &&
+         named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+// rename() that never replaces a name taken meanwhile: false with errno
+// EEXIST then. Where the system has no such rename, a name seen free a
+// moment before is taken; a link put there in between is replaced as a
+// name, never followed.
+bool RenameNoReplace(const char* from, const char* to) {
+  if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  struct stat seen;
+  if (lstat(to, &seen) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return rename(from, to) == 0;
+}
+
+}  // namespace
+
+bool PlatformReplace(PlatformHandle own, const char* from, const char* to, uint32_t* code) {
   if (!PlatformMayReplace(to, code)) return false;
+  // The new file's name lies in a directory someone else may write in: what
+  // stands there now must be the file this program wrote, not one put in its
+  // place.
+  if (!NameHolds(from, own)) {
+    *code = kPlatformAccessDenied;
+    return false;
+  }
   if (rename(from, to) != 0) {
     *code = CodeOf(errno);
+    return false;
+  }
+  // Swapped in the moment between the look and the rename: what was moved
+  // is not this program's file, which still has a name elsewhere, and what
+  // was moved goes again as a name. A file of this program's that has no
+  // name left was moved and then replaced in turn, by another checker
+  // writing the same grade file: its own whole file stands.
+  struct stat held;
+  if (!NameHolds(to, own) && fstat(static_cast<int>(own), &held) == 0 && held.st_nlink > 0) {
+    unlink(to);
+    *code = kPlatformAccessDenied;
     return false;
   }
   SyncDirectoryOf(to);
   return true;
 }
 
-void PlatformRemove(const char* name) { unlink(name); }
+bool PlatformRemove(const char* name, uint32_t* code) {
+  if (unlink(name) == 0 || errno == ENOENT) return true;
+  *code = CodeOf(errno);
+  return false;
+}
 
-void PlatformRemoveOwn(const char* name) { unlink(name); }
+bool PlatformMoveAside(const char* name, char* asideName, int capacity, uint32_t* code) {
+  asideName[0] = '\0';
+  struct stat seen;
+  if (lstat(name, &seen) != 0) {
+    if (errno == ENOENT) return true;
+    *code = FailureCode(errno, name);
+    return false;
+  }
+  // rename() moves the name itself: a link as a link, a directory with what
+  // it holds, a read-only or locked file as it is.
+  const int kAttempts = 100;
+  for (int attempt = 0; attempt < kAttempts; attempt++) {
+    int n = attempt == 0 ? snprintf(asideName, static_cast<size_t>(capacity), "%s.refused-%ld",
+                                    name, static_cast<long>(getpid()))
+                         : snprintf(asideName, static_cast<size_t>(capacity),
+                                    "%s.refused-%ld-%d", name, static_cast<long>(getpid()),
+                                    attempt);
+    if (n < 0 || n >= capacity) {
+      asideName[0] = '\0';
+      *code = kPlatformNameTooLong;
+      return false;
+    }
+    if (RenameNoReplace(name, asideName)) {
+      SyncDirectoryOf(name);
+      return true;
+    }
+    if (errno == ENOENT) {  // gone meanwhile: nothing stands there now
+      asideName[0] = '\0';
+      return true;
+    }
+    if (errno != EEXIST && errno != ENOTEMPTY && errno != EISDIR) break;
+  }
+  *code = CodeOf(errno);
+  asideName[0] = '\0';
+  return false;
+}
+
+void PlatformRemoveOwn(PlatformHandle own, const char* name) {
+  // Only the name that still holds this program's file goes.
+  if (NameHolds(name, own)) unlink(name);
+  PlatformClose(own);
+}
 
 bool PlatformRead(PlatformHandle handle, void* buffer, uint32_t count,
                   uint32_t* got, uint32_t* code) {

@@ -5,6 +5,13 @@
 #if defined(_WIN32)
 
 #define WIN32_LEAN_AND_MEAN
+// The handle-based renames and deletions and the final path of a handle
+// (SetFileInformationByHandle, GetFinalPathNameByHandleA) need Windows Vista
+// or later.
+#if !defined(_WIN32_WINNT) || _WIN32_WINNT < 0x0600
+#undef _WIN32_WINNT
+#define _WIN32_WINNT 0x0600
+#endif
 #include <windows.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -31,6 +38,13 @@ const uintptr_t kReportedImageBase = 0x00400000;
 const int kNameCapacity = MAX_PATH;
 
 HANDLE ToWin(PlatformHandle handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// The program's own directory, fixed at start-up: a handle held on it for
+// the whole run, and its final path with the separator, by which the files
+// beside the program are opened (empty: not fixed).
+HANDLE gProgramDir = INVALID_HANDLE_VALUE;
+char gProgramDirPath[MAX_PATH + 1];
+int gProgramDirLength = 0;
 
 // Read-ahead for disk files opened for reading only, as in the POSIX
 // backend. The layer above reads in pieces of its 256-byte buffer; serving
@@ -151,7 +165,56 @@ void PlatformSetFloatingPointMode() {
   __asm__ __volatile__("fldcw %0" : : "m"(controlWord));
 }
 
-void PlatformStart() {}
+namespace {
+
+// Opens a handle on the directory of the running module and keeps it: it
+// shares reading and writing but not deletion, which a rename of the
+// directory, or of one above it, would need, so that on Windows neither can
+// be renamed while the checker runs. The files beside the program are then
+// opened by the final path of that handle (links and junctions resolved),
+// taken now, once.
+void FixProgramDirectory() {
+  char path[MAX_PATH + 1];
+  DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  if (length == 0 || length >= sizeof path) return;
+  DWORD cut = length;
+  while (cut > 0 && path[cut - 1] != '\\') cut--;
+  if (cut == 0) return;
+  path[cut] = '\0';
+  HANDLE h = CreateFileA(path, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  char final[MAX_PATH + 8];
+  DWORD n = GetFinalPathNameByHandleA(h, final, sizeof final,
+                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  const char* dir = final;
+  if (n == 0 || n >= sizeof final) {
+    // Where the platform cannot tell a final path, the module's own
+    // directory stands, held all the same.
+    dir = path;
+    n = cut;
+  } else if (strncmp(final, "\\\\?\\UNC\\", 8) == 0) {
+    final[6] = '\\';  // "\\?\\UNC\\server" is "\\server"
+    dir = final + 6;
+    n -= 6;
+  } else if (strncmp(final, "\\\\?\\", 4) == 0) {
+    dir = final + 4;
+    n -= 4;
+  }
+  if (n + 2 > sizeof gProgramDirPath) {
+    CloseHandle(h);
+    return;
+  }
+  memcpy(gProgramDirPath, dir, n);
+  if (n == 0 || gProgramDirPath[n - 1] != '\\') gProgramDirPath[n++] = '\\';
+  gProgramDirPath[n] = '\0';
+  gProgramDirLength = static_cast<int>(n);
+  gProgramDir = h;
+}
+
+}  // namespace
+
+void PlatformStart() { FixProgramDirectory(); }
 
 PlatformHandle PlatformOpen(const char* name, PlatformAccess access,
                             PlatformCreation creation, uint32_t* code) {
@@ -188,6 +251,22 @@ PlatformHandle PlatformOpen(const char* name, PlatformAccess access,
   }
   if (access == kAccessRead && GetFileType(h) == FILE_TYPE_DISK) TakeReadAhead(h);
   return reinterpret_cast<PlatformHandle>(h);
+}
+
+PlatformHandle PlatformOpenBesideProgram(const char* name, uint32_t* code) {
+  if (gProgramDir == INVALID_HANDLE_VALUE) {
+    *code = ERROR_PATH_NOT_FOUND;
+    return kNoHandle;
+  }
+  char path[kNameCapacity];
+  size_t length = strlen(name);
+  if (static_cast<size_t>(gProgramDirLength) + length >= sizeof path) {
+    *code = ERROR_FILENAME_EXCED_RANGE;
+    return kNoHandle;
+  }
+  memcpy(path, gProgramDirPath, static_cast<size_t>(gProgramDirLength));
+  memcpy(path + gProgramDirLength, name, length + 1);
+  return PlatformOpen(path, kAccessRead, kOpenExisting, code);
 }
 
 PlatformHandle PlatformOpenGuarded(const char* name, PlatformNameRule rule, uint64_t maxBytes,
@@ -231,7 +310,8 @@ PlatformHandle PlatformCreateNew(const char* name, char* newName, int capacity, 
     }
     char winName[kNameCapacity];
     if (!ToWinName(newName, winName, code)) return kNoHandle;
-    HANDLE h = CreateFileA(winName, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    // DELETE: the file is moved and removed through this handle.
+    HANDLE h = CreateFileA(winName, GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h != INVALID_HANDLE_VALUE && h != nullptr) return reinterpret_cast<PlatformHandle>(h);
     DWORD error = GetLastError();
@@ -276,55 +356,236 @@ bool PlatformMayReplace(const char* name, uint32_t* code) {
 
 namespace {
 
-// MoveFileExA with replacement and write-through. The platform refuses it
-// while the file at `to` is open without sharing its deletion; another
-// checker replacing the same name holds it so for a moment only, so a
-// refusal is tried again for a tenth of a second before it stands.
-bool MoveReplacing(const char* winFrom, const char* winTo, uint32_t* code) {
+// Renames the file open by `h` to `winTo` through the handle, replacing
+// what stands at `winTo` as a name when `replace`: the file the handle holds
+// moves, whatever stands at its own name by now. An emulator that shows the
+// links of the file system under it as plain files moves what a link leads
+// to when the link is renamed by its name, but moves a handle's own file
+// here and replaces a link at `winTo` as a link.
+bool RenameByHandle(HANDLE h, const char* winTo, bool replace, uint32_t* code) {
+  char full[kNameCapacity];
+  DWORD n = GetFullPathNameA(winTo, sizeof full, full, nullptr);
+  if (n == 0 || n >= sizeof full) {
+    *code = n == 0 ? LastErrorCode() : ERROR_FILENAME_EXCED_RANGE;
+    return false;
+  }
+  // The system's own form of a full path: "\\??\\" and the path.
+  const int kPrefix = 4;
+  wchar_t wide[kNameCapacity + kPrefix];
+  memcpy(wide, L"\\??\\", kPrefix * sizeof(wchar_t));
+  int chars = MultiByteToWideChar(CP_ACP, 0, full, -1, wide + kPrefix, kNameCapacity);
+  if (chars <= 1) {
+    *code = LastErrorCode();
+    return false;
+  }
+  DWORD nameBytes = static_cast<DWORD>((chars - 1 + kPrefix) * sizeof(wchar_t));
+  union {
+    FILE_RENAME_INFO info;
+    char bytes[sizeof(FILE_RENAME_INFO) + (kNameCapacity + kPrefix) * sizeof(wchar_t)];
+  } rename;
+  memset(&rename, 0, sizeof rename);
+  rename.info.ReplaceIfExists = replace ? TRUE : FALSE;
+  rename.info.RootDirectory = nullptr;
+  rename.info.FileNameLength = nameBytes;
+  memcpy(rename.info.FileName, wide, nameBytes);
+  if (SetFileInformationByHandle(h, FileRenameInfo, &rename.info,
+                                 static_cast<DWORD>(sizeof(FILE_RENAME_INFO) + nameBytes)))
+    return true;
+  *code = LastErrorCode();
+  return false;
+}
+
+// True when the name `winName`, not followed where the platform can help
+// it, is the very file open by `own`: the same volume and file index.
+bool NameHolds(const char* winName, HANDLE own) {
+  HANDLE look = CreateFileA(winName, FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (look == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION named;
+  BY_HANDLE_FILE_INFORMATION held;
+  bool same = GetFileInformationByHandle(look, &named) && GetFileInformationByHandle(own, &held) &&
+              named.dwVolumeSerialNumber == held.dwVolumeSerialNumber &&
+              named.nFileIndexHigh == held.nFileIndexHigh &&
+              named.nFileIndexLow == held.nFileIndexLow;
+  CloseHandle(look);
+  return same;
+}
+
+// RenameByHandle with replacement. The platform refuses it while the file at
+// `to` is open without sharing its deletion; another checker replacing the
+// same name holds it so for a moment only, so a refusal is tried again for
+// a tenth of a second before it stands.
+//
+// An emulator renames a handle's file by the name the file had when it was
+// opened: were that name swapped meanwhile, what stands there would move in
+// its place. So the name is looked at before, and `winTo` after: a move of
+// anything but the handle's own file fails with ERROR_SHARING_VIOLATION
+// (the file was not the program's alone: access refused, above), and
+// what it put at `winTo` is cleared again by a file of this program's own
+// (ClearByOwnFile), never deleted by its name.
+bool ClearByOwnFile(const char* name, const char* winName, uint32_t* code);
+
+bool ReplaceByHandle(HANDLE h, const char* winFrom, const char* to, const char* winTo,
+                     uint32_t* code) {
+  if (winFrom != nullptr && !NameHolds(winFrom, h)) {
+    *code = ERROR_SHARING_VIOLATION;
+    return false;
+  }
   for (int attempt = 0;; attempt++) {
-    if (MoveFileExA(winFrom, winTo, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      return true;
-    DWORD error = GetLastError();
-    if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || attempt == 20) {
-      *code = error != 0 ? error : ERROR_INVALID_HANDLE;
+    if (RenameByHandle(h, winTo, true, code)) break;
+    if ((*code != ERROR_SHARING_VIOLATION && *code != ERROR_ACCESS_DENIED) || attempt == 20)
       return false;
-    }
     Sleep(5);
   }
+  if (NameHolds(winTo, h)) return true;
+  // Moved and then replaced in turn by another checker writing the same
+  // name: the handle's file has no name left, and the other's whole file
+  // stands.
+  BY_HANDLE_FILE_INFORMATION held;
+  if (GetFileInformationByHandle(h, &held) && held.nNumberOfLinks == 0) return true;
+  uint32_t ignored = 0;
+  ClearByOwnFile(to, winTo, &ignored);
+  *code = ERROR_SHARING_VIOLATION;
+  return false;
+}
+
+// Marks the file open by `h` for deletion and closes the handle: the file
+// goes, under whatever name it stands, and only that file.
+void DeleteByHandle(HANDLE h) {
+  FILE_DISPOSITION_INFO disposition;
+  disposition.DeleteFile = TRUE;
+  SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition);
+  CloseHandle(h);
+}
+
+// Clears `winName` (not a directory) by a file of this program's own put in
+// its place and then deleted through its handle: nothing is deleted by a
+// name, so no link is ever followed to what it leads to.
+// A swapped name may make a clearing fail and be tried again, a few times
+// in all (gClearing counts the clearings under way).
+int gClearing = 0;
+
+bool ClearByOwnFile(const char* name, const char* winName, uint32_t* code) {
+  if (gClearing >= 3) {
+    *code = ERROR_SHARING_VIOLATION;
+    return false;
+  }
+  gClearing++;
+  char newName[kNameCapacity];
+  char winNew[kNameCapacity];
+  bool moved = false;
+  PlatformHandle own = PlatformCreateNew(name, newName, kNameCapacity, code);
+  if (own != kNoHandle) {
+    moved = ToWinName(newName, winNew, code) &&
+            ReplaceByHandle(ToWin(own), winNew, name, winName, code);
+    DeleteByHandle(ToWin(own));
+  }
+  gClearing--;
+  return moved;
 }
 
 }  // namespace
 
-bool PlatformReplace(const char* from, const char* to, uint32_t* code) {
+bool PlatformReplace(PlatformHandle own, const char* from, const char* to, uint32_t* code) {
   if (!PlatformMayReplace(to, code)) return false;
-  char winFrom[kNameCapacity];
   char winTo[kNameCapacity];
-  if (!ToWinName(from, winFrom, code) || !ToWinName(to, winTo, code)) return false;
-  return MoveReplacing(winFrom, winTo, code);
+  if (!ToWinName(to, winTo, code)) return false;
+  char winFrom[kNameCapacity];
+  if (!ToWinName(from, winFrom, code)) return false;
+  if (!ReplaceByHandle(ToWin(own), winFrom, to, winTo, code)) return false;
+  // The move is handed to the disk like the bytes before it.
+  FlushFileBuffers(ToWin(own));
+  return true;
 }
 
-void PlatformRemove(const char* name) {
-  // The name is first replaced by an empty file of our own, which is then
-  // deleted. On Windows this removes a link as a link, like a deletion; it
-  // is done so because an emulator that shows the links of the file system
-  // under it as plain files deletes what a link leads to when the link is
-  // deleted, while it replaces the link itself when the link is replaced.
-  char newName[kNameCapacity];
-  uint32_t code = 0;
-  PlatformHandle h = PlatformCreateNew(name, newName, kNameCapacity, &code);
-  if (h == kNoHandle) return;
-  CloseHandle(ToWin(h));
-  char winNew[kNameCapacity];
+bool PlatformRemove(const char* name, uint32_t* code) {
   char winName[kNameCapacity];
-  if (!ToWinName(newName, winNew, &code) || !ToWinName(name, winName, &code)) return;
-  if (MoveReplacing(winNew, winName, &code)) DeleteFileA(winName);
-  else DeleteFileA(winNew);
+  if (!ToWinName(name, winName, code)) return false;
+  DWORD attributes = GetFileAttributesA(winName);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return true;
+    *code = error != 0 ? error : ERROR_INVALID_HANDLE;
+    return false;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    *code = ERROR_ACCESS_DENIED;
+    return false;
+  }
+  return ClearByOwnFile(name, winName, code);
 }
 
-void PlatformRemoveOwn(const char* name) {
+bool PlatformMoveAside(const char* name, char* asideName, int capacity, uint32_t* code) {
+  asideName[0] = '\0';
   char winName[kNameCapacity];
-  uint32_t code = 0;
-  if (ToWinName(name, winName, &code)) DeleteFileA(winName);
+  if (!ToWinName(name, winName, code)) return false;
+  DWORD attributes = GetFileAttributesA(winName);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return true;
+    *code = error != 0 ? error : ERROR_INVALID_HANDLE;
+    return false;
+  }
+  // A directory stays: moved by its name, a link to one would, under an
+  // emulator, take the directory it leads to along.
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    *code = ERROR_ACCESS_DENIED;
+    return false;
+  }
+  // Replaced by a file of our own and that removed: this holds wherever the
+  // platform lets the name be replaced (also an emulator that shows a
+  // read-only file to a privileged user as one it may replace).
+  if (ClearByOwnFile(name, winName, code)) return true;
+  // Windows itself does not replace a read-only file, but renames one, and
+  // renames a link (a reparse point) as a link. Only a disk file is renamed,
+  // and only after a refusal of access: an emulator, for which a rename by
+  // name follows a link, never refuses the replacement of a file so (a name
+  // swapped under the clearing fails with a sharing violation instead).
+  if (*code != ERROR_ACCESS_DENIED) return false;
+  HANDLE look = CreateFileA(winName, FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (look == INVALID_HANDLE_VALUE) {
+    *code = LastErrorCode();
+    return false;
+  }
+  bool disk = GetFileType(look) == FILE_TYPE_DISK;
+  CloseHandle(look);
+  if (!disk) {
+    *code = ERROR_ACCESS_DENIED;
+    return false;
+  }
+  const int kAttempts = 100;
+  for (int attempt = 0; attempt < kAttempts; attempt++) {
+    unsigned long pid = static_cast<unsigned long>(GetCurrentProcessId());
+    int n = attempt == 0
+                ? snprintf(asideName, static_cast<size_t>(capacity), "%s.refused-%lu", name, pid)
+                : snprintf(asideName, static_cast<size_t>(capacity), "%s.refused-%lu-%d", name,
+                           pid, attempt);
+    char winAside[kNameCapacity];
+    if (n < 0 || n >= capacity || !ToWinName(asideName, winAside, code)) {
+      asideName[0] = '\0';
+      *code = ERROR_FILENAME_EXCED_RANGE;
+      return false;
+    }
+    // Without replacement: a name taken already is passed over.
+    if (MoveFileExA(winName, winAside, MOVEFILE_WRITE_THROUGH)) return true;
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+      asideName[0] = '\0';
+      *code = error != 0 ? error : ERROR_INVALID_HANDLE;
+      return false;
+    }
+  }
+  asideName[0] = '\0';
+  *code = ERROR_FILE_EXISTS;
+  return false;
+}
+
+void PlatformRemoveOwn(PlatformHandle own, const char*) {
+  if (own == kNoHandle || own == 0) return;
+  DeleteByHandle(ToWin(own));
 }
 
 bool PlatformRead(PlatformHandle handle, void* buffer, uint32_t count,

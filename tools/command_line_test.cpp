@@ -266,6 +266,17 @@ TEST_F(Tools, JudgeDirectoryForAnyTaskAndContestantThroughTheRunner) {
   for (const char* id : {"1", "2", "3"})
     EXPECT_EQ(ReadFile(Path(std::string("c/Tri.st")) + id).size(), 8u) << id;
 
+  // A grade file left read-only cannot be replaced: the checker ends with
+  // 5, and nothing stands under the grade file's name to be scored.
+  ASSERT_EQ(chmod(Path("c/Tri.grd").c_str(), 0444), 0);
+  run = Run("make_contest.sh",
+            {"contestant", "c", "--judge", "j", "--program", ToolsDir() + "/contestant_correct"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find("the checker ended with status 5: not judged, no grade"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_FALSE(FileExists(Path("c/Tri.grd")));
+
   // An existing catalogue stays unless asked.
   run = Run("make_contest.sh", {"judge", "j", "--tests", "1", "--sizes", "3"});
   EXPECT_EQ(run.status, 1);

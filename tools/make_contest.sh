@@ -285,7 +285,14 @@ make_contestant() {
     status=0
     (cd "$dir" && "$judge/$task.exe") || status=$?
     if [ "$status" -ne 0 ]; then
-      echo "$me: the checker ended with status $status" >&2
+      # Only a run that ended with 0 leaves a grade. The checker clears the
+      # name itself when it fails; whatever still stands there is not its
+      # grade and is moved aside (mv renames a link as a link), never scored.
+      if [ -e "$dir/$task.grd" ] || [ -L "$dir/$task.grd" ]; then
+        mv -f -T -- "$dir/$task.grd" "$dir/$task.grd.refused-$$"
+        echo "$me: $dir/$task.grd was not written by this run: moved aside as $dir/$task.grd.refused-$$" >&2
+      fi
+      echo "$me: the checker ended with status $status: not judged, no grade" >&2
       exit 1
     fi
     echo "judged: $dir/$task.grd" >&2

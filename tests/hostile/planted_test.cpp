@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -172,8 +173,10 @@ Expected ExpectedFor(const std::string& target, Kind kind) {
   bool linkToFile = kind == kLinkToJudge || kind == kHardLinkToJudge || kind == kLinkOutside ||
                     kind == kHardLinkOutside;
   if (target == "TRI.grd") {
-    // Replaced as a name, whatever it is; a directory cannot be.
-    if (kind == kDirectory) return {5, "", "<directory>"};
+    // Replaced as a name, whatever it is; a directory cannot be, and the
+    // failed run moves it aside (natively; under the emulator a rename by
+    // name could take what a link leads to along, and it stays).
+    if (kind == kDirectory) return {5, "", UnderWrapper() ? "<directory>" : "<absent>"};
     // The emulator renames nothing over a FIFO or a device: the run fails
     // with the platform's "invalid parameter" and leaves the name as it is.
     bool noDiskFile = kind == kFifo || kind == kFifoWithWriter || kind == kLinkToDevice ||
@@ -300,9 +303,27 @@ TEST(PlantedNames, EveryClassAtEveryContestantSideName) {
   }
 }
 
-// A read-only grade file stays, and so does the file it is a name of: the
-// run cannot write its grade and ends with 5, as for any read-only grade
-// file, leaving the judge's file as it was.
+// The names beside the grade file that a failed run moved aside, one per
+// line.
+std::string MovedAside(const std::string& work) {
+  ChildResult ls = RunProgram({"ls", "-A", work}, "/");
+  std::string out;
+  size_t at = 0;
+  while (at < ls.output.size()) {
+    size_t end = ls.output.find('\n', at);
+    std::string name = ls.output.substr(at, end - at);
+    if (name.compare(0, 16, "TRI.grd.refused-") == 0) out += name + "\n";
+    at = end + 1;
+  }
+  return out;
+}
+
+// A read-only grade file that is a hard link to a judge's file: the run
+// cannot write its grade and ends with 5, as for any read-only grade file,
+// and clears the name as it ends, the judge's file as it was: natively the
+// name is moved aside and keeps leading to it; under the emulator, which
+// lets a privileged user replace a read-only file, it is replaced by a file
+// of the checker's own that is then removed.
 TEST(PlantedNames, ReadOnlyHardLinkToAJudgeFileAsTheGradeFile) {
   Contest c = MakeContest(2);
   std::string judgeFile = c.Judge + "/verseny.dat";
@@ -312,11 +333,106 @@ TEST(PlantedNames, ReadOnlyHardLinkToAJudgeFileAsTheGradeFile) {
   WatchedRun w = JudgeWatched(c);
   EXPECT_FALSE(w.Hung);
   EXPECT_EQ(w.Run.status, 5) << Escape(w.Run.output);
+  EXPECT_EQ(w.Run.output.substr(0, 18), "Runtime error 5 at");
   EXPECT_EQ(ReadFile(judgeFile), catalogue);
-  EXPECT_EQ(ReadFile(c.Work + "/TRI.grd"), catalogue);
+  EXPECT_EQ(GradeFileState(c.Work + "/TRI.grd"), "<absent>");
+  std::string aside = MovedAside(c.Work);
+  if (!UnderWrapper()) {
+    ASSERT_NE(aside, "");
+    EXPECT_EQ(ReadFile(c.Work + "/" + aside.substr(0, aside.size() - 1)), catalogue);
+  }
   EXPECT_EQ(Leftovers(c.Work), "");
   chmod(judgeFile.c_str(), 0644);
   RemoveTree(c.Root);
+}
+
+// A background process of the contestant's that holds a shared lock on a
+// file, as `flock -s` does, until it is stopped.
+struct LockHolder {
+  pid_t pid = -1;
+  ~LockHolder() { Stop(); }
+  bool Start(const std::string& path) {
+    int ready[2];
+    if (pipe(ready) != 0) return false;
+    pid = fork();
+    if (pid == 0) {
+      close(ready[0]);
+      int fd = open(path.c_str(), O_RDONLY);
+      char ok = fd >= 0 && flock(fd, LOCK_SH) == 0 ? 'y' : 'n';
+      if (write(ready[1], &ok, 1) != 1) _exit(1);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char ok = 'n';
+    bool started = read(ready[0], &ok, 1) == 1 && ok == 'y';
+    close(ready[0]);
+    return started;
+  }
+  void Stop() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+  }
+};
+
+// A full-marks grade file planted by the contestant where the checker
+// cannot replace it: read-only (a run's program can leave it so), or held
+// by a background process's lock. The run ends with fatal 5, its report as
+// for any grade file that cannot be written, and no grade stands at
+// TRI.grd afterwards: the scorer finds none and says so, and the planted
+// bytes are kept aside under a name that says what they are.
+TEST(PlantedNames, APlantedGradeTheCheckerCannotReplaceIsNeverScored) {
+  const std::string fullMarks = GradeOf(1, 1, kHelyes, kHelyes, 1, 1);
+  struct Case {
+    const char* what;
+    bool readOnly;
+    bool locked;
+  } cases[] = {
+      {"read-only", true, false},
+      {"held by another's lock", false, true},
+      {"read-only and held", true, true},
+  };
+  for (const Case& k : cases) {
+    // The emulator's checker does not see a Linux process's lock.
+    if (k.locked && !k.readOnly && UnderWrapper()) continue;
+    SCOPED_TRACE(k.what);
+    Contest c = MakeContest(2);
+    // The contestant's answer to test 2 is wrong: the true grade is 1 of 2.
+    WriteFile(c.Work + "/TRI.ki2", "1\r\n");
+    std::string grade = c.Work + "/TRI.grd";
+    WriteFile(grade, fullMarks);
+    if (k.readOnly) {
+      ASSERT_EQ(chmod(grade.c_str(), 0444), 0);
+    }
+    LockHolder holder;
+    if (k.locked) {
+      ASSERT_TRUE(holder.Start(grade));
+    }
+    WatchedRun w = JudgeWatched(c);
+    holder.Stop();
+    EXPECT_FALSE(w.Hung);
+    EXPECT_EQ(w.Run.status, 5) << Escape(w.Run.output);
+    // The report of a grade file that cannot be written, and nothing else.
+    EXPECT_EQ(w.Run.output.substr(0, 19), "Runtime error 5 at ");
+    EXPECT_EQ(w.Run.output.find("Kvalor"), std::string::npos) << Escape(w.Run.output);
+    EXPECT_EQ(GradeFileState(grade), "<absent>");
+    EXPECT_EQ(Leftovers(c.Work), "");
+    std::string aside = MovedAside(c.Work);
+    if (!aside.empty()) {
+      EXPECT_EQ(aside.find('\n'), aside.size() - 1) << aside;
+      EXPECT_EQ(ReadFile(c.Work + "/" + aside.substr(0, aside.size() - 1)), fullMarks);
+    } else {
+      EXPECT_TRUE(UnderWrapper()) << "natively the planted file is moved aside";
+    }
+    // The scorer: no grade file, no total.
+    ChildResult score = RunProgram({KVSCORE_PATH, c.Judge + "/verseny.dat", c.Work}, "/");
+    EXPECT_NE(score.status, 0) << Escape(score.output);
+    EXPECT_EQ(score.output.find("HELYES"), std::string::npos) << Escape(score.output);
+    EXPECT_NE(score.output.find("missing"), std::string::npos) << Escape(score.output);
+    RemoveTree(c.Root);
+  }
 }
 
 // A run that ends in an error leaves no grade file: neither an earlier one

@@ -75,8 +75,13 @@ std::string Changes(const Contest& c, const Snapshot& before, const Snapshot& af
         (!SameTime(x.st_mtim, y.st_mtim) || !SameTime(x.st_ctim, y.st_ctim)))
       out += "times of " + path + "\n";
   }
+  // A grade file that a failed run could not replace is moved aside under a
+  // name of its own, which counts as the grade file's.
+  auto gradeOrAside = [&](const std::string& path) {
+    return path == grade || path.compare(0, grade.size() + 9, grade + ".refused-") == 0;
+  };
   for (const auto& [path, a] : after) {
-    if (path != grade && before.find(path) == before.end()) out += "created " + path + "\n";
+    if (!gradeOrAside(path) && before.find(path) == before.end()) out += "created " + path + "\n";
   }
   return out;
 }
@@ -181,9 +186,9 @@ TEST(InputsUntouched, OnlyTheGradeFileChanges) {
     EXPECT_TRUE(run.exited);
     EXPECT_EQ(run.status, s.status) << Escape(run.output);
     EXPECT_EQ(Changes(c, before, after), "");
-    if (s.status == 0) {
-      EXPECT_TRUE(FileExists(c.Work + "/TRI.grd"));
-    }
+    // A run that fails leaves no grade file at all, not even one it could
+    // not replace.
+    EXPECT_EQ(FileExists(c.Work + "/TRI.grd"), s.status == 0);
     chmod(c.Judge.c_str(), 0755);
     RemoveTree(c.Root);
   }

@@ -100,9 +100,19 @@ TEST_F(GradesTest, GradeFileThatCannotBeCreated) {
   AddTests("TASK", 1);
   ASSERT_EQ(mkdir(Work("TASK.grd").c_str(), 0755), 0);
   ExpectFatal(Run(), 5);
-  RemoveTree(Work("TASK.grd"));
+  // A directory is left where the emulator's renames would follow a link;
+  // elsewhere it is moved aside, so that nothing stands at the name.
+  if (UnderWrapper()) {
+    RemoveTree(Work("TASK.grd"));
+    return;
+  }
+  EXPECT_FALSE(FileExists(Work("TASK.grd")));
+  EXPECT_EQ(RunProgram({"sh", "-c", "ls -d TASK.grd.refused-*"}, Work("")).output.substr(0, 16),
+            "TASK.grd.refused");
+  RunProgram({"sh", "-c", "rm -rf TASK.grd.refused-*"}, Work(""));
 
-  if (UnderWrapper()) return;
+  // Held open by another: the run cannot replace it, and moves it aside as
+  // it ends, unchanged.
   WriteFile(Work("TASK.grd"), "earlier");
   uint32_t code = 0;
   PlatformHandle held =
@@ -111,7 +121,8 @@ TEST_F(GradesTest, GradeFileThatCannotBeCreated) {
   ChildResult run = Run();
   PlatformClose(held);
   ExpectFatal(run, 5);
-  EXPECT_EQ(ReadFile(Work("TASK.grd")), "earlier");
+  EXPECT_FALSE(FileExists(Work("TASK.grd")));
+  EXPECT_EQ(RunProgram({"sh", "-c", "cat TASK.grd.refused-*"}, Work("")).output, "earlier");
 }
 
 // Console lines of the test cycle come before a fatal report of the grade

@@ -439,32 +439,57 @@ TEST_F(FilesTest, AnUnfinishedReplacementLeavesTheNameAsItWas) {
   EXPECT_EQ(ls.output, "TRI.grd\n");
 }
 
+// The names in a directory that begin with `prefix`, one per line.
+std::string NamesStarting(const std::string& dir, const std::string& prefix) {
+  ChildResult ls = RunProgram({"ls", "-A", dir}, "/");
+  std::string out;
+  size_t at = 0;
+  while (at < ls.output.size()) {
+    size_t end = ls.output.find('\n', at);
+    std::string name = ls.output.substr(at, end - at);
+    if (name.compare(0, prefix.size(), prefix) == 0) out += name + "\n";
+    at = end + 1;
+  }
+  return out;
+}
+
 // A run's product goes when the run fails, as a name; it stays when the run
-// ends normally, and a read-only or held one stays always.
+// ends normally. What a failed run cannot remove (a read-only file, a
+// directory) is moved aside as a name under TRI.grd.refused-<process>, so
+// that nothing stands at the product's name afterwards.
 TEST_F(FilesTest, TheRunsProductGoesWhenTheRunFails) {
+  enum Plant { kLink, kReadOnly, kDirectory };
   struct Case {
     const char* name;
     int status;  // the end: above 1 a fatal error
-    bool readOnly;
+    Plant plant;
     bool stays;
+    bool movedAside;
   } cases[] = {
-      {"normal end", 0, false, true},
-      {"status 1", 1, false, false},
-      {"fatal error", 106, false, false},
-      {"read-only, fatal error", 106, true, true},
+      {"normal end", 0, kLink, true, false},
+      {"status 1", 1, kLink, false, false},
+      {"fatal error", 106, kLink, false, false},
+      {"read-only, fatal error", 106, kReadOnly, false, true},
+      {"read-only, status 1", 1, kReadOnly, false, true},
+      {"read-only, normal end", 0, kReadOnly, true, false},
+      {"directory, fatal error", 5, kDirectory, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string path = Path("TRI.grd");
     WriteFile(Path("target"), "target");
-    unlink(path.c_str());
-    if (c.readOnly) {
+    RunProgram({"sh", "-c", "chmod -R u+w TRI.grd* 2>/dev/null; rm -rf TRI.grd*"}, dir_);
+    if (c.plant == kReadOnly) {
       WriteFile(path, "stale");
       chmod(path.c_str(), 0444);
+    } else if (c.plant == kDirectory) {
+      ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+      WriteFile(path + "/inside", "inside");
     } else {
       ASSERT_EQ(symlink(Path("target").c_str(), path.c_str()), 0);
     }
-    ChildResult r = RunInChild([path, c] {
+    ChildResult r = RunInChild([this, path, c] {
+      WriteFile(Path("pid"), std::to_string(getpid()));
       SetRunProduct(Bs(path));
       if (c.status > 1) FatalError(static_cast<uint16_t>(c.status));
       EndRun(static_cast<uint8_t>(c.status));
@@ -473,19 +498,61 @@ TEST_F(FilesTest, TheRunsProductGoesWhenTheRunFails) {
     struct stat info;
     EXPECT_EQ(lstat(path.c_str(), &info) == 0, c.stays);
     EXPECT_EQ(ReadFile(Path("target")), "target");
-    chmod(path.c_str(), 0600);
+    std::string aside = NamesStarting(dir_, "TRI.grd.refused-");
+    if (c.movedAside) {
+      // Under the child's own process number, with what stood there.
+      const std::string pid = ReadFile(Path("pid"));
+      EXPECT_EQ(aside, "TRI.grd.refused-" + pid + "\n");
+      std::string moved = Path("TRI.grd.refused-" + pid);
+      EXPECT_EQ(ReadFile(c.plant == kDirectory ? moved + "/inside" : moved),
+                c.plant == kDirectory ? "inside" : "stale");
+    } else {
+      EXPECT_EQ(aside, "");
+    }
   }
-  // Held by another opener, a stale file stays too.
+  RunProgram({"sh", "-c", "chmod -R u+w TRI.grd* 2>/dev/null; rm -rf TRI.grd*"}, dir_);
+  // Held by another opener, a stale file stays at the start of a run, and a
+  // run that fails moves it aside, the holder's file as it was.
   std::string path = Path("TRI.grd");
-  unlink(path.c_str());
   WriteFile(path, "stale");
   Holder h = Hold([path] { return HolderOpenText(path, false); });
   ASSERT_EQ(h.number, 0);
   RemoveStaleFile(Bs(path));
   EXPECT_EQ(ReadFile(path), "stale");
+  ChildResult r = RunInChild([this, path] {
+    WriteFile(Path("pid"), std::to_string(getpid()));
+    SetRunProduct(Bs(path));
+    FatalError(5);
+  });
+  EXPECT_EQ(r.status, 5);
+  EXPECT_FALSE(FileExists(path));
+  EXPECT_EQ(ReadFile(Path("TRI.grd.refused-" + ReadFile(Path("pid")))), "stale");
   Release(h);
+  WriteFile(path, "stale");
   RemoveStaleFile(Bs(path));
   EXPECT_FALSE(FileExists(path));
+}
+
+// Two names taken already: the next count is used, and neither taken name
+// is replaced.
+TEST_F(FilesTest, AFailedRunPassesOverTakenAsideNames) {
+  std::string path = Path("TRI.grd");
+  WriteFile(path, "stale");
+  chmod(path.c_str(), 0444);
+  ChildResult r = RunInChild([this, path] {
+    std::string pid = std::to_string(getpid());
+    WriteFile(Path("pid"), pid);
+    WriteFile(Path("TRI.grd.refused-" + pid), "taken 0");
+    WriteFile(Path("TRI.grd.refused-" + pid + "-1"), "taken 1");
+    SetRunProduct(Bs(path));
+    FatalError(5);
+  });
+  EXPECT_EQ(r.status, 5);
+  std::string pid = ReadFile(Path("pid"));
+  EXPECT_FALSE(FileExists(path));
+  EXPECT_EQ(ReadFile(Path("TRI.grd.refused-" + pid)), "taken 0");
+  EXPECT_EQ(ReadFile(Path("TRI.grd.refused-" + pid + "-1")), "taken 1");
+  EXPECT_EQ(ReadFile(Path("TRI.grd.refused-" + pid + "-2")), "stale");
 }
 
 TEST_F(FilesTest, WriterWidthsAndLineBreak) {

@@ -115,6 +115,39 @@ TEST_F(ProgramPathTest, OnlyAPathToTheRunningFileIsTaken) {
   EXPECT_EQ(run(true).output, "-1\r\n\r\n");
 }
 
+// The files beside the program are opened from its directory as it was at
+// start-up: started by a relative path, with the directory renamed after
+// the start and another put under its name before the open, the probe still
+// reads the file of its own directory. A missing name is file not found (2).
+TEST_F(ProgramPathTest, FilesBesideTheProgramComeFromItsDirectoryAtStartUp) {
+  mkdir((dir_ + "/judge").c_str(), 0755);
+  mkdir((dir_ + "/work").c_str(), 0755);
+  ASSERT_EQ(symlink(kProbe.c_str(), (dir_ + "/judge/TRI.exe").c_str()), 0);
+  WriteFile(dir_ + "/judge/note", "the judge's\r\n");
+  StartedProgram s = StartProgram({"../judge/TRI.exe", "beside", "note", "go"}, dir_ + "/work");
+  ASSERT_GT(s.pid, 0);
+  // The probe's start-up is over once it holds a descriptor of its
+  // directory, which /proc shows.
+  std::string fdDir = "/proc/" + std::to_string(s.pid) + "/fd";
+  bool fixed = false;
+  for (int look = 0; look < 1000 && !fixed; look++) {
+    ChildResult ls = RunProgram({"sh", "-c", "ls -l " + fdDir + " 2>/dev/null"}, "/");
+    fixed = ls.output.find(dir_ + "/judge\n") != std::string::npos;
+    if (!fixed) usleep(10000);
+  }
+  ASSERT_TRUE(fixed) << "the probe never opened its directory";
+  ASSERT_EQ(rename((dir_ + "/judge").c_str(), (dir_ + "/moved").c_str()), 0);
+  mkdir((dir_ + "/judge").c_str(), 0755);
+  WriteFile(dir_ + "/judge/note", "another's\r\n");
+  WriteFile(dir_ + "/work/go", "");
+  ChildResult r = WaitProgram(s);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Escape(r.output), Escape("the judge's\r\n"));
+
+  r = RunProgram({"../moved/TRI.exe", "beside", "absent", "."}, dir_ + "/work");
+  EXPECT_EQ(Escape(r.output), Escape("error 2\r\n"));
+}
+
 // A fresh process each run, with its own load address: the report's
 // addresses are offsets in the executable, so they come out the same.
 TEST(FatalReportRunsTest, ReportsRepeatFromRunToRun) {

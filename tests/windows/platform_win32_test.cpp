@@ -407,6 +407,137 @@ TEST_F(Win32Platform, ReplacementMovesANewFileOverTheName) {
   if (search != INVALID_HANDLE_VALUE) FindClose(search);
 }
 
+// The names of the test directory that match `pattern`, one per line, "."
+// and ".." left out.
+std::string Matching(const std::string& dir, const std::string& pattern) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((dir + "\\" + pattern).c_str(), &found);
+  std::string out;
+  if (search == INVALID_HANDLE_VALUE) return out;
+  do {
+    std::string name = found.cFileName;
+    if (name != "." && name != "..") out += name + "\n";
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return out;
+}
+
+// Clearing a name in the contestant's directory deletes nothing by its
+// name: a file of the checker's own is moved over it and removed through its
+// handle. The new files' names that others took already are passed over,
+// never opened or replaced. A directory is never cleared.
+TEST_F(Win32Platform, ClearingANameDeletesNothingByItsName) {
+  std::string name = Path("TRI.grd");
+  uint32_t code = 0;
+  WriteFile(name, "stale");
+  EXPECT_TRUE(PlatformRemove(name.c_str(), &code)) << code;
+  EXPECT_EQ(GetFileAttributesA(name.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(PlatformRemove(name.c_str(), &code)) << "nothing there is cleared already";
+
+  // The first two new names of this process are taken.
+  std::string pid = std::to_string(GetCurrentProcessId());
+  WriteFile(name + "." + pid + "-0.new", "taken 0");
+  WriteFile(name + "." + pid + "-1.new", "taken 1");
+  WriteFile(name, "stale");
+  EXPECT_TRUE(PlatformRemove(name.c_str(), &code)) << code;
+  EXPECT_EQ(GetFileAttributesA(name.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(ReadFile(name + "." + pid + "-0.new"), "taken 0");
+  EXPECT_EQ(ReadFile(name + "." + pid + "-1.new"), "taken 1");
+  EXPECT_EQ(Matching(dir, "*.new"), "TRI.grd." + pid + "-0.new\nTRI.grd." + pid + "-1.new\n");
+  ASSERT_TRUE(DeleteFileA((name + "." + pid + "-0.new").c_str()));
+  ASSERT_TRUE(DeleteFileA((name + "." + pid + "-1.new").c_str()));
+
+  ASSERT_TRUE(CreateDirectoryA(name.c_str(), nullptr));
+  code = 0;
+  EXPECT_FALSE(PlatformRemove(name.c_str(), &code));
+  EXPECT_EQ(code, 5u);
+  char aside[MAX_PATH + 64];
+  code = 0;
+  EXPECT_FALSE(PlatformMoveAside(name.c_str(), aside, sizeof aside, &code));
+  EXPECT_EQ(code, 5u);
+  EXPECT_NE(GetFileAttributesA(name.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+  ASSERT_TRUE(RemoveDirectoryA(name.c_str()));
+  EXPECT_EQ(Matching(dir, "*"), "");
+}
+
+// A grade file the run could not replace is cleared as the run ends: a
+// read-only one is moved aside under TRI.grd.refused-<process>, or, where
+// the platform lets the name be replaced all the same (an emulator run by a
+// privileged user), replaced by a file of the checker's own that is then
+// removed. A file held open without sharing its deletion cannot be cleared:
+// it stays as it was, and so does the report of the fatal error.
+TEST_F(Win32Platform, ARefusedGradeFileIsClearedAsTheRunEnds) {
+  std::string name = Path("TRI.grd");
+  uint32_t code = 0;
+  WriteFile(name, "planted");
+  ASSERT_TRUE(SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(PlatformMayReplace(name.c_str(), &code));
+  char aside[MAX_PATH + 64];
+  EXPECT_TRUE(PlatformMoveAside(name.c_str(), aside, sizeof aside, &code)) << code;
+  EXPECT_EQ(GetFileAttributesA(name.c_str()), INVALID_FILE_ATTRIBUTES);
+  std::string pid = std::to_string(GetCurrentProcessId());
+  if (aside[0] != '\0') {
+    EXPECT_EQ(std::string(aside), name + ".refused-" + pid);
+    EXPECT_EQ(ReadFile(aside), "planted");
+    SetFileAttributesA(aside, FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(aside);
+  }
+  EXPECT_EQ(Matching(dir, "*"), "");
+
+  // The whole road of a failed run: its report as ever, and no grade file.
+  WriteFile(name, "planted");
+  ASSERT_TRUE(SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY));
+  ChildResult r = RunInChild([name] {
+    SetRunProduct(StrFromC(name.c_str()));
+    FatalError(5);
+  });
+  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(r.output.substr(0, 19), "Runtime error 5 at ");
+  EXPECT_EQ(GetFileAttributesA(name.c_str()), INVALID_FILE_ATTRIBUTES);
+  std::string left = Matching(dir, "TRI.grd*");
+  if (!left.empty()) {
+    EXPECT_EQ(left.substr(0, 16), "TRI.grd.refused-") << left;
+    std::string moved = Path(left.substr(0, left.size() - 1));
+    EXPECT_EQ(ReadFile(moved), "planted");
+    SetFileAttributesA(moved.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(moved.c_str());
+  }
+
+  WriteFile(name, "held");
+  HANDLE held = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  code = 0;
+  EXPECT_FALSE(PlatformMoveAside(name.c_str(), aside, sizeof aside, &code));
+  EXPECT_NE(code, 0u);
+  EXPECT_EQ(aside[0], '\0');
+  CloseHandle(held);
+  EXPECT_EQ(ReadFile(name), "held");
+  EXPECT_EQ(Matching(dir, "*.new"), "");
+}
+
+// The new file of a replacement is moved and removed through its handle.
+TEST_F(Win32Platform, TheNewFileIsMovedAndRemovedThroughItsHandle) {
+  std::string name = Path("TRI.grd");
+  char newName[MAX_PATH + 64];
+  uint32_t code = 0;
+  PlatformHandle own = PlatformCreateNew(name.c_str(), newName, sizeof newName, &code);
+  ASSERT_NE(own, kNoHandle) << code;
+  uint32_t written = 0;
+  ASSERT_TRUE(PlatformWrite(own, "mine", 4, &written, &code));
+  EXPECT_TRUE(PlatformReplace(own, newName, name.c_str(), &code)) << code;
+  PlatformClose(own);
+  EXPECT_EQ(ReadFile(name), "mine");
+  EXPECT_EQ(GetFileAttributesA(newName), INVALID_FILE_ATTRIBUTES);
+
+  own = PlatformCreateNew(name.c_str(), newName, sizeof newName, &code);
+  ASSERT_NE(own, kNoHandle) << code;
+  PlatformRemoveOwn(own, newName);
+  EXPECT_EQ(GetFileAttributesA(newName), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(ReadFile(name), "mine");
+  EXPECT_EQ(Matching(dir, "*"), "TRI.grd\n");
+}
+
 // Disk files opened for reading are read ahead in blocks: many of them
 // read in turn each give their own bytes, pieces of any size come in order,
 // and at the end nothing more comes. What PlatformHeld names is exactly
