@@ -608,10 +608,12 @@ bool WritePage(const std::string& path, const std::string& bytes, std::string& e
     at += written;
   }
   ok = ok && PlatformFlush(h, &code);
-  PlatformClose(h);
-  if (ok) ok = PlatformMayReplace(path.c_str(), &code) && PlatformReplace(newName, path.c_str(), &code);
-  if (!ok) {
-    PlatformRemoveOwn(newName);
+  ok = ok && PlatformMayReplace(path.c_str(), &code) &&
+       PlatformReplace(h, newName, path.c_str(), &code);
+  if (ok) {
+    PlatformClose(h);
+  } else {
+    PlatformRemoveOwn(h, newName);
     error = "cannot write " + path;
   }
   return ok;
