@@ -402,14 +402,6 @@ void CheckRecordIndex(int32_t item) {
     FatalError(kFatalIndexRange);
 }
 
-// A path as a file name, or false when it is longer than a name can hold:
-// a cut path would name another file.
-bool PathAsName(const char* path, ByteString& name) {
-  size_t length = strlen(path);
-  if (length > kMaxStringLength) return false;
-  name = StrFromC(path);
-  return true;
-}
 
 void GradeInt(int32_t value, int32_t width) {
   WriteInt(gGradeFile, value, width);
@@ -490,15 +482,22 @@ OneTestState PrepareOneTest(const char* inputPath, const char* outputPath) {
   NumTests = 1;
   CurrentTest = 1;
 
-  if (!PathAsName(inputPath, InputPath) || !PathAsName(outputPath, OutputPath))
-    return kOneTestPathTooLong;
-  if (!OpenTestFile(InputFile, InputPath)) {
+  // The judging system names the files, with paths of any length: each is
+  // opened by its whole path (a cut one could name another file); the
+  // names keep their first 255 bytes, for reports only.
+  InputPath = StrFromC(inputPath);
+  OutputPath = StrFromC(outputPath);
+  OpenTextReadPath(InputFile, inputPath);
+  if (TakeErrorNumber() != 0) {
     TestFails(kVerdictNoInput);
     return kOneTestNoInput;
   }
-  if (OutputPath.Length == 0) {
+  if (outputPath[0] == '\0') {
     OpenStdInput(OutputFile);
-  } else if (!OpenTestFile(OutputFile, OutputPath)) {
+    return kOneTestReady;
+  }
+  OpenTextReadPath(OutputFile, outputPath);
+  if (TakeErrorNumber() != 0) {
     TestFails(kVerdictNoOutput);
     return kOneTestNoOutput;
   }

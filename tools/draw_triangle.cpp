@@ -783,7 +783,6 @@ int main(int argc, char** argv) {
                        : strcmp(gAnswerPath, "-") == 0 ? ""
                                                        : gAnswerPath;
   OneTestState state = PrepareOneTest(gInputPath, answer);
-  if (state == kOneTestPathTooLong) Fail("a path is longer than 255 bytes: ", answer);
   if (state == kOneTestNoInput) Fail("cannot open the test input ", gInputPath);
   if (state == kOneTestNoOutput) {
     gAnswerMissing = true;
