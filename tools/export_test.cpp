@@ -332,6 +332,114 @@ TEST(ExportHelp, HelpGoesToTheStandardOutput) {
   }
 }
 
+// ---- the CMS task --------------------------------------------------------------
+
+const std::string kExportCms = kRoot + "/tools/export_cms.sh";
+
+// The example contest as a CMS task of the italy_yaml form: its task.yaml
+// exactly, every test numbered from 0 with LF line ends, the door as the
+// checker, judging as CMS's checker step runs it.
+TEST_F(ExampleExport, CmsTaskOfTheExampleContest) {
+  std::string out = root_ + "/cms";
+  WriteFile(root_ + "/statement.pdf", "%PDF-1.4 a statement\n");
+  ProgramRun run = RunProgramFull({"env", kToolsEnv, "bash", kExportCms, "--checker",
+                                   TRIANGLE_CMS_PATH, "--memory", "512", "--statement",
+                                   root_ + "/statement.pdf", judge_, out},
+                                  root_, "");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::string task = out + "/harom";
+  EXPECT_EQ(run.output, task + "\n");
+  std::string groups;
+  for (int k = 0; k < 20; k++) groups += std::string(k ? ", " : "") + "[5, 1]";
+  std::vector<std::string> yaml;
+  for (const std::string& line : Lines(ReadFile(task + "/task.yaml")))
+    if (!line.empty() && line[0] != '#') yaml.push_back(line);
+  EXPECT_EQ(yaml, (std::vector<std::string>{"name: harom", "title: \"HAROM\"", "time_limit: 1",
+                                            "memory_limit: 512", "n_input: 20", "infile: \"\"",
+                                            "outfile: \"\"", "score_type: GroupMin",
+                                            "score_type_parameters: [" + groups + "]",
+                                            "public_testcases: \"\"", "token_mode: disabled"}));
+  for (int k = 1; k <= 20; k++) {
+    SCOPED_TRACE(k);
+    std::string n = std::to_string(k - 1);
+    EXPECT_EQ(ReadFile(task + "/input/input" + n + ".txt"),
+              WithoutCr(ReadFile(judge_ + "/HAROM.be" + kIds[k - 1])));
+    EXPECT_EQ(ReadFile(task + "/output/output" + n + ".txt"),
+              WithoutCr(ReadFile(judge_ + "/HAROM.ki" + kIds[k - 1])));
+  }
+  EXPECT_FALSE(FileExists(task + "/input/input20.txt"));
+  EXPECT_EQ(ReadFile(task + "/statement/statement.pdf"), "%PDF-1.4 a statement\n");
+  ASSERT_TRUE(Executable(task + "/check/checker"));
+
+  // The checker as CMS's checker step calls it, in a directory of its own.
+  std::string box = root_ + "/box";
+  RunProgram({"mkdir", box}, root_);
+  RunProgram({"cp", task + "/check/checker", task + "/input/input4.txt", box}, root_);
+  RunProgram({"cp", task + "/output/output4.txt", box + "/correct_output.txt"}, root_);
+  WriteFile(box + "/output", ReadFile(task + "/output/output4.txt"));
+  ProgramRun judged =
+      RunProgramFull({"./checker", "input4.txt", "correct_output.txt", "output"}, box, "");
+  EXPECT_EQ(judged.status, 0);
+  EXPECT_EQ(judged.output, "1.0\r\n");
+  EXPECT_EQ(judged.errors, "HELYES\r\n");
+
+  // Never over an existing task.
+  ProgramRun again = RunProgramFull({"env", kToolsEnv, "bash", kExportCms, "--checker",
+                                     TRIANGLE_CMS_PATH, judge_, out},
+                                    root_, "");
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.errors.find("exists already"), std::string::npos) << again.errors;
+}
+
+// Each test's points in the catalogue become its group's score; the
+// catalogue's faults are said as for the Kattis package.
+TEST(ExportCms, PointsPerTestAndRefusals) {
+  std::string root = MakeTempDir();
+  RunProgram({"mkdir", "judge"}, root);
+  WriteFile(root + "/judge/verseny.dat",
+            "1\r\nTri\r\n0.5\r\n2\r\n2\r\n3 4\r\n10 0\r\n");
+  for (const char* f : {"Tri.be1", "Tri.be2"})
+    WriteFile(root + "/judge/" + f, "3 1 1 1 2\r\n0 0\r\n10 0\r\n0 10\r\n");
+  for (const char* f : {"Tri.ki1", "Tri.ki2"}) WriteFile(root + "/judge/" + f, "3\r\n");
+  ProgramRun run = RunProgramFull(
+      {"env", kToolsEnv, "bash", kExportCms, "--checker", TRIANGLE_CMS_PATH, "judge", "out"},
+      root, "");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::string yaml = ReadFile(root + "/out/tri/task.yaml");
+  EXPECT_NE(yaml.find("\ntime_limit: 0.5\n"), std::string::npos) << yaml;
+  EXPECT_NE(yaml.find("\nmemory_limit: 256\n"), std::string::npos) << yaml;
+  EXPECT_NE(yaml.find("\nscore_type_parameters: [[13, 1], [4, 1]]\n"), std::string::npos)
+      << yaml;
+  EXPECT_FALSE(FileExists(root + "/out/tri/statement"));
+
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string error;
+  } refusals[] = {
+      {{"--memory", "8", "judge", "o"}, 2, "--memory must be a number of MiB from 16 to 65536"},
+      {{"--memory", "1e3", "judge", "o"}, 2, "not '1e3'"},
+      {{"--checker", "judge/verseny.dat", "judge", "o"}, 2, "is no program"},
+      {{"--statement", "none.pdf", "judge", "o"}, 2, "--statement none.pdf is no file"},
+      {{"--checker", TRIANGLE_CMS_PATH, "judge", "o", "Tri", "x"}, 2,
+       "takes JUDGE_DIR, OUTDIR and at most a TASK, not 4 arguments"},
+      {{"--checker", TRIANGLE_CMS_PATH, "judge", "o", "OTHER"}, 1, "has no entry named OTHER"},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.error);
+    std::vector<std::string> argv = {"env", kToolsEnv, "bash", kExportCms};
+    argv.insert(argv.end(), r.args.begin(), r.args.end());
+    ProgramRun refused = RunProgramFull(argv, root, "");
+    EXPECT_EQ(refused.status, r.status);
+    EXPECT_NE(refused.errors.find(r.error), std::string::npos) << refused.errors;
+    EXPECT_FALSE(FileExists(root + "/o"));
+  }
+  ProgramRun help = RunProgramFull({"bash", kExportCms, "--help"}, root, "");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output.rfind("usage: tools/export_cms.sh [--checker PATH]", 0), 0u);
+  RemoveTree(root);
+}
+
 // What the export refuses, and how it picks an entry of a catalogue with
 // several.
 struct RefusalCase {
