@@ -12,7 +12,7 @@
 # range-checked. docs/judges.md describes the task directory.
 #
 # The tools (kvcat) are taken from $KV_TOOLS_DIR when set, else from
-# build-demo/tools; the checker from --checker, else from build-static,
+# build-demo/tools; the checker from --checker, else from build/static,
 # linked statically as CMS's workers prefer; each is built when missing.
 set -euo pipefail
 
@@ -32,7 +32,7 @@ standard output, with the check as its checker.
   TASK             the catalogue entry (any letter case); needed when the
                    catalogue has several
   --checker PATH   the triangle_cms program to install as the checker
-                   (default: built statically in build-static when missing)
+                   (default: built statically in build/static when missing)
   --memory MIB     the memory limit in MiB, 16..65536 (256)
   --statement PDF  the statement, as statement/statement.pdf; without it,
                    import with cmsImportTask --no-statement
@@ -123,7 +123,7 @@ task=$outdir/$short
 [ ! -e "$task" ] || fail "$task exists already"
 
 if [ -z "$checker" ]; then
-  build=$root/build-static
+  build=$root/build/static
   checker=$build/checker/triangle_cms
   if [ ! -x "$checker" ]; then
     echo "Building triangle_cms in $build, linked statically ..." >&2
