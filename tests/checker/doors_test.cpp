@@ -318,9 +318,8 @@ TEST_P(Doors, FrameworkChecker) {
 
 TEST_P(Doors, KattisOutputValidator) {
   const Row& row = GetParam();
-  // The validator reads the output from its standard input, which always
-  // exists.
-  if (row.missing == kNoOutputFile) GTEST_SKIP();
+  if (row.missing == kNoOutputFile)
+    GTEST_SKIP() << "the validator reads the output from its standard input, which always exists";
   std::string exe;
   if (!DoorExe("KV_KATTIS_EXE", TRIANGLE_KATTIS_PATH, exe)) GTEST_SKIP();
   // The problem's validator_flags come after the three arguments; they are
