@@ -3,6 +3,7 @@
 // unchecked writes that hand it over.
 #include "checker/door.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include "checker/triangle.h"
@@ -17,7 +18,6 @@ const char kCorrect[] = "HELYES";
 const char kFormatError[] = "HIBA: Output form\xE1tum hiba!";
 const char kWrongPrefix[] = "HIBA: ";
 const char kNoAnswerFile[] = "TEST ERROR: Test output not found";
-const char kPathTooLong[] = "TEST ERROR: Path too long";
 const char kNoVerdict[] = "TEST ERROR: No verdict";
 
 // The door's report, for the fatal handler, which cannot return into the
@@ -79,6 +79,7 @@ void DoorFatal(uint16_t number) {
   result.Outcome = kDoorTestError;
   result.Verdict = StrConcat(StrFromC("TEST ERROR: Runtime error "), IntToText(number));
   result.Detail = StrFromC(FatalDetail(number));
+  result.Witness = false;
   // When the check was judging, its witness line says the same and also
   // where in the test it stopped.
   NoteFatalInCheck(number);
@@ -93,8 +94,6 @@ void DoorFatal(uint16_t number) {
   // the process end with a status that reads as a verdict.
   EndRun(255);
 }
-
-bool PathFits(const char* path) { return strlen(path) <= static_cast<size_t>(kMaxStringLength); }
 
 }  // namespace
 
@@ -142,6 +141,7 @@ DoorResult DoorFailure(const char* verdict, const char* detail) {
   result.Outcome = kDoorTestError;
   result.Verdict = StrFromC(verdict);
   result.Detail = StrFromC(detail);
+  result.Witness = false;
   return result;
 }
 
@@ -159,18 +159,15 @@ void RunDoor(const char* inputPath, const char* answerPath, const char* outputPa
   gReport = report;
   SetFatalHandler(DoorFatal);
 
-  if (!PathFits(answerPath) || !PathFits(inputPath) || !PathFits(outputPath))
-    Report(DoorFailure(kPathTooLong, "a path given is longer than 255 bytes"));
-  AssignText(ExpectedFile, StrFromC(answerPath));
-  OpenTextRead(ExpectedFile);
+  // The judging system's paths may be of any length: each file is opened
+  // by its whole path.
+  OpenTextReadPath(ExpectedFile, answerPath);
   if (TakeErrorNumber() != 0)
     Report(DoorFailure(kNoAnswerFile, "the answer file cannot be opened"));
   CloseText(ExpectedFile);
   TakeErrorNumber();
 
   OneTestState state = PrepareOneTest(inputPath, outputPath);
-  if (state == kOneTestPathTooLong)
-    Report(DoorFailure(kPathTooLong, "a path given is longer than 255 bytes"));
   if (state == kOneTestReady) CheckTest();
   CloseText(InputFile);
   TakeErrorNumber();
@@ -181,12 +178,14 @@ void RunDoor(const char* inputPath, const char* answerPath, const char* outputPa
   result.Verdict = Widened(Task.Messages[1][1]);
   result.Outcome = Classify(result.Verdict);
   result.Detail.Length = 0;
+  result.Witness = false;
   if (result.Verdict.Length == 0) {
     result.Verdict = StrFromC(kNoVerdict);
     result.Detail = StrFromC("the check recorded no verdict");
   } else if (state == kOneTestReady && result.Outcome != kDoorCorrect) {
     // Why: the same witness line the framework's checker writes.
     result.Detail = WitnessLine(LastWitness());
+    result.Witness = result.Outcome != kDoorTestError;
   }
   Report(result);
 }
@@ -214,11 +213,52 @@ void EndDoorWithLine(const char* prefix, const char* text, uint8_t status) {
 }
 
 bool WriteDoorFile(const char* path, const DoorText& text) {
-  if (!PathFits(path)) return false;
-  AssignText(gReportFile, StrFromC(path));
-  OpenTextWrite(gReportFile);
+  OpenTextWritePath(gReportFile, path);
   if (TakeErrorNumber() != 0) return false;
   bool written = WriteDoorLine(gReportFile, text);
   CloseText(gReportFile);
   return TakeErrorNumber() == 0 && written;
+}
+
+int TakeDoorOptions(int argc, char** argv, bool testlibOptions, DoorOptions& options,
+                    const char* failPrefix, uint8_t failStatus) {
+  // The organiser's switch in the environment: for systems that pass no
+  // argument of their own choosing but hand their environment on.
+  const char* fromEnvironment = getenv("KV_DOOR_DETAILS");
+  options.Details = fromEnvironment != nullptr && strcmp(fromEnvironment, "1") == 0;
+  int kept = 1;
+  for (int i = 1; i < argc; i++) {
+    const char* arg = argv[i];
+    if (strcmp(arg, "--details") == 0) {
+      options.Details = true;
+      continue;
+    }
+    if (testlibOptions && (strcmp(arg, "--testset") == 0 || strcmp(arg, "--group") == 0)) {
+      if (i + 1 >= argc) {
+        DoorText why;
+        ClearDoorText(why);
+        AppendDoorText(why, arg);
+        AppendDoorText(why, " needs a name after it");
+        EndDoorWithLine(failPrefix, DoorTextCStr(why), failStatus);
+      }
+      i++;
+      continue;
+    }
+    argv[kept++] = argv[i];
+  }
+  return kept;
+}
+
+bool AsksForHelp(int argc, char** argv) {
+  return argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0);
+}
+
+void EndDoorWithHelp(const char* const* lines, int32_t count) {
+  for (int32_t i = 0; i < count; i++) {
+    DoorText line;
+    ClearDoorText(line);
+    AppendDoorText(line, lines[i]);
+    WriteDoorLine(StdOutput(), line);
+  }
+  EndRun(0);
 }

@@ -27,15 +27,21 @@ struct DoorResult {
   DoorOutcome Outcome;
   // The verdict as the framework's grade file would carry it (Windows-1250).
   ByteString Verdict;
-  // For a test error found outside the check's own verdicts: what is wrong,
-  // in English ASCII; empty otherwise.
+  // Why, in English ASCII: for an answer the check judged and did not
+  // accept, the check's witness line; for a test error, what is wrong;
+  // empty for a correct answer.
   ByteString Detail;
+  // The detail is the witness of a judged answer: it names the test's size,
+  // indexes and coordinates, which a door hands only to the jury unless its
+  // organiser asks for more (DoorOptions.Details).
+  bool Witness;
 };
 
 // A message or a path, in bytes; longer texts are cut at a character's
 // boundary. One byte more than the capacity holds the terminating zero that
-// DoorTextCStr adds.
-const int32_t kDoorTextCapacity = 2048;
+// DoorTextCStr adds. Room for the longest path the platforms open (4096
+// bytes) and a file name after it.
+const int32_t kDoorTextCapacity = 8192;
 struct DoorText {
   int32_t Length;
   char Bytes[kDoorTextCapacity + 1];
@@ -54,6 +60,30 @@ typedef void (*DoorReport)(const DoorResult& result);
 // becomes a test error. The result goes to `report`.
 [[noreturn]] void RunDoor(const char* inputPath, const char* answerPath, const char* outputPath,
                           DoorReport report);
+
+// What an organiser may ask of a door on its command line or in the
+// environment of the judging system.
+struct DoorOptions {
+  // The witness of a judged answer also goes where contestants read the
+  // message: `--details` anywhere on the command line, or the environment
+  // variable KV_DOOR_DETAILS set to 1.
+  bool Details;
+};
+
+// Takes the door's own options out of argv[1..argc), wherever they stand,
+// and leaves the other arguments in order in argv[1..result). `--details`
+// sets options.Details; with `testlibOptions`, `--testset NAME` and
+// `--group NAME` (testlib's own) are taken out and ignored. An option that
+// lacks its NAME ends the run through EndDoorWithLine(failPrefix, why,
+// failStatus).
+int TakeDoorOptions(int argc, char** argv, bool testlibOptions, DoorOptions& options,
+                    const char* failPrefix, uint8_t failStatus);
+
+// True for a command line of `--help` or `-h` alone.
+bool AsksForHelp(int argc, char** argv);
+// The lines on the standard output, each ended by CR LF, then the end of
+// the run with status 0.
+[[noreturn]] void EndDoorWithHelp(const char* const* lines, int32_t count);
 
 // A test error that a door finds itself (a bad command line, a file that it
 // cannot write): verdict and detail as given.
@@ -89,8 +119,8 @@ bool WriteDoorLine(TextFile& file, const DoorText& text);
 // the end of the run with `status`: for the failures a door finds itself,
 // a bad command line or a file of the judging system it cannot write.
 [[noreturn]] void EndDoorWithLine(const char* prefix, const char* text, uint8_t status);
-// Creates or empties the file at `path` and writes `text` and CR LF into it.
-// A path longer than a file name can hold is refused, never cut.
+// Creates or empties the file at `path` (of any length, opened whole) and
+// writes `text` and CR LF into it.
 bool WriteDoorFile(const char* path, const DoorText& text);
 
 #endif

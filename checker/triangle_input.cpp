@@ -2,7 +2,7 @@
 // every test input before they judge on it (the Kattis problem package
 // format asks for one):
 //
-//   triangle_input < test_input
+//   triangle_input [--input PATH] [flags...] < test_input
 //
 // Exit status 42 when the input is a sound test, 43 (and the reason on the
 // standard error) when it is not. Sound means: read by the check's own
@@ -10,7 +10,13 @@
 // a and b distinct point numbers; n points follow, every value present (the
 // check would read a missing one as 0 without a word); every coordinate lies
 // within +-1518500249, where no orientation product can leave the 64-bit
-// range; nothing but blanks follows the last point.
+// range; nothing but blanks follows the last point; and the test has an
+// answer, as the task promises. Flags (the problem's input_validator_flags)
+// are ignored.
+#include <string.h>
+
+#include <algorithm>
+
 #include "checker/door.h"
 #include "checker/triangle.h"
 
@@ -18,16 +24,28 @@ namespace {
 
 const uint8_t kValid = 42;
 const uint8_t kInvalid = 43;
+const uint8_t kUsageError = 2;
 const int32_t kMaxCoordinate = 1518500249;
 
 TextFile gInput;
+// The test's points, P[1..n], and the corners as the search orients them:
+// q lies left of the line A -> B.
+PontHalmaz gPoints;
+Pont gA;
+Pont gB;
+// The points strictly left of that line, in the search's order.
+int32_t gLeft[kMaxPoints];
+
+[[noreturn]] void Invalid(const DoorText& why) {
+  WriteDoorLine(StdError(), why);
+  EndRun(kInvalid);
+}
 
 [[noreturn]] void Invalid(const char* why) {
   DoorText line;
   ClearDoorText(line);
   AppendDoorText(line, why);
-  WriteDoorLine(StdError(), line);
-  EndRun(kInvalid);
+  Invalid(line);
 }
 
 void InvalidOnFatal(uint16_t number) {
@@ -48,22 +66,168 @@ int32_t ReadValue() {
   return value;
 }
 
-void ReadCoordinate(int32_t& value) {
-  value = ReadValue();
+int32_t ReadCoordinate() {
+  int32_t value = ReadValue();
   if (value < -kMaxCoordinate || value > kMaxCoordinate)
     Invalid("a coordinate lies beyond +-1518500249");
+  return value;
+}
+
+void PutInt(DoorText& text, int64_t value) {
+  // Every value shown is a coordinate or an index: within the 32-bit range.
+  ByteString digits = IntToText(static_cast<int32_t>(value));
+  AppendDoorBytes(text, reinterpret_cast<const char*>(digits.Bytes), digits.Length);
+}
+
+// "(x, y)"
+void PutPoint(DoorText& text, const Pont& p) {
+  AppendDoorText(text, "(");
+  PutInt(text, p.x);
+  AppendDoorText(text, ", ");
+  PutInt(text, p.y);
+  AppendDoorText(text, ")");
+}
+
+// "a = 1 (0, 0), b = 2 (10, 0)", the corners as the test numbers them.
+void PutCorners(DoorText& text, int32_t a, int32_t b) {
+  AppendDoorText(text, "a = ");
+  PutInt(text, a);
+  AppendDoorText(text, " ");
+  PutPoint(text, gPoints[a]);
+  AppendDoorText(text, ", b = ");
+  PutInt(text, b);
+  AppendDoorText(text, " ");
+  PutPoint(text, gPoints[b]);
+}
+
+// The search's order of the points left of A -> B: by the ray from A they
+// lie on, counter-clockwise (al), then on one ray by the ray from B,
+// clockwise (be), then by number. All of them lie in one open half-plane
+// of A and of B, so both turns order them.
+bool LeftOrder(int32_t d, int32_t e) {
+  int32_t al = Irany(gA, gPoints[d], gPoints[e]);
+  if (al != 0) return al > 0;
+  int32_t be = Irany(gB, gPoints[d], gPoints[e]);
+  if (be != 0) return be < 0;
+  return d < e;
+}
+
+// Whether some point c answers the test, by the reasoning the reference
+// solver follows. Every answer c lies strictly left of A -> B (q's side);
+// the triangle A B C holds a point D of that side, border included, exactly
+// when D lies on C's ray from A or before it and on C's ray from B or
+// before it; it holds q strictly inside when q lies strictly before C on
+// both. So c answers when it is the first of its ray from A by the ray
+// from B, shares its place with no other point, comes strictly before
+// every point of the earlier rays from A by the ray from B, and has q
+// strictly before it on both. A sort by the rays and one sweep decide.
+bool SomePointAnswers(int32_t count, const Pont& q) {
+  std::sort(gLeft, gLeft + count, LeftOrder);
+  int32_t best = 0;  // of the rays swept, the point first by the ray from B
+  int32_t i = 0;
+  while (i < count) {
+    int32_t j = i + 1;
+    while (j < count && Irany(gA, gPoints[gLeft[i]], gPoints[gLeft[j]]) == 0) j++;
+    int32_t f = gLeft[i];
+    bool alone = j == i + 1 || Irany(gB, gPoints[f], gPoints[gLeft[i + 1]]) < 0;
+    bool beforeBest = best == 0 || Irany(gB, gPoints[f], gPoints[best]) < 0;
+    bool holdsQ = Irany(gA, q, gPoints[f]) > 0 && Irany(gB, q, gPoints[f]) < 0;
+    if (alone && beforeBest && holdsQ) return true;
+    if (beforeBest) best = f;
+    i = j;
+  }
+  return false;
+}
+
+// Refuses the test when no point answers it, with the reason in the
+// check's words.
+void RequireAnswer(int32_t n, const Pont& q, int32_t a, int32_t b) {
+  DoorText why;
+  ClearDoorText(why);
+  AppendDoorText(why, "the test has no answer: ");
+  int32_t side = Irany(gPoints[a], gPoints[b], q);
+  if (side == 0) {
+    AppendDoorText(why, "q ");
+    PutPoint(why, q);
+    AppendDoorText(why, " lies on the line of side ab, ");
+    PutCorners(why, a, b);
+    AppendDoorText(why, ", of every triangle abc, never strictly inside");
+    Invalid(why);
+  }
+  int32_t first = side > 0 ? a : b;
+  int32_t second = side > 0 ? b : a;
+  gA = gPoints[first];
+  gB = gPoints[second];
+  int32_t count = 0;
+  for (int32_t e = 1; e <= n; e++) {
+    if (e == a || e == b) continue;
+    int32_t o = Irany(gA, gB, gPoints[e]);
+    if (o > 0) {
+      gLeft[count++] = e;
+    } else if (o == 0 && RajtaVan(gA, gB, gPoints[e])) {
+      AppendDoorText(why, "point ");
+      PutInt(why, e);
+      AppendDoorText(why, " ");
+      PutPoint(why, gPoints[e]);
+      AppendDoorText(why, " lies on side ab, ");
+      PutCorners(why, a, b);
+      AppendDoorText(why, ", of every triangle abc");
+      Invalid(why);
+    }
+  }
+  if (count == 0) {
+    AppendDoorText(why, "no point lies on q's side of the line of side ab, ");
+    PutCorners(why, a, b);
+    Invalid(why);
+  }
+  if (SomePointAnswers(count, q)) return;
+  AppendDoorText(why, "every triangle abc, ");
+  PutCorners(why, a, b);
+  AppendDoorText(why,
+                 ", has q on or outside a side, or another point inside or on its border");
+  Invalid(why);
+}
+
+[[noreturn]] void EndWithHelp() {
+  const char* lines[] = {
+      "triangle_input [--input PATH] [flags...] < INPUT",
+      "The triangle task's input validator: reads one test input from the standard input,",
+      "or from PATH with --input, by the check's own reading rules.",
+      "  flags...  the problem's input_validator_flags: ignored",
+      "A sound test: 1 <= n <= 100000, a and b distinct point numbers within 1..n, every",
+      "value present, every coordinate within +-1518500249, nothing after the last point,",
+      "and an answer c exists.",
+      "Exit status: 42 a sound test; 43 not (the reason on the standard error, one line",
+      "ended by CR LF); 2 a wrong command line.",
+  };
+  EndDoorWithHelp(lines, static_cast<int32_t>(sizeof lines / sizeof lines[0]));
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   StartTextFiles();
+  if (AsksForHelp(argc, argv)) EndWithHelp();
+  const char* path = nullptr;
+  for (int i = 1; i < argc; i++) {
+    if (strcmp(argv[i], "--input") != 0) continue;
+    if (i + 1 >= argc || path != nullptr)
+      EndDoorWithLine("triangle_input: ", "--input takes one PATH, once", kUsageError);
+    path = argv[++i];
+  }
   SetFatalHandler(InvalidOnFatal);
-  OpenStdInput(gInput);
+  if (path == nullptr) {
+    OpenStdInput(gInput);
+  } else {
+    OpenTextReadPath(gInput, path);
+    if (TakeErrorNumber() != 0)
+      EndDoorWithLine("triangle_input: cannot open the test input ", path, kUsageError);
+  }
   int32_t n = ReadValue();
-  int32_t q[2];
-  ReadCoordinate(q[0]);
-  ReadCoordinate(q[1]);
+  Pont q;
+  q.x = ReadCoordinate();
+  q.y = ReadCoordinate();
+  q.Sorszam = 0;
   int32_t a = ReadValue();
   int32_t b = ReadValue();
   SkipLine(gInput);
@@ -72,14 +236,15 @@ int main() {
   if (a < 1 || a > n || b < 1 || b > n) Invalid("a corner is not a point number 1..n");
   if (a == b) Invalid("a and b are the same point");
   for (int32_t i = 1; i <= n; i++) {
-    int32_t p[2];
-    ReadCoordinate(p[0]);
-    ReadCoordinate(p[1]);
+    gPoints[i].x = ReadCoordinate();
+    gPoints[i].y = ReadCoordinate();
+    gPoints[i].Sorszam = i;
     SkipLine(gInput);
     CheckErrorNumber();
   }
   SkipBlanks(gInput);
   CheckErrorNumber();
   if (!AtTextEnd(gInput)) Invalid("more follows the last point");
+  RequireAnswer(n, q, a, b);
   EndRun(kValid);
 }

@@ -346,13 +346,6 @@ int32_t FromLittleEndian(const uint8_t bytes[4]) {
   return static_cast<int32_t>(v);
 }
 
-// Opens a per-test text file for reading; true when it opened.
-bool OpenTestFile(TextFile& file, const ByteString& path) {
-  AssignText(file, path);
-  OpenTextRead(file);
-  return TakeErrorNumber() == 0;
-}
-
 // The test's identifier and the names of its four files: the judge's two
 // in the checker's directory, the contestant's two in the current one.
 [[gnu::always_inline]] inline void NameTestFiles() {
@@ -469,14 +462,6 @@ void CheckRecordIndex(int32_t item) {
     FatalError(kFatalIndexRange);
 }
 
-// A path as a file name, or false when it is longer than a name can hold:
-// a cut path would name another file.
-bool PathAsName(const char* path, ByteString& name) {
-  size_t length = strlen(path);
-  if (length > kMaxStringLength) return false;
-  name = StrFromC(path);
-  return true;
-}
 
 void GradeInt(int32_t value, int32_t width) {
   WriteInt(gGradeFile, value, width);
@@ -560,9 +545,13 @@ OneTestState StartOneTest(const char* inputPath, const char* outputPath) {
   NumTests = 1;
   CurrentTest = 1;
 
-  if (!PathAsName(inputPath, InputPath) || !PathAsName(outputPath, OutputPath))
-    return kOneTestPathTooLong;
-  if (!OpenTestFile(InputFile, InputPath)) {
+  // The judging system names the files, with paths of any length: each is
+  // opened by its whole path (a cut one could name another file); the
+  // names keep their first 255 bytes, for reports only.
+  InputPath = StrFromC(inputPath);
+  OutputPath = StrFromC(outputPath);
+  OpenTextReadPath(InputFile, inputPath);
+  if (TakeErrorNumber() != 0) {
     TestFails(kVerdictNoInput);
     return kOneTestNoInput;
   }
@@ -574,9 +563,12 @@ OneTestState StartOneTest(const char* inputPath, const char* outputPath) {
 OneTestState PrepareOneTest(const char* inputPath, const char* outputPath) {
   OneTestState state = StartOneTest(inputPath, outputPath);
   if (state != kOneTestReady) return state;
-  if (OutputPath.Length == 0) {
+  if (outputPath[0] == '\0') {
     OpenStdInput(OutputFile);
-  } else if (!OpenTestFile(OutputFile, OutputPath)) {
+    return kOneTestReady;
+  }
+  OpenTextReadPath(OutputFile, outputPath);
+  if (TakeErrorNumber() != 0) {
     TestFails(kVerdictNoOutput);
     return kOneTestNoOutput;
   }
@@ -584,6 +576,9 @@ OneTestState PrepareOneTest(const char* inputPath, const char* outputPath) {
 }
 
 OneTestState PrepareGuardedTest(const char* inputPath, const char* outputPath) {
+  // The guarded open takes the output by its name: a path longer than a
+  // name holds is refused before anything is opened, never cut.
+  if (strlen(outputPath) > kMaxStringLength) return kOneTestPathTooLong;
   OneTestState state = StartOneTest(inputPath, outputPath);
   if (state != kOneTestReady) return state;
   // The same open, rule and bound as a contest run's output (OpenOutput).

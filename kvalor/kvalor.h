@@ -82,15 +82,16 @@ void SetMessage(int32_t item, const ByteString& text);
 // that offer the check to other judging systems, and by the picture of a
 // test. The run becomes one task of one item and one test, CurrentTest = 1,
 // and the test input and the contestant's output are opened from the paths
-// given; an empty output path stands for the standard input.
+// given, whatever their length (InputPath and OutputPath keep their first
+// 255 bytes); an empty output path stands for the standard input.
 enum OneTestState {
   kOneTestReady,        // both files are open: the checker must judge
   kOneTestNoInput,      // item 1 holds "TEST ERROR: Test input not found"
   kOneTestNoOutput,     // item 1 holds "HIBA: Nincs output \xE1llom\xE1ny"
-  kOneTestPathTooLong,  // a path does not fit a file name; nothing is opened
   // PrepareGuardedTest only; the test input is open, the output is not:
   kOneTestRefused,      // item 1 holds "HIBA: Nincs output \xE1llom\xE1ny"
-  kOneTestTooLarge      // item 1 holds "HIBA: T\xFAl nagy output \xE1llom\xE1ny"
+  kOneTestTooLarge,     // item 1 holds "HIBA: T\xFAl nagy output \xE1llom\xE1ny"
+  kOneTestPathTooLong   // the output's path does not fit a name; nothing is opened
 };
 OneTestState PrepareOneTest(const char* inputPath, const char* outputPath);
 // PrepareOneTest for an output that lies where a contestant may have

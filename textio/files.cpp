@@ -88,6 +88,23 @@ void OpenText(TextFile& file, PlatformAccess access, PlatformCreation creation) 
   TakeOpened(file, handle, code, access == kAccessRead ? kReading : kWriting);
 }
 
+// An open by a path of any length: the record is named by the path's first
+// 255 bytes and opened by the whole of it.
+void OpenWholePath(TextFile& file, const char* path, PlatformAccess access,
+                   PlatformCreation creation) {
+  if (ErrorNumber != 0) return;
+  if (file.Mode == kReading || file.Mode == kWriting) {
+    CloseText(file);
+    if (ErrorNumber != 0) return;
+  }
+  ResetText(file, kClosed, kNoHandle);
+  StrAssign(file.Name, kMaxStringLength, StrFromC(path));
+  memset(file.Buffer, 0, sizeof file.Buffer);
+  uint32_t code = 0;
+  PlatformHandle handle = PlatformOpen(path, access, creation, &code);
+  TakeOpened(file, handle, code, access == kAccessRead ? kReading : kWriting);
+}
+
 // Makes `file` open in `mode` on `handle`, or kClosed with the open's number
 // when there is no handle. Unbounded: a guarded open sets its bound after.
 void TakeOpened(TextFile& file, PlatformHandle handle, uint32_t code, FileMode mode) {
@@ -191,6 +208,14 @@ void AssignRecordFile(RecordFile& file, const ByteString& name) {
 void OpenTextRead(TextFile& file) { OpenText(file, kAccessRead, kOpenExisting); }
 
 void OpenTextWrite(TextFile& file) { OpenText(file, kAccessWrite, kCreateAlways); }
+
+void OpenTextReadPath(TextFile& file, const char* path) {
+  OpenWholePath(file, path, kAccessRead, kOpenExisting);
+}
+
+void OpenTextWritePath(TextFile& file, const char* path) {
+  OpenWholePath(file, path, kAccessWrite, kCreateAlways);
+}
 
 void OpenTextReadGuarded(TextFile& file, PlatformNameRule rule, uint64_t maxBytes) {
   if (!ReadyToOpen(file)) return;

@@ -62,6 +62,14 @@ void OpenTextRead(TextFile& file);   // read; must exist; Position = DataEnd = 0
 void OpenTextWrite(TextFile& file);  // write; created or emptied; Flush on devices
 void OpenRecordFile(RecordFile& file, int32_t recordSize);  // read and write
 
+// Idle. AssignText and OpenTextRead (OpenTextWrite) in one, for a path
+// that the judging system outside gives and that may be longer than a name
+// holds: the open uses the whole zero-terminated `path`, while the record's
+// Name keeps only its first 255 bytes, for reports. Such a file is never to
+// be opened again by its Name. An open file is closed first.
+void OpenTextReadPath(TextFile& file, const char* path);
+void OpenTextWritePath(TextFile& file, const char* path);
+
 // OpenTextRead and OpenRecordFile for a name that someone else may have
 // planted: only a file that `rule` accepts is opened (PlatformOpenGuarded),
 // for reading only and sharing with other readers, a record file too, and

@@ -46,7 +46,8 @@ class Tools : public ::testing::Test {
 
 TEST_F(Tools, EveryToolAnswersHelp) {
   for (const char* tool :
-       {"gen_triangle", "solve_triangle", "kvrun", "kvtime", "kvscore", "make_contest.sh"}) {
+       {"gen_triangle", "solve_triangle", "kvrun", "kvtime", "kvscore", "kvcat",
+        "make_contest.sh"}) {
     SCOPED_TRACE(tool);
     ProgramRun run = Run(tool, {"--help"});
     EXPECT_TRUE(run.exited);
@@ -125,6 +126,13 @@ const Complaint kComplaints[] = {
      "TICKS must be a whole number of ticks or seconds such as 1.5s, not 'soon'"},
     {"kvtime", {"--write", "t.st1", "1", "x"}, 2, "STATUS must be a whole number, not 'x'"},
     {"kvtime", {"--limit"}, 2, "--limit needs a number of seconds"},
+    {"kvcat", {"verseny.dat"}, 2, "which value: --name, --limit, --tests, --items or --points"},
+    {"kvcat", {"--limit", "--tests", "verseny.dat"}, 2,
+     "asks for one value, not both --limit and --tests"},
+    {"kvcat", {"--limit"}, 2, "takes the catalogue and at most a task"},
+    {"kvcat", {"--limit", "a", "b", "c"}, 2, "takes the catalogue and at most a task"},
+    {"kvcat", {"--time"}, 2, "unknown option '--time'"},
+    {"kvcat", {"none.dat", "--limit"}, 1, "none.dat: cannot be read"},
     {"make_contest.sh", {}, 2, "say what to make: judge or contestant"},
     {"make_contest.sh", {"contest"}, 2, "say what to make, judge or contestant, not 'contest'"},
     {"make_contest.sh", {"judge", "j", "--tests", "30"}, 2,
@@ -160,6 +168,42 @@ TEST_F(Tools, EveryToolSaysWhatIsWrongWithItsArguments) {
     EXPECT_FALSE(FileExists(Path("c")));
     EXPECT_FALSE(FileExists(Path("t.st1")));
   }
+}
+
+// ---- the catalogue's values ----------------------------------------------------------
+
+// Each value of the entry chosen, by the checker's reading rules: numbers
+// across lines and blanks, hexadecimal integers, the name a whole line;
+// the points of a test summed over its items.
+TEST_F(Tools, CatalogueValuesOfTheEntryChosen) {
+  WriteFile(Path("verseny.dat"),
+            "2\r\nFirst Task\r\n 2.50 \r\n3\r\n2\r\n1 2 3\r\n$A 0 7\r\n"
+            "Other\r\n1\r\n1\r\n1\r\n9\r\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string output;
+  } cases[] = {
+      {{".", "first task", "--name"}, "First Task\n"},
+      {{"verseny.dat", "FIRST TASK", "--limit"}, "2.5\n"},
+      {{".", "First Task", "--tests"}, "3\n"},
+      {{".", "First Task", "--items"}, "2\n"},
+      {{".", "First Task", "--points"}, "11\n2\n10\n"},
+      {{"--points", ".", "other"}, "9\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    ProgramRun run = Run("kvcat", c.args);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(run.errors, "");
+  }
+  ProgramRun none = Run("kvcat", {".", "--name"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.errors,
+            "kvcat: ./verseny.dat has 2 entries (\"First Task\", \"Other\"): name the task\n");
+  ProgramRun missing = Run("kvcat", {".", "third", "--name"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.errors, "kvcat: ./verseny.dat has no entry named THIRD\n");
 }
 
 // ---- the time-file tool -----------------------------------------------------------

@@ -3,17 +3,57 @@
 # TASK.ki<id>) into a problem package of the Kattis problem package format,
 # version "legacy", which DOMjudge and Kattis load:
 #
-#   tools/export_kattis.sh JUDGE_DIR OUTDIR [TASK]
+#   tools/export_kattis.sh [options] JUDGE_DIR OUTDIR [TASK]
 #
 # The package is made as OUTDIR/<name>, <name> being the task's name in
 # lower case with everything but a-z and 0-9 left out; an existing one is
 # never overwritten. TASK picks the catalogue entry (upper and lower case do
 # not matter, as for the checker); it may be left out when the catalogue has
-# one entry. docs/judges.md describes the package.
+# one entry. The catalogue is read by kvcat: the checker's own reading
+# rules, every value range-checked. docs/judges.md describes the package.
+#
+# The tools (kvcat) are taken from $KV_TOOLS_DIR when set, else from
+# build/plain/tools, which is configured and built when they are missing.
 set -euo pipefail
 
-usage() {
-  echo "usage: tools/export_kattis.sh JUDGE_DIR OUTDIR [TASK]" >&2
+root=$(cd "$(dirname "$0")/.." && pwd)
+me=tools/export_kattis.sh
+synopsis="$me [--submissions DIR] [--examples] [--license NAME [--rights-owner WHO]]"
+synopsis+=" JUDGE_DIR OUTDIR [TASK]"
+licenses="unknown, public domain, cc0, cc by, cc by-sa, educational, permission"
+kinds="accepted wrong_answer time_limit_exceeded run_time_error"
+
+help() {
+  cat <<EOF
+usage: $synopsis
+Makes a problem package (Kattis problem package format, version legacy) of a
+task of the judge directory, with the check as its output validator, for
+DOMjudge, Kattis and problemtools.
+  JUDGE_DIR           verseny.dat and the task's tests TASK.be<id>, TASK.ki<id>
+  OUTDIR              the package is made as OUTDIR/<name> (the task's name in
+                      lower case, letters and digits only); never overwritten
+  TASK                the catalogue entry (any letter case); needed when the
+                      catalogue has several
+  --submissions DIR   the organiser's own submissions: DIR's subdirectories
+                      $kinds
+                      (any of them), copied as they are into submissions/
+  --examples          also the example contestants wrong.cpp, slow.cpp, crash.cpp
+  --license NAME      problem.yaml's license, one of: $licenses
+                      (default unknown)
+  --rights-owner WHO  problem.yaml's rights_owner: needed for every license but
+                      unknown and public domain, which take none
+The package's uuid is made once and kept in JUDGE_DIR/TASK.uuid, so that every
+export of the task gives the same one. The reference solver is always the
+package's first accepted submission.
+Standard output: the package's path. Exit status: 0 made; 1 the judge
+directory, the catalogue or the submissions cannot be used (the reason on
+standard error); 2 wrong arguments.
+EOF
+  exit 0
+}
+wrong() {
+  echo "export_kattis: $*" >&2
+  echo "usage: $synopsis" >&2
   exit 2
 }
 fail() {
@@ -21,68 +61,82 @@ fail() {
   exit 1
 }
 
-[ $# -ge 2 ] && [ $# -le 3 ] || usage
-case $1 in -h | --help) usage ;; esac
-root=$(cd "$(dirname "$0")/.." && pwd)
-judge=$1
-outdir=$2
-want=${3:-}
-catalogue=$judge/verseny.dat
-[ -f "$catalogue" ] || fail "$catalogue does not exist"
+# The directory of the tools named, built when they are missing.
+tools_dir() {
+  local tools=${KV_TOOLS_DIR:-$root/build/plain/tools}
+  local need=() t
+  for t in "$@"; do [ -x "$tools/$t" ] || need+=("$t"); done
+  if [ ${#need[@]} -gt 0 ]; then
+    local build
+    build=$(dirname "$tools")
+    echo "Building ${need[*]} in $build (a minute or so the first time) ..." >&2
+    # A folder configured already keeps its options; a new one is made
+    # without the tests, which need more packages.
+    if [ -f "$build/CMakeCache.txt" ]; then
+      cmake -S "$root" -B "$build" >/dev/null
+    else
+      cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF >/dev/null
+    fi
+    cmake --build "$build" -j2 --target "${need[@]}" >/dev/null
+  fi
+  echo "$tools"
+}
 
-# The catalogue read by the checker's rules: numbers separated by any blanks
-# and line ends, a line skipped after each value of the entry's head and
-# after each row of points, the name a whole line. Prints the chosen entry
-# as name, time limit and number of tests, one a line.
-entry=$(awk -v want="$want" '
-  function blank(c) { return c == " " || c == "\t" || c == "\f" || c == "\v" }
-  # The next token from the cursor on, across line ends; "" at the end.
-  function token(   s, c, t) {
-    for (;;) {
-      if (li > nl) return ""
-      s = line[li]
-      while (col <= length(s) && blank(substr(s, col, 1))) col++
-      if (col <= length(s)) break
-      li++; col = 1
-    }
-    t = ""
-    while (col <= length(s) && !blank(c = substr(s, col, 1))) { t = t c; col++ }
-    return t
-  }
-  function skipline() { li++; col = 1 }
-  function restofline(   s) { s = (li <= nl) ? substr(line[li], col) : ""; return s }
-  { sub(/\r$/, ""); line[++nl] = $0 }
-  END {
-    li = 1; col = 1
-    entries = token() + 0; skipline()
-    found = 0; names = ""
-    for (e = 1; e <= entries; e++) {
-      name = restofline(); skipline()
-      limit = token(); skipline()
-      tests = token() + 0; skipline()
-      items = token() + 0; skipline()
-      for (r = 1; r <= items; r++) {
-        for (t = 1; t <= tests; t++) token()
-        skipline()
-      }
-      names = names (names == "" ? "" : ", ") "\"" name "\""
-      if ((want == "" && entries == 1) || (want != "" && toupper(name) == toupper(want))) {
-        found = 1; fname = name; flimit = limit; ftests = tests
-      }
-    }
-    if (!found) { print "no entry " (want == "" ? "chosen" : "named " want) ": the catalogue has " names; exit 1 }
-    print fname; print flimit; print ftests
-  }' "$catalogue") || fail "$entry"
+submissions='' examples=0 license=unknown owner='' owner_given=0
+positional=()
+[ $# -eq 1 ] && case $1 in -h | --help) help ;; esac
+while [ $# -gt 0 ]; do
+  case $1 in
+    --examples) examples=1; shift; continue ;;
+    --submissions | --license | --rights-owner)
+      [ $# -ge 2 ] || wrong "$1 needs a value" ;;
+    -?*) wrong "unknown option '$1'" ;;
+    *) positional+=("$1"); shift; continue ;;
+  esac
+  case $1 in
+    --submissions) submissions=$2 ;;
+    --license) license=$2 ;;
+    --rights-owner) owner=$2; owner_given=1 ;;
+  esac
+  shift 2
+done
+[ ${#positional[@]} -ge 2 ] && [ ${#positional[@]} -le 3 ] ||
+  wrong "takes JUDGE_DIR, OUTDIR and at most a TASK, not ${#positional[@]} arguments"
+case ",${licenses//, /,}," in
+  *",$license,"*) ;;
+  *) wrong "the license '$license' is none of: $licenses" ;;
+esac
+case $license in
+  unknown | "public domain")
+    [ $owner_given -eq 0 ] || wrong "a license of $license takes no rights owner" ;;
+  *) [ -n "$owner" ] || wrong "the license $license needs --rights-owner" ;;
+esac
+[[ $owner != *$'\n'* ]] || wrong "the rights owner is one line"
+if [ -n "$submissions" ]; then
+  [ -d "$submissions" ] || wrong "--submissions $submissions is no directory"
+  for f in "$submissions"/* "$submissions"/.[!.]*; do
+    [ -e "$f" ] || [ -L "$f" ] || continue
+    case " $kinds " in
+      *" ${f##*/} "*) [ -d "$f" ] || fail "$f is no directory" ;;
+      *) fail "$f is none of the submission kinds ($kinds)" ;;
+    esac
+  done
+fi
+judge=${positional[0]}
+outdir=${positional[1]}
+want=${positional[2]:-}
+[ -f "$judge/verseny.dat" ] || fail "$judge/verseny.dat does not exist"
 
-name=$(sed -n 1p <<<"$entry")
-limit=$(sed -n 2p <<<"$entry")
-tests=$(sed -n 3p <<<"$entry")
-# The real syntax the checker's reader accepts (no hexadecimal, no comma).
-[[ $limit =~ ^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?$ ]] ||
-  fail "the time limit \"$limit\" of $name is not a number"
-limit=$(awk -v l="$limit" 'BEGIN { v = l + 0; if (v <= 0) exit 1; printf "%.10g\n", v }') ||
-  fail "the time limit of $name is not positive"
-[ "$tests" -ge 1 ] && [ "$tests" -le 20 ] || fail "$name has $tests tests; a task has 1 to 20"
+# Every value of the entry read by the checker's own reader, range-checked.
+kvcat="$(tools_dir kvcat)/kvcat"
+value() {
+  local out
+  out=$("$kvcat" "$judge" ${want:+"$want"} "$1" 2>&1) || fail "${out#kvcat: }"
+  echo "$out"
+}
+name=$(value --name)
+limit=$(value --limit)
+tests=$(value --tests)
 short=$(tr 'A-Z' 'a-z' <<<"$name" | tr -cd 'a-z0-9')
 [ -n "$short" ] || fail "the task name \"$name\" has no letter or digit for the package's name"
 
@@ -96,9 +150,22 @@ done
 
 pkg=$outdir/$short
 [ ! -e "$pkg" ] || fail "$pkg exists already"
+
+# The package's uuid: made once, then kept beside the tests, so that a new
+# export of the task is taken for the same problem.
+uuid_file=$judge/$name.uuid
+uuid_form='^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$'
+if [ ! -e "$uuid_file" ]; then
+  made=$(cat /proc/sys/kernel/random/uuid)
+  [[ $made =~ $uuid_form ]] || fail "no uuid could be made"
+  { printf '%s\r\n' "$made" >"$uuid_file.$$" && mv -n "$uuid_file.$$" "$uuid_file"; } 2>/dev/null ||
+    { rm -f "$uuid_file.$$"; fail "the package's uuid cannot be kept in $uuid_file"; }
+fi
+uuid=$(head -c 100 "$uuid_file" | tr -d '\r\n')
+[[ $uuid =~ $uuid_form ]] || fail "$uuid_file holds no uuid"
+
 mkdir -p "$pkg"/data/sample "$pkg"/data/secret "$pkg"/problem_statement \
-  "$pkg"/submissions/accepted/solve_triangle "$pkg"/submissions/wrong_answer \
-  "$pkg"/submissions/time_limit_exceeded "$pkg"/submissions/run_time_error
+  "$pkg"/submissions/accepted/solve_triangle
 
 # Test data: the package's text files end their lines with LF alone. The
 # checker's reader takes CR LF and LF alike as one line end, so the values
@@ -109,11 +176,11 @@ for ((k = 1; k <= tests; k++)); do
   sed 's/\r$//' "$judge/$name.be$id" >"$pkg/data/secret/$num.in"
   sed 's/\r$//' "$judge/$name.ki$id" >"$pkg/data/secret/$num.ans"
 done
-# The first test, the smallest by the example plan's order, is also shown
-# as the sample.
-cp "$pkg/data/secret/01.in" "$pkg/data/sample/01.in"
-cp "$pkg/data/secret/01.ans" "$pkg/data/sample/01.ans"
-
+# The sample, shown with the statement, is none of the secret tests: a
+# small one where the first point that holds q is not the answer (point 3
+# holds point 4 in its triangle).
+printf '5 2 1 1 2\n0 0\n8 0\n4 6\n3 2\n9 4\n' >"$pkg/data/sample/01.in"
+printf '4\n' >"$pkg/data/sample/01.ans"
 # A validator program: the one check's sources and a main, built by the
 # judging system with the build script beside them. The directory is flat:
 # DOMjudge takes a validator's files by their base names alone, so the
@@ -167,28 +234,53 @@ EOF
 copy_program "$pkg/output_validators/triangle_validator" door_kattis.cpp triangle_kattis
 copy_program "$pkg/input_validators/triangle_input" triangle_input.cpp triangle_input
 
-# Submissions: the reference solver, and the example contestants by what
-# they do.
+# Submissions: the reference solver; the example contestants by what they
+# do when asked for; the organiser's own.
 for f in solve_triangle.cpp triangle_data.cpp triangle_data.h; do
   sed 's|#include "tools/triangle_data.h"|#include "triangle_data.h"|' "$root/tools/$f" \
     >"$pkg/submissions/accepted/solve_triangle/$f"
 done
-cp "$root/examples/contestants/wrong.cpp" "$pkg/submissions/wrong_answer/"
-cp "$root/examples/contestants/slow.cpp" "$pkg/submissions/time_limit_exceeded/"
-cp "$root/examples/contestants/crash.cpp" "$pkg/submissions/run_time_error/"
+if [ $examples -eq 1 ]; then
+  mkdir -p "$pkg"/submissions/wrong_answer "$pkg"/submissions/time_limit_exceeded \
+    "$pkg"/submissions/run_time_error
+  cp "$root/examples/contestants/wrong.cpp" "$pkg/submissions/wrong_answer/"
+  cp "$root/examples/contestants/slow.cpp" "$pkg/submissions/time_limit_exceeded/"
+  cp "$root/examples/contestants/crash.cpp" "$pkg/submissions/run_time_error/"
+fi
+# The organiser's submissions as they are (a link taken for what it leads
+# to, so that the package stands alone), never over one made above.
+if [ -n "$submissions" ]; then
+  for kind in $kinds; do
+    [ -d "$submissions/$kind" ] || continue
+    mkdir -p "$pkg/submissions/$kind"
+    for f in "$submissions/$kind"/* "$submissions/$kind"/.[!.]*; do
+      [ -e "$f" ] || continue
+      if [ -e "$pkg/submissions/$kind/${f##*/}" ]; then
+        rm -rf "$pkg"
+        fail "$f: the package has submissions/$kind/${f##*/} already"
+      fi
+      cp -RL "$f" "$pkg/submissions/$kind/"
+    done
+  done
+fi
 
 # The format has no key for a fixed time limit; the judging systems that
 # take one (DOMjudge, and the statement tools of Kattis) read .timelimit.
 echo "$limit" >"$pkg/.timelimit"
-cat >"$pkg/problem.yaml" <<EOF
+{
+  cat <<EOF
 # A problem package of the Kattis problem package format, version "legacy",
 # made by tools/export_kattis.sh from the judge directory of task $name
 # ($tests tests). The task's time limit, $limit s, stands in .timelimit.
 problem_format_version: legacy
 name: $name
-validation: custom
+uuid: $uuid
+license: $license
 EOF
-
+  # A YAML string in double quotes: backslash and quote escaped.
+  [ -z "$owner" ] || printf 'rights_owner: "%s"\n' "$(sed 's/[\\"]/\\&/g' <<<"$owner")"
+  echo "validation: custom"
+} >"$pkg/problem.yaml"
 cat >"$pkg/problem_statement/problem.en.tex" <<EOF
 \problemname{$name}
 

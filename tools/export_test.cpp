@@ -15,6 +15,7 @@ namespace {
 
 const std::string kRoot = PROJECT_ROOT;
 const std::string kExport = kRoot + "/tools/export_kattis.sh";
+const std::string kToolsEnv = std::string("KV_TOOLS_DIR=") + TOOLS_DIR;
 const char kIds[] = "123456789abcdefghijk";
 
 std::string WithoutCr(const std::string& text) {
@@ -59,7 +60,8 @@ class ExampleExport : public ::testing::Test {
                                    kRoot + "/tools/make_contest.sh", "judge", judge_},
                                   root_);
     ASSERT_TRUE(made.exited && made.status == 0);
-    ChildResult exported = RunProgram({"bash", kExport, judge_, root_ + "/out"}, root_);
+    ChildResult exported = RunProgram(
+        {"env", kToolsEnv, "bash", kExport, "--examples", judge_, root_ + "/out"}, root_);
     ASSERT_TRUE(exported.exited);
     ASSERT_EQ(exported.status, 0);
     pkg_ = root_ + "/out/harom";
@@ -84,7 +86,12 @@ TEST_F(ExampleExport, MetadataNamesTheFormatTheValidationAndTheTimeLimit) {
   std::vector<std::string> yaml;
   for (const std::string& line : Lines(ReadFile(pkg_ + "/problem.yaml")))
     if (!line.empty() && line[0] != '#') yaml.push_back(line);
+  // The uuid kept in the judge directory, made by the export.
+  std::string uuid = WithoutCr(ReadFile(judge_ + "/HAROM.uuid"));
+  ASSERT_EQ(uuid.size(), 37u);
+  uuid.pop_back();
   EXPECT_EQ(yaml, (std::vector<std::string>{"problem_format_version: legacy", "name: HAROM",
+                                            "uuid: " + uuid, "license: unknown",
                                             "validation: custom"}));
   // The catalogue's 1.0 seconds.
   EXPECT_EQ(ReadFile(pkg_ + "/.timelimit"), "1\n");
@@ -107,8 +114,23 @@ TEST_F(ExampleExport, EveryTestBecomesASecretCaseWithLineFeedsOnly) {
     EXPECT_EQ(in.back(), '\n');
   }
   EXPECT_FALSE(FileExists(pkg_ + "/data/secret/21.in"));
-  EXPECT_EQ(ReadFile(pkg_ + "/data/sample/01.in"), ReadFile(pkg_ + "/data/secret/01.in"));
-  EXPECT_EQ(ReadFile(pkg_ + "/data/sample/01.ans"), ReadFile(pkg_ + "/data/secret/01.ans"));
+}
+
+// The sample is a test of its own, none of the secret ones, with the
+// reference solver's answer, and a sound test by the input validator.
+TEST_F(ExampleExport, TheSampleIsNoSecretTest) {
+  std::string sample = ReadFile(pkg_ + "/data/sample/01.in");
+  ASSERT_FALSE(sample.empty());
+  for (int k = 1; k <= 20; k++) {
+    char num[3];
+    snprintf(num, sizeof num, "%02d", k);
+    EXPECT_NE(sample, ReadFile(pkg_ + "/data/secret/" + num + ".in")) << num;
+  }
+  ProgramRun solved =
+      RunProgramFull({std::string(TOOLS_DIR) + "/solve_triangle"}, root_, sample);
+  EXPECT_EQ(solved.status, 0);
+  EXPECT_EQ(WithoutCr(solved.output), ReadFile(pkg_ + "/data/sample/01.ans"));
+  EXPECT_EQ(sample.find('\r'), std::string::npos);
 }
 
 TEST_F(ExampleExport, SubmissionsAndProgramsStandWhereTheFormatLooksForThem) {
@@ -201,6 +223,223 @@ TEST_F(ExampleExport, InputValidatorBuiltFromThePackageAloneAcceptsEveryTest) {
   RemoveTree(dir.substr(0, dir.rfind('/')));
 }
 
+// The organiser's own submissions go in as they are, beside the reference
+// solver; without --examples no example contestant comes along. Problem
+// metadata takes the license asked for.
+TEST(ExportSubmissions, OwnSubmissionsAreCopiedAsTheyAre) {
+  std::string root = MakeTempDir();
+  RunProgram({"mkdir", "-p", "judge", "own/accepted/fast", "own/run_time_error"}, root);
+  WriteFile(root + "/judge/verseny.dat", "1\r\nT\r\n2\r\n1\r\n1\r\n5\r\n");
+  WriteFile(root + "/judge/T.be1", "3 1 1 1 2\r\n0 0\r\n10 0\r\n0 10\r\n");
+  WriteFile(root + "/judge/T.ki1", "3\r\n");
+  WriteFile(root + "/own/accepted/fast/main.cpp", "int main() { return 0; }\n");
+  WriteFile(root + "/own/accepted/fast/util.h", "// helper\n");
+  WriteFile(root + "/own/run_time_error/big.py", "raise SystemExit(1)\n");
+  ProgramRun run = RunProgramFull({"env", kToolsEnv, "bash", kExport, "--submissions", "own",
+                                   "--license", "cc by", "--rights-owner", "The \"Jury\"",
+                                   "judge", "out"},
+                                  root, "");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::string pkg = root + "/out/t";
+  EXPECT_EQ(ReadFile(pkg + "/submissions/accepted/fast/main.cpp"), "int main() { return 0; }\n");
+  EXPECT_EQ(ReadFile(pkg + "/submissions/accepted/fast/util.h"), "// helper\n");
+  EXPECT_EQ(ReadFile(pkg + "/submissions/run_time_error/big.py"), "raise SystemExit(1)\n");
+  EXPECT_TRUE(FileExists(pkg + "/submissions/accepted/solve_triangle/solve_triangle.cpp"));
+  EXPECT_FALSE(FileExists(pkg + "/submissions/wrong_answer"));
+  EXPECT_FALSE(FileExists(pkg + "/submissions/time_limit_exceeded"));
+  std::string yaml = ReadFile(pkg + "/problem.yaml");
+  EXPECT_NE(yaml.find("\nlicense: cc by\nrights_owner: \"The \\\"Jury\\\"\"\n"), std::string::npos)
+      << yaml;
+  EXPECT_EQ(ReadFile(pkg + "/.timelimit"), "2\n");
+
+  // A second export of the task keeps its uuid.
+  std::string uuid = ReadFile(root + "/judge/T.uuid");
+  ProgramRun again =
+      RunProgramFull({"env", kToolsEnv, "bash", kExport, "judge", "out2"}, root, "");
+  ASSERT_EQ(again.status, 0) << again.errors;
+  EXPECT_EQ(ReadFile(root + "/judge/T.uuid"), uuid);
+  std::string id = WithoutCr(uuid);
+  id.pop_back();
+  EXPECT_NE(ReadFile(root + "/out2/t/problem.yaml").find("\nuuid: " + id + "\n"),
+            std::string::npos);
+  RemoveTree(root);
+}
+
+// What the export refuses in its arguments and submissions, before it makes
+// anything.
+struct ArgumentCase {
+  const char* name;
+  std::vector<std::string> args;  // the whole command line after the script
+  int status;
+  std::string error;  // a part of the standard error
+};
+
+void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << c.name; }
+
+class ExportArguments : public ::testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(ExportArguments, RefuseAndMakeNothing) {
+  const ArgumentCase& c = GetParam();
+  std::string root = MakeTempDir();
+  RunProgram({"mkdir", "-p", "judge", "own/accepted", "own/notes"}, root);
+  WriteFile(root + "/judge/verseny.dat", "1\r\nT\r\n2\r\n1\r\n1\r\n5\r\n");
+  WriteFile(root + "/judge/T.be1", "3 1 1 1 2\r\n0 0\r\n10 0\r\n0 10\r\n");
+  WriteFile(root + "/judge/T.ki1", "3\r\n");
+  WriteFile(root + "/plain", "not a directory\n");
+  std::vector<std::string> argv = {"env", kToolsEnv, "bash", kExport};
+  argv.insert(argv.end(), c.args.begin(), c.args.end());
+  ProgramRun run = RunProgramFull(argv, root, "");
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_NE(run.errors.find(c.error), std::string::npos) << run.errors;
+  EXPECT_EQ(run.output, "");
+  EXPECT_FALSE(FileExists(root + "/out/t"));
+  RemoveTree(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExportArguments,
+    ::testing::Values(
+        ArgumentCase{"UnknownOption", {"--zip", "judge", "out"}, 2, "unknown option '--zip'"},
+        ArgumentCase{"SubmissionsWithoutValue", {"judge", "out", "--submissions"}, 2,
+                     "--submissions needs a value"},
+        ArgumentCase{"TooManyArguments", {"judge", "out", "T", "more"}, 2,
+                     "takes JUDGE_DIR, OUTDIR and at most a TASK, not 4 arguments"},
+        ArgumentCase{"SubmissionsNoDirectory", {"--submissions", "plain", "judge", "out"}, 2,
+                     "--submissions plain is no directory"},
+        ArgumentCase{"SubmissionsOfAnUnknownKind", {"--submissions", "own", "judge", "out"}, 1,
+                     "own/notes is none of the submission kinds"},
+        ArgumentCase{"UnknownLicense", {"--license", "gpl", "judge", "out"}, 2,
+                     "the license 'gpl' is none of: unknown, public domain"},
+        ArgumentCase{"LicenseWithoutOwner", {"--license", "permission", "judge", "out"}, 2,
+                     "the license permission needs --rights-owner"},
+        ArgumentCase{"PublicDomainWithOwner",
+                     {"--license", "public domain", "--rights-owner", "X", "judge", "out"}, 2,
+                     "a license of public domain takes no rights owner"}),
+    [](const ::testing::TestParamInfo<ArgumentCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// The help: the synopsis, on standard output, status 0.
+TEST(ExportHelp, HelpGoesToTheStandardOutput) {
+  for (const char* option : {"--help", "-h"}) {
+    ProgramRun run = RunProgramFull({"bash", kExport, option}, kRoot, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.output.rfind("usage: tools/export_kattis.sh [--submissions DIR] [--examples]", 0),
+              0u)
+        << run.output;
+    EXPECT_NE(run.output.find("JUDGE_DIR/TASK.uuid"), std::string::npos);
+  }
+}
+
+// ---- the CMS task --------------------------------------------------------------
+
+const std::string kExportCms = kRoot + "/tools/export_cms.sh";
+
+// The example contest as a CMS task of the italy_yaml form: its task.yaml
+// exactly, every test numbered from 0 with LF line ends, the door as the
+// checker, judging as CMS's checker step runs it.
+TEST_F(ExampleExport, CmsTaskOfTheExampleContest) {
+  std::string out = root_ + "/cms";
+  WriteFile(root_ + "/statement.pdf", "%PDF-1.4 a statement\n");
+  ProgramRun run = RunProgramFull({"env", kToolsEnv, "bash", kExportCms, "--checker",
+                                   TRIANGLE_CMS_PATH, "--memory", "512", "--statement",
+                                   root_ + "/statement.pdf", judge_, out},
+                                  root_, "");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::string task = out + "/harom";
+  EXPECT_EQ(run.output, task + "\n");
+  std::string groups;
+  for (int k = 0; k < 20; k++) groups += std::string(k ? ", " : "") + "[5, 1]";
+  std::vector<std::string> yaml;
+  for (const std::string& line : Lines(ReadFile(task + "/task.yaml")))
+    if (!line.empty() && line[0] != '#') yaml.push_back(line);
+  EXPECT_EQ(yaml, (std::vector<std::string>{"name: harom", "title: \"HAROM\"", "time_limit: 1",
+                                            "memory_limit: 512", "n_input: 20", "infile: \"\"",
+                                            "outfile: \"\"", "score_type: GroupMin",
+                                            "score_type_parameters: [" + groups + "]",
+                                            "public_testcases: \"\"", "token_mode: disabled"}));
+  for (int k = 1; k <= 20; k++) {
+    SCOPED_TRACE(k);
+    std::string n = std::to_string(k - 1);
+    EXPECT_EQ(ReadFile(task + "/input/input" + n + ".txt"),
+              WithoutCr(ReadFile(judge_ + "/HAROM.be" + kIds[k - 1])));
+    EXPECT_EQ(ReadFile(task + "/output/output" + n + ".txt"),
+              WithoutCr(ReadFile(judge_ + "/HAROM.ki" + kIds[k - 1])));
+  }
+  EXPECT_FALSE(FileExists(task + "/input/input20.txt"));
+  EXPECT_EQ(ReadFile(task + "/statement/statement.pdf"), "%PDF-1.4 a statement\n");
+  ASSERT_TRUE(Executable(task + "/check/checker"));
+
+  // The checker as CMS's checker step calls it, in a directory of its own.
+  std::string box = root_ + "/box";
+  RunProgram({"mkdir", box}, root_);
+  RunProgram({"cp", task + "/check/checker", task + "/input/input4.txt", box}, root_);
+  RunProgram({"cp", task + "/output/output4.txt", box + "/correct_output.txt"}, root_);
+  WriteFile(box + "/output", ReadFile(task + "/output/output4.txt"));
+  ProgramRun judged =
+      RunProgramFull({"./checker", "input4.txt", "correct_output.txt", "output"}, box, "");
+  EXPECT_EQ(judged.status, 0);
+  EXPECT_EQ(judged.output, "1.0\r\n");
+  EXPECT_EQ(judged.errors, "HELYES\r\n");
+
+  // Never over an existing task.
+  ProgramRun again = RunProgramFull({"env", kToolsEnv, "bash", kExportCms, "--checker",
+                                     TRIANGLE_CMS_PATH, judge_, out},
+                                    root_, "");
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.errors.find("exists already"), std::string::npos) << again.errors;
+}
+
+// Each test's points in the catalogue become its group's score; the
+// catalogue's faults are said as for the Kattis package.
+TEST(ExportCms, PointsPerTestAndRefusals) {
+  std::string root = MakeTempDir();
+  RunProgram({"mkdir", "judge"}, root);
+  WriteFile(root + "/judge/verseny.dat",
+            "1\r\nTri\r\n0.5\r\n2\r\n2\r\n3 4\r\n10 0\r\n");
+  for (const char* f : {"Tri.be1", "Tri.be2"})
+    WriteFile(root + "/judge/" + f, "3 1 1 1 2\r\n0 0\r\n10 0\r\n0 10\r\n");
+  for (const char* f : {"Tri.ki1", "Tri.ki2"}) WriteFile(root + "/judge/" + f, "3\r\n");
+  ProgramRun run = RunProgramFull(
+      {"env", kToolsEnv, "bash", kExportCms, "--checker", TRIANGLE_CMS_PATH, "judge", "out"},
+      root, "");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::string yaml = ReadFile(root + "/out/tri/task.yaml");
+  EXPECT_NE(yaml.find("\ntime_limit: 0.5\n"), std::string::npos) << yaml;
+  EXPECT_NE(yaml.find("\nmemory_limit: 256\n"), std::string::npos) << yaml;
+  EXPECT_NE(yaml.find("\nscore_type_parameters: [[13, 1], [4, 1]]\n"), std::string::npos)
+      << yaml;
+  EXPECT_FALSE(FileExists(root + "/out/tri/statement"));
+
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string error;
+  } refusals[] = {
+      {{"--memory", "8", "judge", "o"}, 2, "--memory must be a number of MiB from 16 to 65536"},
+      {{"--memory", "1e3", "judge", "o"}, 2, "not '1e3'"},
+      {{"--checker", "judge/verseny.dat", "judge", "o"}, 2, "is no program"},
+      {{"--statement", "none.pdf", "judge", "o"}, 2, "--statement none.pdf is no file"},
+      {{"--checker", TRIANGLE_CMS_PATH, "judge", "o", "Tri", "x"}, 2,
+       "takes JUDGE_DIR, OUTDIR and at most a TASK, not 4 arguments"},
+      {{"--checker", TRIANGLE_CMS_PATH, "judge", "o", "OTHER"}, 1, "has no entry named OTHER"},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.error);
+    std::vector<std::string> argv = {"env", kToolsEnv, "bash", kExportCms};
+    argv.insert(argv.end(), r.args.begin(), r.args.end());
+    ProgramRun refused = RunProgramFull(argv, root, "");
+    EXPECT_EQ(refused.status, r.status);
+    EXPECT_NE(refused.errors.find(r.error), std::string::npos) << refused.errors;
+    EXPECT_FALSE(FileExists(root + "/o"));
+  }
+  ProgramRun help = RunProgramFull({"bash", kExportCms, "--help"}, root, "");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output.rfind("usage: tools/export_cms.sh [--checker PATH]", 0), 0u);
+  RemoveTree(root);
+}
+
 // What the export refuses, and how it picks an entry of a catalogue with
 // several.
 struct RefusalCase {
@@ -224,7 +463,7 @@ TEST_P(ExportChoices, PickTheEntryOrSayWhatIsWrong) {
   for (const std::string& line : c.catalogue) catalogue += line + "\r\n";
   WriteFile(root + "/judge/verseny.dat", catalogue);
   for (const std::string& f : c.files) WriteFile(root + "/judge/" + f, "1 0 0 1 1\r\n");
-  std::vector<std::string> argv = {"bash", kExport, "judge", "out"};
+  std::vector<std::string> argv = {"env", kToolsEnv, "bash", kExport, "judge", "out"};
   if (!c.task.empty()) argv.push_back(c.task);
   ProgramRun run = RunProgramFull(argv, root, "");
   EXPECT_EQ(run.status, c.status) << run.errors;
@@ -251,14 +490,27 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"EntryByNameInAnyCase", kTwoEntries, {"Tri.be1", "Tri.ki1"}, "tRI", 0,
                     "out/tri\n"},
         RefusalCase{"SeveralEntriesNoneChosen", kTwoEntries, {}, "", 1,
-                    "the catalogue has \"Tri\", \"OTHER\""},
+                    "judge/verseny.dat has 2 entries (\"Tri\", \"OTHER\"): name the task"},
         RefusalCase{"NoSuchEntry", kTwoEntries, {}, "NONE", 1, "no entry named NONE"},
         RefusalCase{"MissingReferenceOutput", kTwoEntries, {"Tri.be1"}, "TRI", 1,
                     "judge/Tri.ki1 does not exist"},
+        // The catalogue's values as the checker reads them, each checked.
         RefusalCase{"BadTimeLimit", {"1", "T", "$1", "1", "1", "5"}, {"T.be1", "T.ki1"}, "", 1,
-                    "the time limit \"$1\" of T is not a number"},
+                    "judge/verseny.dat: entry 1: the time limit is not a valid number"},
+        RefusalCase{"InfiniteTimeLimit", {"1", "T", "1e400", "1", "1", "5"}, {"T.be1", "T.ki1"},
+                    "", 1, "the time limit of T is beyond the range of a double"},
+        RefusalCase{"ZeroTimeLimit", {"1", "T", "0", "1", "1", "5"}, {"T.be1", "T.ki1"}, "", 1,
+                    "the time limit of T, 0 s, must be more than 0 and at most 86400 s"},
+        RefusalCase{"HugeTimeLimit", {"1", "T", "1e5", "1", "1", "5"}, {"T.be1", "T.ki1"}, "",
+                    1, "the time limit of T, 100000 s, must be more than 0 and at most 86400 s"},
         RefusalCase{"TooManyTests", {"1", "T", "1", "21", "1", "5"}, {}, "", 1,
-                    "T has 21 tests"},
+                    "the entry of T has 21 tests and 1 items"},
+        RefusalCase{"NoTests", {"1", "T", "1", "0", "1", ""}, {}, "", 1,
+                    "the entry of T has 0 tests; a task has 1 to 20"},
+        RefusalCase{"NegativePoints", {"1", "T", "1", "1", "1", "-5"}, {"T.be1", "T.ki1"}, "", 1,
+                    "item 1 of test 1 has -5 points, not 0..1000000"},
+        RefusalCase{"TheCatalogueEndsEarly", {"1", "T", "1", "x"}, {}, "", 1,
+                    "the number of tests is not a valid number"},
         RefusalCase{"NameWithoutLetters", {"1", "--", "1", "1", "1", "5"}, {"--.be1", "--.ki1"},
                     "", 1, "no letter or digit"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) {

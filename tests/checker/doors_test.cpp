@@ -1,8 +1,10 @@
-// One table of tests and answers judged through all four doors of the one
+// One table of tests and answers judged through all five doors of the one
 // check: the framework's checker in its directory layout, the Kattis/DOMjudge
-// output validator, the testlib checker and the CMS checker. Every row must
-// reach the same verdict in every door, and every door must hand it over as
-// docs/judges.md says: exit status, message, feedback and result files.
+// output validator, the testlib checker, the same in ejudge's exit statuses,
+// and the CMS checker. Every row must reach the same verdict in every door,
+// and every door must hand it over as docs/judges.md says: exit status,
+// message, feedback and result files; where contestants may read the
+// message, the witness of a judged answer only when the organiser asks.
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -164,11 +166,20 @@ std::string WitnessOf(const std::string& dir) {
   return child.output;
 }
 
+// A judged answer that the check did not accept: its detail is the
+// witness, which names the test's points.
+bool HasWitness(const Row& row) {
+  return (row.kind == kWrong || row.kind == kBadFormat) && row.missing == kNothing;
+}
+
 // The message a door hands over: the verdict, then after the door's
 // separator the detail: the check's witness line for an answer judged
-// wrong and for a fatal error of the check, or what the door found itself.
-std::string Message(const Row& row, const std::string& separator, const std::string& dir) {
+// wrong (unless `witness` is false: the verdict alone) and for a fatal
+// error of the check, or what the door found itself.
+std::string Message(const Row& row, const std::string& separator, const std::string& dir,
+                    bool witness = true) {
   std::string m = Utf8Of(row.verdict);
+  if (HasWitness(row) && !witness) return m;
   std::string detail = row.detail;
   if (row.kind == kFatal) {
     // The witness line names the reason and where the check stopped.
@@ -221,8 +232,51 @@ class Doors : public ::testing::TestWithParam<Row> {
   }
 
   ProgramRun RunDoor(const std::string& exe, const std::vector<std::string>& args,
-                     const std::string& input = "") {
-    return RunProgramFull(WrappedCommand(exe, args), root_, input);
+                     const std::string& input = "", bool detailsInEnvironment = false) {
+    std::vector<std::string> argv = WrappedCommand(exe, args);
+    if (detailsInEnvironment) argv.insert(argv.begin(), {"env", "KV_DOOR_DETAILS=1"});
+    return RunProgramFull(argv, root_, input);
+  }
+
+  // The testlib convention in a system's exit statuses: the standard error
+  // line and the -appes result file, with or without the witness.
+  void ExpectTestlib(const ProgramRun& run, const std::vector<int>& statuses, bool witness) {
+    const Row& row = GetParam();
+    struct Outcome {
+      int status;
+      std::string name, xml;
+    };
+    Outcome o = row.kind == kCorrect     ? Outcome{statuses[0], "ok", "accepted"}
+                : row.kind == kWrong     ? Outcome{statuses[1], "wrong answer", "wrong-answer"}
+                : row.kind == kBadFormat ? Outcome{statuses[2], "wrong output format",
+                                                   "presentation-error"}
+                                         : Outcome{statuses[3], "FAIL", "fail"};
+    EXPECT_EQ(run.status, o.status);
+    std::string message = Message(row, " - ", root_, witness);
+    EXPECT_EQ(Escape(run.errors), Escape(o.name + " " + message + "\r\n"));
+    EXPECT_EQ(Escape(ReadFile(root_ + "/result.xml")),
+              Escape("<?xml version=\"1.0\" encoding=\"utf-8\"?><result outcome = \"" + o.xml +
+                     "\">" + Xml(message) + "</result>\r\n"));
+    EXPECT_EQ(run.output, "");
+  }
+
+  // CMS: the score; the contestant's line, the verdict alone unless the
+  // witness is asked for; the witness for the organisers on a line of its
+  // own otherwise.
+  void ExpectCms(const ProgramRun& run, bool details) {
+    const Row& row = GetParam();
+    std::string errors = Message(row, " - ", root_, details) + "\r\n";
+    if (HasWitness(row) && !details)
+      errors += "ADMIN_MESSAGE: " + WitnessOf(root_) + "\r\n";
+    EXPECT_EQ(Escape(run.errors), Escape(errors));
+    if (IsTestProblem(row.kind)) {
+      // A checker failure, never a score.
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.output, "");
+    } else {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.output, row.kind == kCorrect ? "1.0\r\n" : "0.0\r\n");
+    }
   }
 
   std::string root_;
@@ -283,55 +337,83 @@ TEST_P(Doors, KattisOutputValidator) {
   ASSERT_TRUE(run.exited);
   int status = row.kind == kCorrect ? 42 : IsTestProblem(row.kind) ? 1 : 43;
   EXPECT_EQ(run.status, status);
+  // The jury's file keeps the witness; the standard error, which DOMjudge
+  // appends to it, stays empty.
   std::string message = Message(row, "\r\n", root_) + "\r\n";
   EXPECT_EQ(Escape(ReadFile(root_ + "/feedback/judgemessage.txt")), Escape(message));
-  EXPECT_EQ(Escape(run.errors), Escape(message));
+  EXPECT_EQ(Escape(run.errors), "");
   EXPECT_EQ(run.output, "");
 }
 
 TEST_P(Doors, TestlibChecker) {
-  const Row& row = GetParam();
   std::string exe;
   if (!DoorExe("KV_TESTLIB_EXE", TRIANGLE_TESTLIB_PATH, exe))
     GTEST_SKIP() << "under the emulator only the Windows build is run, and "
                     "KV_TESTLIB_EXE names none";
   ProgramRun run = RunDoor(exe, {"test.in", "team.out", "test.ans", "result.xml", "-appes"});
   ASSERT_TRUE(run.exited);
-  struct Outcome {
-    int status;
-    std::string name, xml;
-  };
-  Outcome o = row.kind == kCorrect  ? Outcome{0, "ok", "accepted"}
-              : row.kind == kWrong  ? Outcome{1, "wrong answer", "wrong-answer"}
-              : row.kind == kBadFormat ? Outcome{2, "wrong output format", "presentation-error"}
-                                    : Outcome{3, "FAIL", "fail"};
-  EXPECT_EQ(run.status, o.status);
-  std::string message = Message(row, " - ", root_);
-  EXPECT_EQ(Escape(run.errors), Escape(o.name + " " + message + "\r\n"));
-  EXPECT_EQ(Escape(ReadFile(root_ + "/result.xml")),
-            Escape("<?xml version=\"1.0\" encoding=\"utf-8\"?><result outcome = \"" + o.xml +
-                   "\">" + Xml(message) + "</result>\r\n"));
-  EXPECT_EQ(run.output, "");
+  ExpectTestlib(run, {0, 1, 2, 3}, false);
+}
+
+// The witness on request, and testlib's own options, which may stand
+// anywhere and are ignored.
+TEST_P(Doors, TestlibCheckerWithDetailsAndTestlibOptions) {
+  std::string exe;
+  if (!DoorExe("KV_TESTLIB_EXE", TRIANGLE_TESTLIB_PATH, exe))
+    GTEST_SKIP() << "under the emulator only the Windows build is run, and KV_TESTLIB_EXE names none";
+  ProgramRun run = RunDoor(exe, {"--testset", "tests", "test.in", "--details", "team.out",
+                                 "--group", "g1", "test.ans", "result.xml", "-appes"});
+  ASSERT_TRUE(run.exited);
+  ExpectTestlib(run, {0, 1, 2, 3}, true);
+}
+
+// ejudge reads 0, 5 (wrong answer), 4 (presentation error) and 6 (check
+// failed); the rest is the testlib door's.
+TEST_P(Doors, EjudgeChecker) {
+  std::string exe;
+  if (!DoorExe("KV_EJUDGE_EXE", TRIANGLE_EJUDGE_PATH, exe))
+    GTEST_SKIP() << "under the emulator only the Windows build is run, and KV_EJUDGE_EXE names none";
+  ProgramRun run = RunDoor(exe, {"test.in", "team.out", "test.ans", "result.xml", "-appes"});
+  ASSERT_TRUE(run.exited);
+  ExpectTestlib(run, {0, 5, 4, 6}, false);
+}
+
+TEST_P(Doors, EjudgeCheckerWithDetailsFromTheEnvironment) {
+  std::string exe;
+  if (!DoorExe("KV_EJUDGE_EXE", TRIANGLE_EJUDGE_PATH, exe))
+    GTEST_SKIP() << "under the emulator only the Windows build is run, and KV_EJUDGE_EXE names none";
+  ProgramRun run =
+      RunDoor(exe, {"test.in", "team.out", "test.ans", "result.xml", "-appes"}, "", true);
+  ASSERT_TRUE(run.exited);
+  ExpectTestlib(run, {0, 5, 4, 6}, true);
 }
 
 TEST_P(Doors, CmsChecker) {
-  const Row& row = GetParam();
   std::string exe;
   if (!DoorExe("KV_CMS_EXE", TRIANGLE_CMS_PATH, exe))
     GTEST_SKIP() << "under the emulator only the Windows build is run, and "
                     "KV_CMS_EXE names none";
   ProgramRun run = RunDoor(exe, {"test.in", "test.ans", "team.out"});
   ASSERT_TRUE(run.exited);
-  std::string message = Message(row, " - ", root_) + "\r\n";
-  EXPECT_EQ(Escape(run.errors), Escape(message));
-  if (IsTestProblem(row.kind)) {
-    // A checker failure, never a score.
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, "");
-  } else {
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, row.kind == kCorrect ? "1.0\r\n" : "0.0\r\n");
-  }
+  ExpectCms(run, false);
+}
+
+TEST_P(Doors, CmsCheckerWithDetails) {
+  std::string exe;
+  if (!DoorExe("KV_CMS_EXE", TRIANGLE_CMS_PATH, exe))
+    GTEST_SKIP() << "under the emulator only the Windows build is run, and KV_CMS_EXE names none";
+  ProgramRun run = RunDoor(exe, {"--details", "test.in", "test.ans", "team.out"});
+  ASSERT_TRUE(run.exited);
+  ExpectCms(run, true);
+}
+
+TEST_P(Doors, CmsCheckerWithDetailsFromTheEnvironment) {
+  std::string exe;
+  if (!DoorExe("KV_CMS_EXE", TRIANGLE_CMS_PATH, exe))
+    GTEST_SKIP() << "under the emulator only the Windows build is run, and KV_CMS_EXE names none";
+  ProgramRun run = RunDoor(exe, {"test.in", "test.ans", "team.out"}, "", true);
+  ASSERT_TRUE(run.exited);
+  ExpectCms(run, true);
 }
 
 // What each door does with a command line or a file of its own that is
@@ -375,7 +457,7 @@ TEST_P(DoorCommands, FailOrJudgeAsTheirSystemExpects) {
 }
 
 const std::string kTestlibUsage =
-    "FAIL usage: triangle_testlib INPUT OUTPUT ANSWER [RESULT_FILE [-appes]]\r\n";
+    "FAIL usage: triangle_testlib [--details] INPUT OUTPUT ANSWER [RESULT_FILE [-appes]]\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, DoorCommands,
@@ -385,8 +467,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "usage: triangle_kattis INPUT ANSWER FEEDBACK_DIR [flags...] < OUTPUT\r\n",
                     "", ""},
         CommandCase{"KattisFeedbackDirWithSeparator", "KV_KATTIS_EXE", TRIANGLE_KATTIS_PATH,
-                    {"test.in", "test.ans", "feedback/"}, 42, "HELYES\r\n",
-                    "feedback/judgemessage.txt", "HELYES\r\n"},
+                    {"test.in", "test.ans", "feedback/"}, 42, "", "feedback/judgemessage.txt",
+                    "HELYES\r\n"},
         CommandCase{"KattisNoFeedbackDir", "KV_KATTIS_EXE", TRIANGLE_KATTIS_PATH,
                     {"test.in", "test.ans", "nowhere"}, 1,
                     "HELYES\r\nTEST ERROR: judgemessage.txt cannot be written in the feedback "
@@ -413,9 +495,39 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"TestlibResultFileUnwritable", "KV_TESTLIB_EXE", TRIANGLE_TESTLIB_PATH,
                     {"test.in", "team.out", "test.ans", "nowhere/result.txt"}, 3,
                     "FAIL the result file cannot be written\r\n", "", ""},
+        CommandCase{"TestlibTestsetWithoutName", "KV_TESTLIB_EXE", TRIANGLE_TESTLIB_PATH,
+                    {"test.in", "team.out", "test.ans", "--testset"}, 3,
+                    "FAIL --testset needs a name after it\r\n", "", ""},
+        CommandCase{"TestlibGroupWithoutName", "KV_TESTLIB_EXE", TRIANGLE_TESTLIB_PATH,
+                    {"test.in", "team.out", "test.ans", "--group"}, 3,
+                    "FAIL --group needs a name after it\r\n", "", ""},
+        // The options' names are taken whole: a testset named like an
+        // argument is still the testset's name.
+        CommandCase{"TestlibTestsetNamedDetails", "KV_TESTLIB_EXE", TRIANGLE_TESTLIB_PATH,
+                    {"--testset", "--details", "test.in", "team.out", "test.ans"}, 0,
+                    "ok HELYES\r\n", "", ""},
+        // A help option among other arguments is no call for help.
+        CommandCase{"TestlibHelpAmongArguments", "KV_TESTLIB_EXE", TRIANGLE_TESTLIB_PATH,
+                    {"--help", "test.in"}, 3, kTestlibUsage, "", ""},
+        CommandCase{"EjudgeTooFewArguments", "KV_EJUDGE_EXE", TRIANGLE_EJUDGE_PATH,
+                    {"test.in", "team.out"}, 6,
+                    "FAIL usage: triangle_ejudge [--details] INPUT OUTPUT ANSWER [RESULT_FILE "
+                    "[-appes]]\r\n",
+                    "", ""},
+        CommandCase{"EjudgeResultFileUnwritable", "KV_EJUDGE_EXE", TRIANGLE_EJUDGE_PATH,
+                    {"test.in", "team.out", "test.ans", "nowhere/result.txt"}, 6,
+                    "FAIL the result file cannot be written\r\n", "", ""},
+        CommandCase{"EjudgePlainResultFile", "KV_EJUDGE_EXE", TRIANGLE_EJUDGE_PATH,
+                    {"test.in", "team.out", "test.ans", "result.txt"}, 0, "ok HELYES\r\n",
+                    "result.txt", "HELYES\r\n"},
         CommandCase{"CmsTooFewArguments", "KV_CMS_EXE", TRIANGLE_CMS_PATH,
                     {"test.in", "test.ans"}, 1,
-                    "usage: triangle_cms INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT\r\n", "", ""}),
+                    "usage: triangle_cms [--details] INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT\r\n",
+                    "", ""},
+        CommandCase{"CmsDetailsDoNotCountAsAnArgument", "KV_CMS_EXE", TRIANGLE_CMS_PATH,
+                    {"test.in", "--details", "test.ans"}, 1,
+                    "usage: triangle_cms [--details] INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT\r\n",
+                    "", ""}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 // Extra arguments of CMS are ignored; the score still comes alone on the
@@ -434,6 +546,101 @@ TEST(DoorCommandsCms, ExtraArgumentsAreIgnored) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, "1.0\r\n");
   EXPECT_EQ(run.errors, "HELYES\r\n");
+  RemoveTree(root);
+}
+
+// Every door's help: the synopsis first, on the standard output, status 0,
+// for --help and -h alike.
+struct HelpCase {
+  const char* name;
+  const char* envName;
+  const char* built;
+  std::string synopsis;
+  std::vector<std::string> mentions;  // words the help must give
+};
+
+void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.name; }
+
+class DoorHelp : public ::testing::TestWithParam<HelpCase> {};
+
+TEST_P(DoorHelp, HelpGoesToTheStandardOutputWithStatusZero) {
+  const HelpCase& c = GetParam();
+  std::string exe = CheckerUnderTest(c.envName, c.built);
+  if (UnderWrapper() && exe == c.built) GTEST_SKIP();
+  std::string root = MakeTempDir();
+  for (const char* option : {"--help", "-h"}) {
+    SCOPED_TRACE(option);
+    ProgramRun run = RunProgramFull(WrappedCommand(exe, {option}), root, "");
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.output.substr(0, c.synopsis.size() + 2), c.synopsis + "\r\n");
+    for (const std::string& word : c.mentions)
+      EXPECT_NE(run.output.find(word), std::string::npos) << word << "\n" << run.output;
+    EXPECT_EQ(run.output.substr(run.output.size() - 2), "\r\n");
+  }
+  RemoveTree(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, DoorHelp,
+    ::testing::Values(
+        HelpCase{"Kattis", "KV_KATTIS_EXE", TRIANGLE_KATTIS_PATH,
+                 "triangle_kattis INPUT ANSWER FEEDBACK_DIR [flags...] < OUTPUT",
+                 {"judgemessage.txt", "42 accepted", "43 wrong answer", "1 judge error"}},
+        HelpCase{"Testlib", "KV_TESTLIB_EXE", TRIANGLE_TESTLIB_PATH,
+                 "triangle_testlib [--details] INPUT OUTPUT ANSWER [RESULT_FILE [-appes]]",
+                 {"0 ok", "1 wrong answer", "2 wrong output format", "3 FAIL", "--testset",
+                  "--group", "KV_DOOR_DETAILS=1"}},
+        HelpCase{"Ejudge", "KV_EJUDGE_EXE", TRIANGLE_EJUDGE_PATH,
+                 "triangle_ejudge [--details] INPUT OUTPUT ANSWER [RESULT_FILE [-appes]]",
+                 {"0 ok", "5 wrong answer", "4 wrong output format", "6 FAIL"}},
+        HelpCase{"Cms", "KV_CMS_EXE", TRIANGLE_CMS_PATH,
+                 "triangle_cms [--details] INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT [ignored...]",
+                 {"1.0 or 0.0", "ADMIN_MESSAGE:", "KV_DOOR_DETAILS=1", "0 judged"}},
+        HelpCase{"InputValidator", "KV_INPUT_EXE", TRIANGLE_INPUT_PATH,
+                 "triangle_input [--input PATH] [flags...] < INPUT",
+                 {"42 a sound test", "43 not", "an answer c exists"}}),
+    [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
+
+// Paths of the judging system longer than a file name of the framework
+// (255 bytes) reach every door whole: the test's files and the feedback
+// directory or result file 300 bytes and more down.
+TEST(DoorPaths, PathsOfThreeHundredBytesAreOpenedWhole) {
+  if (UnderWrapper()) GTEST_SKIP() << "Win32 names stop at MAX_PATH (260 bytes)";
+  std::string root = MakeTempDir();
+  std::string deep = root;
+  for (int i = 0; i < 6; i++) deep += "/" + std::string(50, static_cast<char>('a' + i));
+  RunProgram({"mkdir", "-p", deep + "/feedback"}, root);
+  ASSERT_GT(deep.size(), 300u);
+  // Point 2 is a corner: a wrong answer, so that the verdict is the check's.
+  WriteFile(deep + "/test.in", Triangle());
+  WriteFile(deep + "/test.ans", "3\r\n");
+  WriteFile(deep + "/team.out", "2\r\n");
+  const std::string in = deep + "/test.in", ans = deep + "/test.ans", out = deep + "/team.out";
+  const std::string corner = Utf8Of(kCorner);
+
+  ProgramRun kattis = RunProgramFull({TRIANGLE_KATTIS_PATH, in, ans, deep + "/feedback"}, root,
+                                     "2\r\n");
+  EXPECT_EQ(kattis.status, 43) << kattis.errors;
+  EXPECT_EQ(ReadFile(deep + "/feedback/judgemessage.txt").substr(0, corner.size()), corner);
+
+  for (const auto& [exe, status] : {std::pair<std::string, int>{TRIANGLE_TESTLIB_PATH, 1},
+                                    std::pair<std::string, int>{TRIANGLE_EJUDGE_PATH, 5}}) {
+    SCOPED_TRACE(exe);
+    ProgramRun run = RunProgramFull({exe, in, out, ans, deep + "/result.txt"}, root, "");
+    EXPECT_EQ(run.status, status) << run.errors;
+    EXPECT_EQ(run.errors, "wrong answer " + corner + "\r\n");
+    EXPECT_EQ(ReadFile(deep + "/result.txt"), corner + "\r\n");
+  }
+
+  ProgramRun cms = RunProgramFull({TRIANGLE_CMS_PATH, in, ans, out}, root, "");
+  EXPECT_EQ(cms.status, 0) << cms.errors;
+  EXPECT_EQ(cms.output, "0.0\r\n");
+  EXPECT_EQ(cms.errors.substr(0, corner.size() + 2), corner + "\r\n");
+
+  ProgramRun input = RunProgramFull({TRIANGLE_INPUT_PATH, "--input", in}, root, "");
+  EXPECT_EQ(input.status, 42) << input.errors;
   RemoveTree(root);
 }
 

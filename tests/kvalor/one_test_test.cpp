@@ -58,8 +58,16 @@ TEST_P(OneTestTest, OpensWhatItCanAndRecordsWhatIsMissing) {
     WriteFile(output, "3\r\n");
   } else if (output == "missing") {
     output = dir_ + "/none";
-  } else if (output == "long") {
-    output = dir_ + "/" + std::string(300, 'a');
+  } else if (output == "long" || output == "long missing") {
+    // Over 300 bytes through nested directories, each name a short one.
+    std::string deep = dir_;
+    for (int i = 0; i < 6; i++) {
+      deep += "/" + std::string(50, static_cast<char>('a' + i));
+      ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+    }
+    output = deep + "/answer";
+    ASSERT_GT(output.size(), 300u);
+    if (c.output == std::string("long")) WriteFile(output, "3\r\n");
   }
 
   OneTestState state = PrepareOneTest(input.c_str(), output.c_str());
@@ -70,6 +78,9 @@ TEST_P(OneTestTest, OpensWhatItCanAndRecordsWhatIsMissing) {
   EXPECT_EQ(Task.Results[1][1], 0);
   EXPECT_EQ(Escape(VerdictOfTest1()), Escape(c.verdict));
   EXPECT_EQ(ErrorNumber, 0);
+  // The name keeps the path's first 255 bytes, for reports.
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(OutputPath.Bytes), OutputPath.Length),
+            output.substr(0, 255));
   if (state == kOneTestReady) {
     EXPECT_EQ(InputFile.Mode, kReading);
     EXPECT_EQ(OutputFile.Mode, kReading);
@@ -87,7 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "TEST ERROR: Test input not found"},
         OneTestCase{"NoAnswer", true, "missing", kOneTestNoOutput,
                     "HIBA: Nincs output \xE1llom\xE1ny"},
-        OneTestCase{"PathTooLongIsNeverCut", true, "long", kOneTestPathTooLong, ""}),
+        // A path longer than a name holds is opened whole, never cut.
+        OneTestCase{"LongPathOpensWhole", true, "long", kOneTestReady, ""},
+        OneTestCase{"LongPathMissing", true, "long missing", kOneTestNoOutput,
+                    "HIBA: Nincs output \xE1llom\xE1ny"}),
     [](const ::testing::TestParamInfo<OneTestCase>& info) { return std::string(info.param.name); });
 
 // PrepareGuardedTest: the output under the contest run's rule for a

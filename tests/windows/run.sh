@@ -136,7 +136,7 @@ checker=$win/product/checker/triangle_checker.exe
 fixed=$win/fixed_verdict_checker.exe
 # The doors to other judging systems, each named only when it was built.
 doors=()
-for door in kattis testlib cms; do
+for door in kattis testlib ejudge cms input; do
   exe=$win/product/checker/triangle_$door.exe
   upper=$(echo "$door" | tr a-z A-Z)
   if [ -f "$exe" ]; then doors+=("KV_${upper}_EXE=$exe"); fi

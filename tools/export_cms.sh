@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# Turns a judge directory of the triangle task (verseny.dat, TASK.be<id>,
+# TASK.ki<id>) into a task directory that CMS imports with its italy_yaml
+# loader (cmsImportTask):
+#
+#   tools/export_cms.sh [options] JUDGE_DIR OUTDIR [TASK]
+#
+# The task is made as OUTDIR/<name>, <name> being the task's name in lower
+# case with everything but a-z and 0-9 left out; an existing one is never
+# overwritten. TASK picks the catalogue entry as for export_kattis.sh. The
+# catalogue is read by kvcat: the checker's own reading rules, every value
+# range-checked. docs/judges.md describes the task directory.
+#
+# The tools (kvcat) are taken from $KV_TOOLS_DIR when set, else from
+# build/plain/tools; the checker from --checker, else from build/static,
+# linked statically as CMS's workers prefer; each is built when missing.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+me=tools/export_cms.sh
+synopsis="$me [--checker PATH] [--memory MIB] [--statement PDF] JUDGE_DIR OUTDIR [TASK]"
+
+help() {
+  cat <<EOF
+usage: $synopsis
+Makes a CMS task directory of the italy_yaml form (cmsImportTask) from a task
+of the judge directory: a Batch task read from standard input and written to
+standard output, with the check as its checker.
+  JUDGE_DIR        verseny.dat and the task's tests TASK.be<id>, TASK.ki<id>
+  OUTDIR           the task is made as OUTDIR/<name> (the task's name in lower
+                   case, letters and digits only); never overwritten
+  TASK             the catalogue entry (any letter case); needed when the
+                   catalogue has several
+  --checker PATH   the triangle_cms program to install as the checker
+                   (default: built statically in build/static when missing)
+  --memory MIB     the memory limit in MiB, 16..65536 (256)
+  --statement PDF  the statement, as statement/statement.pdf; without it,
+                   import with cmsImportTask --no-statement
+The directory holds task.yaml (the catalogue's time limit, the memory limit,
+one test per scoring group worth the test's points), input/input<k>.txt and
+output/output<k>.txt (k from 0, LF line ends), check/checker.
+Standard output: the task directory's path. Exit status: 0 made; 1 the judge
+directory, the catalogue or the checker cannot be used (the reason on
+standard error); 2 wrong arguments.
+EOF
+  exit 0
+}
+wrong() {
+  echo "export_cms: $*" >&2
+  echo "usage: $synopsis" >&2
+  exit 2
+}
+fail() {
+  echo "export_cms: $*" >&2
+  exit 1
+}
+
+# The directory of the tools named, built when they are missing.
+tools_dir() {
+  local tools=${KV_TOOLS_DIR:-$root/build/plain/tools}
+  local need=() t
+  for t in "$@"; do [ -x "$tools/$t" ] || need+=("$t"); done
+  if [ ${#need[@]} -gt 0 ]; then
+    local build
+    build=$(dirname "$tools")
+    echo "Building ${need[*]} in $build (a minute or so the first time) ..." >&2
+    # A folder configured already keeps its options; a new one is made
+    # without the tests, which need more packages.
+    if [ -f "$build/CMakeCache.txt" ]; then
+      cmake -S "$root" -B "$build" >/dev/null
+    else
+      cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF >/dev/null
+    fi
+    cmake --build "$build" -j2 --target "${need[@]}" >/dev/null
+  fi
+  echo "$tools"
+}
+
+checker='' memory=256 statement=''
+positional=()
+[ $# -eq 1 ] && case $1 in -h | --help) help ;; esac
+while [ $# -gt 0 ]; do
+  case $1 in
+    --checker | --memory | --statement) [ $# -ge 2 ] || wrong "$1 needs a value" ;;
+    -?*) wrong "unknown option '$1'" ;;
+    *) positional+=("$1"); shift; continue ;;
+  esac
+  case $1 in
+    --checker) checker=$2 ;;
+    --memory) memory=$2 ;;
+    --statement) statement=$2 ;;
+  esac
+  shift 2
+done
+[ ${#positional[@]} -ge 2 ] && [ ${#positional[@]} -le 3 ] ||
+  wrong "takes JUDGE_DIR, OUTDIR and at most a TASK, not ${#positional[@]} arguments"
+[[ $memory =~ ^[1-9][0-9]{1,4}$ ]] && [ "$memory" -ge 16 ] && [ "$memory" -le 65536 ] ||
+  wrong "--memory must be a number of MiB from 16 to 65536, not '$memory'"
+[ -z "$statement" ] || [ -f "$statement" ] || wrong "--statement $statement is no file"
+if [ -n "$checker" ] && ! { [ -f "$checker" ] && [ -x "$checker" ]; }; then
+  wrong "--checker $checker is no program"
+fi
+judge=${positional[0]}
+outdir=${positional[1]}
+want=${positional[2]:-}
+[ -f "$judge/verseny.dat" ] || fail "$judge/verseny.dat does not exist"
+
+kvcat="$(tools_dir kvcat)/kvcat"
+value() {
+  local out
+  out=$("$kvcat" "$judge" ${want:+"$want"} "$1" 2>&1) || fail "${out#kvcat: }"
+  echo "$out"
+}
+name=$(value --name)
+limit=$(value --limit)
+tests=$(value --tests)
+points=$(value --points)
+short=$(tr 'A-Z' 'a-z' <<<"$name" | tr -cd 'a-z0-9')
+[ -n "$short" ] || fail "the task name \"$name\" has no letter or digit for the task's name"
+
+ids=123456789abcdefghijk
+for ((k = 1; k <= tests; k++)); do
+  id=${ids:k-1:1}
+  for ext in be ki; do
+    [ -f "$judge/$name.$ext$id" ] || fail "$judge/$name.$ext$id does not exist"
+  done
+done
+task=$outdir/$short
+[ ! -e "$task" ] || fail "$task exists already"
+
+if [ -z "$checker" ]; then
+  build=$root/build/static
+  checker=$build/checker/triangle_cms
+  if [ ! -x "$checker" ]; then
+    echo "Building triangle_cms in $build, linked statically ..." >&2
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF \
+      -DCMAKE_EXE_LINKER_FLAGS=-static >/dev/null
+    cmake --build "$build" -j2 --target triangle_cms >/dev/null
+  fi
+fi
+
+mkdir -p "$task"/input "$task"/output "$task"/check
+# The tests, numbered from 0 as the loader numbers them, with LF line ends:
+# the check reads CR LF and LF alike, and contestants' programs on the
+# workers expect LF.
+for ((k = 1; k <= tests; k++)); do
+  id=${ids:k-1:1}
+  sed 's/\r$//' "$judge/$name.be$id" >"$task/input/input$((k - 1)).txt"
+  sed 's/\r$//' "$judge/$name.ki$id" >"$task/output/output$((k - 1)).txt"
+done
+cp "$checker" "$task/check/checker"
+chmod 755 "$task/check/checker"
+if [ -n "$statement" ]; then
+  mkdir -p "$task/statement"
+  cp "$statement" "$task/statement/statement.pdf"
+fi
+
+# Each test is a scoring group of its own worth the catalogue's points of
+# the test (summed over its items): CMS scores the test as the checker says,
+# 1.0 or 0.0, times its points.
+groups=$(awk 'BEGIN { ORS = "" } { print (NR > 1 ? ", " : "") "[" $1 ", 1]" }' <<<"$points")
+cat >"$task/task.yaml" <<EOF
+# A CMS task of the italy_yaml form, made by tools/export_cms.sh from the
+# judge directory of task $name ($tests tests).
+name: $short
+title: "$(sed 's/[\\"]/\\&/g' <<<"$name")"
+time_limit: $limit
+memory_limit: $memory
+n_input: $tests
+infile: ""
+outfile: ""
+score_type: GroupMin
+score_type_parameters: [$groups]
+public_testcases: ""
+token_mode: disabled
+EOF
+
+echo "$task"
