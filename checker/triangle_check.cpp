@@ -224,9 +224,19 @@ template <typename Orient>
   int32_t e = 1;
   for (int32_t range = 0; range <= 3; range++) {
     const int32_t last = range < 3 ? corners[range] - 1 : n;
+    if (abc.Gyors && e <= last) {
+      // No test can overflow: the points are taken in blocks, with no
+      // decision per point, up to the first one inside.
+      e += HaromszogbenElso(abc, &P[e], last - e + 1);
+      if (e <= last) {
+        Verdict(kPointInside);
+        WitnessPointInside(A, B, C, P[e], e, q);
+        return;
+      }
+    }
     for (; e <= last; e++) {
       const Pont& p = P[e];
-      if (abc.Gyors ? HaromszogbenGyors(abc, p) : WithinSides(A, B, C, p, 0, prepared)) {
+      if (WithinSides(A, B, C, p, 0, prepared)) {
         Verdict(kPointInside);
         WitnessPointInside(A, B, C, p, e, q);
         return;

@@ -184,6 +184,60 @@ HaromszogGyors HaromszogElokeszit(const IranyEgyenes& e1, const IranyEgyenes& e2
   return h;
 }
 
+namespace {
+
+// Points looked at together before the one decision of a block: enough
+// that the decision is rare and its cost spread, few enough that the block
+// looked at again after a point inside is short.
+const int32_t kBlokk = 32;
+
+// 1 when p may lie in the closed triangle of h, with no decision: where
+// `exact`, the signs of the three exact products; else the corners' box
+// and the first look, which let every point inside through.
+template <bool exact>
+[[gnu::always_inline]] inline uint32_t Talan(const HaromszogGyors& h, const Pont& p) {
+  if (exact) {
+    const int64_t all = IranySzorzatGyors(h.Oldal[0], p) | IranySzorzatGyors(h.Oldal[1], p) |
+                        IranySzorzatGyors(h.Oldal[2], p);
+    return static_cast<uint32_t>(~static_cast<uint64_t>(all) >> 63);
+  }
+  uint32_t maybe = 1;
+  if (h.Keretben)
+    maybe = static_cast<uint32_t>((p.x >= h.Keret.MinX) & (p.x <= h.Keret.MaxX) &
+                                  (p.y >= h.Keret.MinY) & (p.y <= h.Keret.MaxY));
+  const double x = static_cast<int32_t>(p.x);
+  const double y = static_cast<int32_t>(p.y);
+  for (int i = 0; i < 3; i++) {
+    const double cross = h.Dx[i] * (y - h.Y0[i]) - h.Dy[i] * (x - h.X0[i]);
+    maybe &= static_cast<uint32_t>(cross >= -h.Korlat[i]);
+  }
+  return maybe;
+}
+
+template <bool exact>
+int32_t ElsoBenne(const HaromszogGyors& h, const Pont* p, int32_t count) {
+  int32_t k = 0;
+  while (k < count) {
+    const int32_t end = count - k < kBlokk ? count : k + kBlokk;
+    uint32_t any = 0;
+    for (int32_t j = k; j < end; j++) any |= Talan<exact>(h, p[j]);
+    if (any != 0) {
+      for (int32_t j = k; j < end; j++)
+        if (HaromszogbenGyors(h, p[j])) return j;
+    }
+    k = end;
+  }
+  return count;
+}
+
+}  // namespace
+
+int32_t HaromszogbenElso(const HaromszogGyors& h, const Pont* p, int32_t count) {
+  // The first look stands in for the products only where it applies: h.Szuro
+  // is set only where the caller asked for it, on 32-bit processors.
+  return h.Szuro ? ElsoBenne<false>(h, p, count) : ElsoBenne<true>(h, p, count);
+}
+
 // --- Segment intersection ---------------------------------------------------
 
 bool Metszik(const Pont& p1, const Pont& p2, const Pont& p3, const Pont& p4) {
