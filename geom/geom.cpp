@@ -195,18 +195,19 @@ const int32_t kBlokk = 32;
 // `exact`, the signs of the three exact products; else the corners' box
 // and the first look, which let every point inside through.
 template <bool exact>
-[[gnu::always_inline]] inline uint32_t Talan(const HaromszogGyors& h, const Pont& p) {
+[[gnu::always_inline]] inline uint32_t Talan(const HaromszogGyors& h, const KisPont& k) {
   if (exact) {
+    const Pont p = KisPontbol(k, 0);
     const int64_t all = IranySzorzatGyors(h.Oldal[0], p) | IranySzorzatGyors(h.Oldal[1], p) |
                         IranySzorzatGyors(h.Oldal[2], p);
     return static_cast<uint32_t>(~static_cast<uint64_t>(all) >> 63);
   }
   uint32_t maybe = 1;
   if (h.Keretben)
-    maybe = static_cast<uint32_t>((p.x >= h.Keret.MinX) & (p.x <= h.Keret.MaxX) &
-                                  (p.y >= h.Keret.MinY) & (p.y <= h.Keret.MaxY));
-  const double x = static_cast<int32_t>(p.x);
-  const double y = static_cast<int32_t>(p.y);
+    maybe = static_cast<uint32_t>((k.x >= h.Keret.MinX) & (k.x <= h.Keret.MaxX) &
+                                  (k.y >= h.Keret.MinY) & (k.y <= h.Keret.MaxY));
+  const double x = k.x;
+  const double y = k.y;
   for (int i = 0; i < 3; i++) {
     const double cross = h.Dx[i] * (y - h.Y0[i]) - h.Dy[i] * (x - h.X0[i]);
     maybe &= static_cast<uint32_t>(cross >= -h.Korlat[i]);
@@ -215,7 +216,7 @@ template <bool exact>
 }
 
 template <bool exact>
-int32_t ElsoBenne(const HaromszogGyors& h, const Pont* p, int32_t count) {
+int32_t ElsoBenne(const HaromszogGyors& h, const KisPont* p, int32_t count) {
   int32_t k = 0;
   while (k < count) {
     const int32_t end = count - k < kBlokk ? count : k + kBlokk;
@@ -223,7 +224,7 @@ int32_t ElsoBenne(const HaromszogGyors& h, const Pont* p, int32_t count) {
     for (int32_t j = k; j < end; j++) any |= Talan<exact>(h, p[j]);
     if (any != 0) {
       for (int32_t j = k; j < end; j++)
-        if (HaromszogbenGyors(h, p[j])) return j;
+        if (HaromszogbenGyors(h, KisPontbol(p[j], 0))) return j;
     }
     k = end;
   }
@@ -232,7 +233,7 @@ int32_t ElsoBenne(const HaromszogGyors& h, const Pont* p, int32_t count) {
 
 }  // namespace
 
-int32_t HaromszogbenElso(const HaromszogGyors& h, const Pont* p, int32_t count) {
+int32_t HaromszogbenElso(const HaromszogGyors& h, const KisPont* p, int32_t count) {
   // The first look stands in for the products only where it applies: h.Szuro
   // is set only where the caller asked for it, on 32-bit processors.
   return h.Szuro ? ElsoBenne<false>(h, p, count) : ElsoBenne<true>(h, p, count);
