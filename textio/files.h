@@ -120,6 +120,14 @@ void Fill(TextFile& file);
 // obtains nothing for certain (a bound used up).
 int32_t FillAhead(const TextFile& file, const uint8_t** bytes, int32_t* before);
 
+// The bytes of the next whole Fills of `file`, where the platform holds
+// them read ahead: sets *bytes and *before as FillAhead does and returns a
+// multiple of kBufferSize, the first kBufferSize of them the next Fill's.
+// Only the next Fill is sure to bring its part; each later one brings its
+// part exactly when FillAhead, asked right before it, shows those bytes.
+// Returns 0 where not even the next Fill's kBufferSize bytes are held.
+int32_t FillsAhead(const TextFile& file, const uint8_t** bytes, int32_t* before);
+
 // The standard output: kWriting, with Flush set, open from start-up.
 TextFile& StdOutput();
 // The standard error, for diagnostics that stay out of the console lines:

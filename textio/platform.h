@@ -147,7 +147,9 @@ bool PlatformRead(PlatformHandle handle, void* buffer, uint32_t count,
 // in memory are, in order, the last bytes that the reads of the handle
 // returned. Returns 0, with *bytes and *before unset, when none are held:
 // the next read goes to the system and may obtain anything or fail. The
-// bytes stay as they are until the next read or close of the handle.
+// bytes stay as they are, and in memory, until a read of the handle takes
+// the last of them or asks for more, or the handle is closed; the reads
+// that take them return them in order.
 const uint32_t kPlatformHeldReadLimit = 4096;
 uint32_t PlatformHeld(PlatformHandle handle, const uint8_t** bytes, uint32_t* before);
 

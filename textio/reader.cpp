@@ -854,6 +854,78 @@ int32_t PairLinesInBlock(TextFile& file, const NextFill& fill, int32_t* first, i
   return done;
 }
 
+// Most Fills one call of PairLinesInRun reads on across: bounds its
+// bookkeeping, a line per boundary.
+const int32_t kRunFills = 64;
+
+// The lines from Position on read straight from the platform's read-ahead
+// block, across as many buffer ends as it holds whole Fills for
+// (FillsAhead), with no stop at each: one run of memory, the buffer's last
+// bytes and the next Fills' bytes, in which every line is read like any
+// other. Only then are the Fills made that the three operations would have
+// made: one for each buffer end that a line read runs past (a line that
+// ends at a buffer's last byte needs none). Before every Fill but the first
+// (which FillsAhead answers for) FillAhead must show the very bytes the
+// lines were read from; where it does not, the lines that run past that
+// buffer end are given back, unread, and Position is left behind the last
+// line that ends before it.
+//
+// Returns -1 where the block does not hold the next Fill whole; else the
+// lines read (`stopped` set as for PairLinesInPlace).
+int32_t PairLinesInRun(TextFile& file, int32_t* first, int32_t* second, int32_t count,
+                       bool& stopped) {
+  const uint8_t* ahead = nullptr;
+  int32_t before = 0;
+  int32_t run = FillsAhead(file, &ahead, &before);
+  const int32_t tail = file.DataEnd - file.Position;
+  if (run == 0 || before < tail + 16) return -1;
+  if (run > kRunFills * kBufferSize) run = kRunFills * kBufferSize;
+  // For each buffer end k (k = 0 that of the present buffer, k = j that of
+  // the j-th Fill's): the lines that end at or before it and where the last
+  // of them ends, offsets from the start of the next Fill's bytes.
+  int32_t linesBefore[kRunFills + 1];
+  int32_t endBefore[kRunFills + 1];
+  int32_t passed = 0;  // the buffer ends that the lines read run past
+  int32_t at = -tail;
+  int32_t done = 0;
+  while (done < count && at + kPairWindow <= run) {
+    const int length = PairLineAt(ahead + at, run - at, first[done], second[done]);
+    if (length == 0) {
+      stopped = true;
+      break;
+    }
+    // A line is shorter than a buffer: it runs past one end at most.
+    if (at + length > passed * kBufferSize) {
+      linesBefore[passed] = done;
+      endBefore[passed] = at;
+      passed++;
+    }
+    at += length;
+    done++;
+  }
+  if (passed == 0) {
+    file.Position = file.DataEnd + at;
+    return done;
+  }
+  for (int32_t k = 0; k < passed; k++) {
+    if (k > 0) {
+      const uint8_t* next = nullptr;
+      int32_t known = 0;
+      if (FillAhead(file, &next, &known) != kBufferSize ||
+          memcmp(next, ahead + k * kBufferSize, kBufferSize) != 0) {
+        // The k-th Fill is not known to bring those bytes: the lines from
+        // the one that runs past the end of the buffer now in are not read.
+        stopped = false;
+        file.Position = endBefore[k] - (k - 1) * kBufferSize;
+        return linesBefore[k];
+      }
+    }
+    Fill(file);
+  }
+  file.Position = at - (passed - 1) * kBufferSize;
+  return done;
+}
+
 // The lines at the end of the buffer where the block does not hold them
 // (PairLinesInBlock): those that lie whole in the buffer from a copy of its
 // last window, zeros before it and a whole window of zeros behind it, so
@@ -928,10 +1000,15 @@ int32_t ReadIntegerPairLines(TextFile& file, int32_t* first, int32_t* second, in
     if (stopped || done == count) break;
     // The next Fill is looked at once for the buffer's end; the lines read
     // there before it is made change nothing of what it brings.
+    int32_t atEnd = PairLinesInRun(file, first + done, second + done, count - done, stopped);
+    if (atEnd >= 0) {
+      done += atEnd;
+      if (stopped) break;
+      continue;
+    }
     NextFill fill{nullptr, 0, 0};
     fill.Count = FillAhead(file, &fill.Bytes, &fill.Before);
-    int32_t atEnd =
-        PairLinesInBlock(file, fill, first + done, second + done, count - done, stopped);
+    atEnd = PairLinesInBlock(file, fill, first + done, second + done, count - done, stopped);
     if (atEnd < 0)
       atEnd = PairLinesFromCopy(file, fill, first + done, second + done, count - done, stopped);
     done += atEnd;
