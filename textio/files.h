@@ -124,7 +124,9 @@ int32_t FillAhead(const TextFile& file, const uint8_t** bytes, int32_t* before);
 // them read ahead: sets *bytes and *before as FillAhead does and returns a
 // multiple of kBufferSize, the first kBufferSize of them the next Fill's.
 // Only the next Fill is sure to bring its part; each later one brings its
-// part exactly when FillAhead, asked right before it, shows those bytes.
+// part exactly when FillAhead, asked right before it, shows kBufferSize
+// bytes at that part's place (held bytes stay in place and are read in
+// order, see PlatformHeld).
 // Returns 0 where not even the next Fill's kBufferSize bytes are held.
 int32_t FillsAhead(const TextFile& file, const uint8_t** bytes, int32_t* before);
 

@@ -865,10 +865,10 @@ const int32_t kRunFills = 64;
 // other. Only then are the Fills made that the three operations would have
 // made: one for each buffer end that a line read runs past (a line that
 // ends at a buffer's last byte needs none). Before every Fill but the first
-// (which FillsAhead answers for) FillAhead must show the very bytes the
-// lines were read from; where it does not, the lines that run past that
-// buffer end are given back, unread, and Position is left behind the last
-// line that ends before it.
+// (which FillsAhead answers for) FillAhead must show a whole buffer's
+// bytes at the place the lines were read from; where it does not, the
+// lines that run past that buffer end are given back, unread, and Position
+// is left behind the last line that ends before it.
 //
 // Returns -1 where the block does not hold the next Fill whole; else the
 // lines read (`stopped` set as for PairLinesInPlace).
@@ -911,8 +911,10 @@ int32_t PairLinesInRun(TextFile& file, int32_t* first, int32_t* second, int32_t 
     if (k > 0) {
       const uint8_t* next = nullptr;
       int32_t known = 0;
-      if (FillAhead(file, &next, &known) != kBufferSize ||
-          memcmp(next, ahead + k * kBufferSize, kBufferSize) != 0) {
+      // The held bytes stay in place and are read in order: the Fill
+      // brings the bytes read from when it is known to bring a whole
+      // buffer from where they stand.
+      if (FillAhead(file, &next, &known) != kBufferSize || next != ahead + k * kBufferSize) {
         // The k-th Fill is not known to bring those bytes: the lines from
         // the one that runs past the end of the buffer now in are not read.
         stopped = false;
