@@ -1,5 +1,9 @@
 #include "geom/geom.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cmath>
 
 #include "textio/checked.h"
@@ -215,11 +219,69 @@ template <bool exact>
   return maybe;
 }
 
+
+// The corners' box in 32 bits, for a look at a block's points against it.
+struct KisKeret {
+  bool Van;  // the box applies: h.Keretben, and it lies in 32 bits
+  int32_t MinX, MaxX, MinY, MaxY;
+};
+
+KisKeret KisKeretbol(const HaromszogGyors& h) {
+  KisKeret k{false, 0, 0, 0, 0};
+  if (!h.Keretben || !In32Bits(h.Keret.MinX) || !In32Bits(h.Keret.MaxX) ||
+      !In32Bits(h.Keret.MinY) || !In32Bits(h.Keret.MaxY))
+    return k;
+  k.Van = true;
+  k.MinX = static_cast<int32_t>(h.Keret.MinX);
+  k.MaxX = static_cast<int32_t>(h.Keret.MaxX);
+  k.MinY = static_cast<int32_t>(h.Keret.MinY);
+  k.MaxY = static_cast<int32_t>(h.Keret.MaxY);
+  return k;
+}
+
+// Whether one of p[0..count-1] lies in the box: the comparisons of all of
+// them gathered, with no decision per point; four points at a time where
+// the processor has the 16-byte integer operations.
+[[gnu::always_inline]] inline bool ValamelyikBenne(const KisKeret& k, const KisPont* p,
+                                                   int32_t count) {
+  uint32_t any = 0;
+  int32_t j = 0;
+#if defined(__SSE2__)
+  const __m128i low = _mm_set_epi32(k.MinY, k.MinX, k.MinY, k.MinX);
+  const __m128i high = _mm_set_epi32(k.MaxY, k.MaxX, k.MaxY, k.MaxX);
+  __m128i inside = _mm_setzero_si128();
+  static_assert(sizeof(KisPont) == 8, "two points to a 16-byte load");
+  for (; j + 4 <= count; j += 4) {
+    for (int half = 0; half < 2; half++) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j + 2 * half));
+      // All ones in a coordinate's lane where it lies outside its range;
+      // then in both lanes of a point where either does.
+      const __m128i out = _mm_or_si128(_mm_cmpgt_epi32(low, v), _mm_cmpgt_epi32(v, high));
+      const __m128i point = _mm_or_si128(out, _mm_shuffle_epi32(out, 0xB1));
+      inside = _mm_or_si128(inside, _mm_andnot_si128(point, _mm_set1_epi32(-1)));
+    }
+  }
+  any = static_cast<uint32_t>(_mm_movemask_epi8(inside));
+#endif
+  for (; j < count; j++)
+    any |= static_cast<uint32_t>((p[j].x >= k.MinX) & (p[j].x <= k.MaxX) & (p[j].y >= k.MinY) &
+                                 (p[j].y <= k.MaxY));
+  return any != 0;
+}
+
 template <bool exact>
 int32_t ElsoBenne(const HaromszogGyors& h, const KisPont* p, int32_t count) {
+  // With the exact products, a block that no point of holds in the corners'
+  // box is passed over after the cheaper look at the box alone: where most
+  // points lie outside it, most blocks are, and no product is formed.
+  const KisKeret keret = KisKeretbol(h);
   int32_t k = 0;
   while (k < count) {
     const int32_t end = count - k < kBlokk ? count : k + kBlokk;
+    if (exact && keret.Van && !ValamelyikBenne(keret, p + k, end - k)) {
+      k = end;
+      continue;
+    }
     uint32_t any = 0;
     for (int32_t j = k; j < end; j++) any |= Talan<exact>(h, p[j]);
     if (any != 0) {

@@ -329,14 +329,22 @@ TEST(HaromszogGyorsTest, TheFirstPointInsideOfARun) {
       auto inside = [&](const Pont& p) {
         return Irany(a, b, p) >= 0 && Irany(b, c, p) >= 0 && Irany(c, a, p) >= 0;
       };
-      // 100 points outside, drawn from the box (the corners' box first,
-      // where the test is hardest), then points inside put at chosen places:
-      // a corner, or a point of a side.
+      // 100 points outside, drawn from the box: in every other round half of
+      // them from the corners' box, where the test is hardest, in the others
+      // none, so that whole blocks lie outside it; then points inside put at
+      // chosen places: a corner, or a point of a side.
+      const bool nearCorners = round % 4 < 2;
+      auto inCorners = [&h](const Pont& p) {
+        return h.Keretben && p.x >= h.Keret.MinX && p.x <= h.Keret.MaxX &&
+               p.y >= h.Keret.MinY && p.y <= h.Keret.MaxY;
+      };
       Pont run[100];
       for (Pont& p : run) {
+        int tries = 0;
         do {
-          p = rng() % 2 == 0 ? PointOf(h.Keretben ? h.Keret : d, rng) : PointOf(d, rng);
-        } while (inside(p));
+          p = nearCorners && rng() % 2 == 0 ? PointOf(h.Keretben ? h.Keret : d, rng)
+                                            : PointOf(d, rng);
+        } while (inside(p) || (!nearCorners && inCorners(p) && ++tries < 1000));
       }
       auto small = [](const Pont& p) {
         KisPont k;
