@@ -88,7 +88,7 @@ struct KisDoboz {
 // CheckTest as the caller of the failing check, as it did when this loop
 // was written out there.
 [[gnu::always_inline]] inline void ReadPoints(int32_t n, Doboz& box, int32_t& read) {
-  const int32_t kBatch = 64;
+  const int32_t kBatch = 512;
   int32_t xs[kBatch];
   int32_t ys[kBatch];
   KisDoboz held = {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};  // kept in registers
