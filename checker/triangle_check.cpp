@@ -8,18 +8,25 @@
 
 namespace {
 
-// The points of the test being judged, Points[1..n], as read: 32-bit
-// values, kept at 8 bytes a point so that the scan and the reading go over
-// a third of the memory (and a run of one test touches a third of the
-// pages). Element 0 is unused. Filled afresh for every test, never copied.
-KisPont Points[kPontHalmazMeret];
+// The points of the test being judged, point i = 1..n at Coords[2i] (x)
+// and Coords[2i + 1] (y), as read: 32-bit values, kept at 8 bytes a point
+// so that the scan and the reading go over a third of the memory (and a
+// run of one test touches a third of the pages). Point 0 is unused. Filled
+// afresh for every test, never copied.
+int32_t Coords[2 * kPontHalmazMeret];
 
 // The same points as a point set, P[1..Widened], made only when the
 // witness asks for them (TestPoints): a correct answer never touches it.
 PontHalmaz P;
 int32_t Widened = 0;
 
-Pont PointAt(int32_t index) { return KisPontbol(Points[index], index); }
+Pont PointAt(int32_t index) {
+  Pont p;
+  p.x = Coords[2 * index];
+  p.y = Coords[2 * index + 1];
+  p.Sorszam = index;
+  return p;
+}
 
 // Verdict texts, Windows-1250.
 const char kCorrect[] = "HELYES";
@@ -58,13 +65,6 @@ Pont MakePont(int32_t x, int32_t y, int32_t number) {
   return p;
 }
 
-KisPont MakeKisPont(int32_t x, int32_t y) {
-  KisPont p;
-  p.x = x;
-  p.y = y;
-  return p;
-}
-
 // The box of points read, in 32 bits while it is widened point by point.
 struct KisDoboz {
   int32_t MinX, MaxX, MinY, MaxY;
@@ -77,7 +77,7 @@ struct KisDoboz {
   d.MaxY = y > d.MaxY ? y : d.MaxY;
 }
 
-// Reads the points Points[1..n] of the test input, each line x and y and the
+// Reads the points 1..n of the test input into Coords, each line x and y and the
 // line skip, in checked mode, and sets `box` to the box of them; `read` is kept
 // at the number of points stored, so that a fatal error while reading names
 // the point it stopped at. The lines of the common form come from the
@@ -89,16 +89,11 @@ struct KisDoboz {
 // was written out there.
 [[gnu::always_inline]] inline void ReadPoints(int32_t n, Doboz& box, int32_t& read) {
   const int32_t kBatch = 512;
-  int32_t xs[kBatch];
-  int32_t ys[kBatch];
   KisDoboz held = {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};  // kept in registers
   for (int32_t i = 1; i <= n;) {
     const int32_t wanted = n - i + 1 < kBatch ? n - i + 1 : kBatch;
-    const int32_t lines = ReadIntegerPairLines(InputFile, xs, ys, wanted);
-    for (int32_t k = 0; k < lines; k++, i++) {
-      Points[i] = MakeKisPont(xs[k], ys[k]);
-      KisDobozBovit(held, xs[k], ys[k]);
-    }
+    const int32_t lines = ReadIntegerPairs(InputFile, &Coords[2 * i], wanted);
+    for (int32_t k = 0; k < lines; k++, i++) KisDobozBovit(held, Coords[2 * i], Coords[2 * i + 1]);
     read = i - 1;
     // Fewer than asked for: the next line is not for the batch as the
     // buffer stands, and is read one operation at a time.
@@ -106,7 +101,8 @@ struct KisDoboz {
       int32_t x = ReadInputValue();
       int32_t y = ReadInputValue();
       SkipInputLine();
-      Points[i] = MakeKisPont(x, y);
+      Coords[2 * i] = x;
+      Coords[2 * i + 1] = y;
       KisDobozBovit(held, x, y);
       read = i;
       i++;
@@ -129,11 +125,11 @@ struct KisDoboz {
 }
 
 // The test's first line and its points, in checked mode, into the witness,
-// Points[1..n] and `box` (empty before; the box of all points after, for the
+// Coords and `box` (empty before; the box of all points after, for the
 // scan's orientation tests). False, with the test-data verdict and before any point is read,
 // when the first line makes the test unusable. The test data is trusted by
 // the task's rules, but a count beyond the point set, or a corner that is
-// not one of the points, would have the check read outside Points or judge on
+// not one of the points, would have the check read outside Coords or judge on
 // points the test never gave; so would a = b: the triangle would be
 // degenerate, and every answer would be judged wrong for the test's fault.
 [[gnu::always_inline]] inline bool ReadTest(TriangleWitness& w, Doboz& box) {
@@ -259,7 +255,7 @@ template <typename Orient>
     if (abc.Gyors && e <= last) {
       // No test can overflow: the points are taken in blocks, with no
       // decision per point, up to the first one inside.
-      e += HaromszogbenElso(abc, &Points[e], last - e + 1);
+      e += HaromszogbenElso(abc, &Coords[2 * e], last - e + 1);
       if (e <= last) {
         Verdict(kPointInside);
         WitnessPointInside(A, B, C, PointAt(e), e, q);

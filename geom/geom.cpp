@@ -198,20 +198,29 @@ const int32_t kBlokk = 32;
 // 1 when p may lie in the closed triangle of h, with no decision: where
 // `exact`, the signs of the three exact products; else the corners' box
 // and the first look, which let every point inside through.
+// The point of coordinates xy[0], xy[1].
+Pont PontOf(const int32_t* xy) {
+  Pont p;
+  p.x = xy[0];
+  p.y = xy[1];
+  p.Sorszam = 0;
+  return p;
+}
+
 template <bool exact>
-[[gnu::always_inline]] inline uint32_t Talan(const HaromszogGyors& h, const KisPont& k) {
+[[gnu::always_inline]] inline uint32_t Talan(const HaromszogGyors& h, const int32_t* xy) {
   if (exact) {
-    const Pont p = KisPontbol(k, 0);
+    const Pont p = PontOf(xy);
     const int64_t all = IranySzorzatGyors(h.Oldal[0], p) | IranySzorzatGyors(h.Oldal[1], p) |
                         IranySzorzatGyors(h.Oldal[2], p);
     return static_cast<uint32_t>(~static_cast<uint64_t>(all) >> 63);
   }
   uint32_t maybe = 1;
   if (h.Keretben)
-    maybe = static_cast<uint32_t>((k.x >= h.Keret.MinX) & (k.x <= h.Keret.MaxX) &
-                                  (k.y >= h.Keret.MinY) & (k.y <= h.Keret.MaxY));
-  const double x = k.x;
-  const double y = k.y;
+    maybe = static_cast<uint32_t>((xy[0] >= h.Keret.MinX) & (xy[0] <= h.Keret.MaxX) &
+                                  (xy[1] >= h.Keret.MinY) & (xy[1] <= h.Keret.MaxY));
+  const double x = xy[0];
+  const double y = xy[1];
   for (int i = 0; i < 3; i++) {
     const double cross = h.Dx[i] * (y - h.Y0[i]) - h.Dy[i] * (x - h.X0[i]);
     maybe &= static_cast<uint32_t>(cross >= -h.Korlat[i]);
@@ -239,10 +248,10 @@ KisKeret KisKeretbol(const HaromszogGyors& h) {
   return k;
 }
 
-// Whether one of p[0..count-1] lies in the box: the comparisons of all of
+// Whether one of the points of xy[0..2 count - 1] lies in the box: the comparisons of all of
 // them gathered, with no decision per point; four points at a time where
 // the processor has the 16-byte integer operations.
-[[gnu::always_inline]] inline bool ValamelyikBenne(const KisKeret& k, const KisPont* p,
+[[gnu::always_inline]] inline bool ValamelyikBenne(const KisKeret& k, const int32_t* xy,
                                                    int32_t count) {
   uint32_t any = 0;
   int32_t j = 0;
@@ -250,10 +259,9 @@ KisKeret KisKeretbol(const HaromszogGyors& h) {
   const __m128i low = _mm_set_epi32(k.MinY, k.MinX, k.MinY, k.MinX);
   const __m128i high = _mm_set_epi32(k.MaxY, k.MaxX, k.MaxY, k.MaxX);
   __m128i inside = _mm_setzero_si128();
-  static_assert(sizeof(KisPont) == 8, "two points to a 16-byte load");
   for (; j + 4 <= count; j += 4) {
     for (int half = 0; half < 2; half++) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j + 2 * half));
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(xy + 2 * j + 4 * half));
       // All ones in a coordinate's lane where it lies outside its range;
       // then in both lanes of a point where either does.
       const __m128i out = _mm_or_si128(_mm_cmpgt_epi32(low, v), _mm_cmpgt_epi32(v, high));
@@ -264,13 +272,13 @@ KisKeret KisKeretbol(const HaromszogGyors& h) {
   any = static_cast<uint32_t>(_mm_movemask_epi8(inside));
 #endif
   for (; j < count; j++)
-    any |= static_cast<uint32_t>((p[j].x >= k.MinX) & (p[j].x <= k.MaxX) & (p[j].y >= k.MinY) &
-                                 (p[j].y <= k.MaxY));
+    any |= static_cast<uint32_t>((xy[2 * j] >= k.MinX) & (xy[2 * j] <= k.MaxX) &
+                                 (xy[2 * j + 1] >= k.MinY) & (xy[2 * j + 1] <= k.MaxY));
   return any != 0;
 }
 
 template <bool exact>
-int32_t ElsoBenne(const HaromszogGyors& h, const KisPont* p, int32_t count) {
+int32_t ElsoBenne(const HaromszogGyors& h, const int32_t* xy, int32_t count) {
   // With the exact products, a block that no point of holds in the corners'
   // box is passed over after the cheaper look at the box alone: where most
   // points lie outside it, most blocks are, and no product is formed.
@@ -278,15 +286,15 @@ int32_t ElsoBenne(const HaromszogGyors& h, const KisPont* p, int32_t count) {
   int32_t k = 0;
   while (k < count) {
     const int32_t end = count - k < kBlokk ? count : k + kBlokk;
-    if (exact && keret.Van && !ValamelyikBenne(keret, p + k, end - k)) {
+    if (exact && keret.Van && !ValamelyikBenne(keret, xy + 2 * k, end - k)) {
       k = end;
       continue;
     }
     uint32_t any = 0;
-    for (int32_t j = k; j < end; j++) any |= Talan<exact>(h, p[j]);
+    for (int32_t j = k; j < end; j++) any |= Talan<exact>(h, xy + 2 * j);
     if (any != 0) {
       for (int32_t j = k; j < end; j++)
-        if (HaromszogbenGyors(h, KisPontbol(p[j], 0))) return j;
+        if (HaromszogbenGyors(h, PontOf(xy + 2 * j))) return j;
     }
     k = end;
   }
@@ -295,10 +303,10 @@ int32_t ElsoBenne(const HaromszogGyors& h, const KisPont* p, int32_t count) {
 
 }  // namespace
 
-int32_t HaromszogbenElso(const HaromszogGyors& h, const KisPont* p, int32_t count) {
+int32_t HaromszogbenElso(const HaromszogGyors& h, const int32_t* xy, int32_t count) {
   // The first look stands in for the products only where it applies: h.Szuro
   // is set only where the caller asked for it, on 32-bit processors.
-  return h.Szuro ? ElsoBenne<false>(h, p, count) : ElsoBenne<true>(h, p, count);
+  return h.Szuro ? ElsoBenne<false>(h, xy, count) : ElsoBenne<true>(h, xy, count);
 }
 
 // --- Segment intersection ---------------------------------------------------

@@ -188,26 +188,11 @@ inline bool HaromszogbenGyors(const HaromszogGyors& h, const Pont& p3) {
           IranySzorzatGyors(h.Oldal[2], p3)) >= 0;
 }
 
-// A point with 32-bit coordinates, for arrays of many points that are
-// scanned together: 8 bytes a point where a Pont takes 24. KisPontbol gives
-// the Pont of the same coordinates.
-struct KisPont {
-  int32_t x;
-  int32_t y;
-};
-
-inline Pont KisPontbol(const KisPont& k, int32_t sorszam) {
-  Pont p;
-  p.x = k.x;
-  p.y = k.y;
-  p.Sorszam = sorszam;
-  return p;
-}
-
-// The first k in 0..count-1 for which HaromszogbenGyors(h, p[k]) holds, or
-// count when it holds for none: the answer of those calls made one by one
-// in order, stopping at the first true one. For h.Gyors true and every
-// p[k] in h's box. The points are looked at in blocks with no decision per
+// The first k in 0..count-1 for which HaromszogbenGyors(h, p_k) holds, or
+// count when it holds for none, where p_k is the point of coordinates
+// xy[2k], xy[2k + 1] (32-bit values, 8 bytes a point, for arrays of many
+// points): the answer of those calls made one by one in order, stopping at
+// the first true one. For h.Gyors true and every p_k in h's box. The points are looked at in blocks with no decision per
 // point: the three exact products of each are formed (none can overflow
 // there) and their signs gathered, and only a block that holds a point
 // inside is looked at again one point at a time. On 32-bit processors,
@@ -215,7 +200,7 @@ inline Pont KisPontbol(const KisPont& k, int32_t sorszam) {
 // that of the first look (h.Szuro) with the corners' box, which no point
 // inside fails, and the exact test follows for the points that pass it.
 // O(count), no allocation.
-int32_t HaromszogbenElso(const HaromszogGyors& h, const KisPont* p, int32_t count);
+int32_t HaromszogbenElso(const HaromszogGyors& h, const int32_t* xy, int32_t count);
 
 // --- Segment intersection ---------------------------------------------------
 

@@ -793,6 +793,7 @@ struct NextFill {
 // past them. `stopped` is set when a line is not of the form or runs on
 // beyond the data. The window is taken from the record as a whole, so that
 // it may reach back before the buffer into the record's own bytes.
+template <int Step>
 [[gnu::always_inline]] inline int32_t PairLinesInPlace(TextFile& file, int32_t* first,
                                                        int32_t* second, int32_t count,
                                                        bool& stopped) {
@@ -802,7 +803,8 @@ struct NextFill {
   const uint8_t* const buffer =
       reinterpret_cast<const uint8_t*>(&file) + offsetof(TextFile, Buffer);
   while (done < count && position + kPairWindow <= kBufferSize) {
-    const int length = PairLineAt(buffer + position, end - position, first[done], second[done]);
+    const int length =
+        PairLineAt(buffer + position, end - position, first[done * Step], second[done * Step]);
     if (length == 0) {
       stopped = true;
       break;
@@ -825,6 +827,7 @@ struct NextFill {
 //
 // Returns -1 where the block does not hold them so; else the lines read
 // (`stopped` set as for PairLinesInPlace).
+template <int Step>
 int32_t PairLinesInBlock(TextFile& file, const NextFill& fill, int32_t* first, int32_t* second,
                          int32_t count, bool& stopped) {
   const uint8_t* const ahead = fill.Bytes;
@@ -837,7 +840,7 @@ int32_t PairLinesInBlock(TextFile& file, const NextFill& fill, int32_t* first, i
   int32_t at = -tail;  // the line's start, from the end of the buffer's data
   int32_t done = 0;
   while (done < count) {
-    const int length = PairLineAt(ahead + at, next - at, first[done], second[done]);
+    const int length = PairLineAt(ahead + at, next - at, first[done * Step], second[done * Step]);
     if (length == 0) {
       stopped = true;
       break;
@@ -872,6 +875,7 @@ const int32_t kRunFills = 64;
 //
 // Returns -1 where the block does not hold the next Fill whole; else the
 // lines read (`stopped` set as for PairLinesInPlace).
+template <int Step>
 int32_t PairLinesInRun(TextFile& file, int32_t* first, int32_t* second, int32_t count,
                        bool& stopped) {
   const uint8_t* ahead = nullptr;
@@ -889,7 +893,7 @@ int32_t PairLinesInRun(TextFile& file, int32_t* first, int32_t* second, int32_t 
   int32_t at = -tail;
   int32_t done = 0;
   while (done < count && at + kPairWindow <= run) {
-    const int length = PairLineAt(ahead + at, run - at, first[done], second[done]);
+    const int length = PairLineAt(ahead + at, run - at, first[done * Step], second[done * Step]);
     if (length == 0) {
       stopped = true;
       break;
@@ -935,6 +939,7 @@ int32_t PairLinesInRun(TextFile& file, int32_t* first, int32_t* second, int32_t 
 // looked at as they are in place: never as data. Then the line that crosses
 // the buffer's end, where the next Fill's bytes are known at all, from a
 // copy of its own.
+template <int Step>
 int32_t PairLinesFromCopy(TextFile& file, const NextFill& fill, int32_t* first,
                           int32_t* second, int32_t count, bool& stopped) {
   const int32_t end = file.DataEnd;
@@ -956,8 +961,8 @@ int32_t PairLinesFromCopy(TextFile& file, const NextFill& fill, int32_t* first,
         file.Position = position;
         return done;
       }
-      const int length = PairLineAt(copy + 16 + (position - tail), end - position, first[done],
-                                    second[done]);
+      const int length = PairLineAt(copy + 16 + (position - tail), end - position,
+                                    first[done * Step], second[done * Step]);
       if (length == 0) break;
       position += length;
       done++;
@@ -978,7 +983,7 @@ int32_t PairLinesFromCopy(TextFile& file, const NextFill& fill, int32_t* first,
   memset(copy, 0, sizeof copy);
   memcpy(copy + 16, file.Buffer + position, static_cast<size_t>(tail));
   memcpy(copy + 16 + tail, fill.Bytes, static_cast<size_t>(taken));
-  const int length = PairLineAt(copy + 16, tail + taken, first[done], second[done]);
+  const int length = PairLineAt(copy + 16, tail + taken, first[done * Step], second[done * Step]);
   // A line that ended in the buffer would have been read above.
   if (length <= tail) {
     stopped = true;
@@ -992,17 +997,24 @@ int32_t PairLinesFromCopy(TextFile& file, const NextFill& fill, int32_t* first,
 }  // namespace
 #endif
 
-int32_t ReadIntegerPairLines(TextFile& file, int32_t* first, int32_t* second, int32_t count) {
+namespace {
+
+// The pair lines into first[k * Step] and second[k * Step].
+template <int Step>
+[[gnu::always_inline]] inline int32_t PairLines(TextFile& file, int32_t* first, int32_t* second,
+                                                int32_t count) {
 #if defined(__SSE2__)
   if (ErrorNumber != 0 || file.Mode != kReading) return 0;
   int32_t done = 0;
   bool stopped = false;
   while (done < count) {
-    done += PairLinesInPlace(file, first + done, second + done, count - done, stopped);
+    done += PairLinesInPlace<Step>(file, first + done * Step, second + done * Step, count - done,
+                                   stopped);
     if (stopped || done == count) break;
     // The next Fill is looked at once for the buffer's end; the lines read
     // there before it is made change nothing of what it brings.
-    int32_t atEnd = PairLinesInRun(file, first + done, second + done, count - done, stopped);
+    int32_t atEnd = PairLinesInRun<Step>(file, first + done * Step, second + done * Step,
+                                         count - done, stopped);
     if (atEnd >= 0) {
       done += atEnd;
       if (stopped) break;
@@ -1010,9 +1022,11 @@ int32_t ReadIntegerPairLines(TextFile& file, int32_t* first, int32_t* second, in
     }
     NextFill fill{nullptr, 0, 0};
     fill.Count = FillAhead(file, &fill.Bytes, &fill.Before);
-    atEnd = PairLinesInBlock(file, fill, first + done, second + done, count - done, stopped);
+    atEnd = PairLinesInBlock<Step>(file, fill, first + done * Step, second + done * Step,
+                                   count - done, stopped);
     if (atEnd < 0)
-      atEnd = PairLinesFromCopy(file, fill, first + done, second + done, count - done, stopped);
+      atEnd = PairLinesFromCopy<Step>(file, fill, first + done * Step, second + done * Step,
+                                      count - done, stopped);
     done += atEnd;
     if (stopped) break;
   }
@@ -1024,6 +1038,16 @@ int32_t ReadIntegerPairLines(TextFile& file, int32_t* first, int32_t* second, in
   (void)count;
   return 0;
 #endif
+}
+
+}  // namespace
+
+int32_t ReadIntegerPairLines(TextFile& file, int32_t* first, int32_t* second, int32_t count) {
+  return PairLines<1>(file, first, second, count);
+}
+
+int32_t ReadIntegerPairs(TextFile& file, int32_t* pairs, int32_t count) {
+  return PairLines<2>(file, pairs, pairs + 1, count);
 }
 
 void ReadReal(TextFile& file, long double& value) {

@@ -47,6 +47,8 @@ void ReadIntegerNoted(TextFile& file, int32_t& value, TokenNote& note);
 // end it cannot see without asking the system: the caller makes the three
 // operations one by one there.
 int32_t ReadIntegerPairLines(TextFile& file, int32_t* first, int32_t* second, int32_t count);
+// The same, each line's two values into pairs[2k] and pairs[2k + 1].
+int32_t ReadIntegerPairs(TextFile& file, int32_t* pairs, int32_t count);
 void ReadReal(TextFile& file, long double& value);
 // Up to 255 bytes of the current line, its line end not consumed.
 void ReadLine(TextFile& file, ByteString& text);

@@ -346,12 +346,6 @@ TEST(HaromszogGyorsTest, TheFirstPointInsideOfARun) {
                                             : PointOf(d, rng);
         } while (inside(p) || (!nearCorners && inCorners(p) && ++tries < 1000));
       }
-      auto small = [](const Pont& p) {
-        KisPont k;
-        k.x = static_cast<int32_t>(p.x);
-        k.y = static_cast<int32_t>(p.y);
-        return k;
-      };
       const Pont corner[3] = {a, b, c};
       const int places[][2] = {{-1, -1}, {0, -1}, {31, -1}, {32, 40}, {33, -1},
                                {63, 64}, {99, -1}, {5, 70}, {64, 0}};
@@ -366,8 +360,11 @@ TEST(HaromszogGyorsTest, TheFirstPointInsideOfARun) {
           const Pont mid = P(from.x + (to.x - from.x) / 2, from.y + (to.y - from.y) / 2);
           points[k] = inside(mid) ? mid : from;
         }
-        KisPont held[100];
-        for (int k = 0; k < 100; k++) held[k] = small(points[k]);
+        int32_t held[200];
+        for (int k = 0; k < 100; k++) {
+          held[2 * k] = static_cast<int32_t>(points[k].x);
+          held[2 * k + 1] = static_cast<int32_t>(points[k].y);
+        }
         for (int32_t start : {0, 1, 30}) {
           for (int32_t count : {0, 1, 31, 32, 33, 65, 70}) {
             if (start + count > 100) continue;
@@ -378,7 +375,7 @@ TEST(HaromszogGyorsTest, TheFirstPointInsideOfARun) {
                 break;
               }
             }
-            ASSERT_EQ(HaromszogbenElso(h, held + start, count), expected)
+            ASSERT_EQ(HaromszogbenElso(h, held + 2 * start, count), expected)
                 << "start " << start << " count " << count;
             (expected < count ? found : none)++;
           }

@@ -235,9 +235,10 @@ std::string MixedLines(uint32_t seed, int lines) {
 // by `count`, the three operations one by one. Wherever the pair lines stop
 // short, both go on with the three operations, as a caller does; every
 // value, every error number and the whole buffer state must agree after
-// every step. Returns the lines the pair lines took.
+// every step. Returns the lines the pair lines took. With `intoPairs` the
+// lines are read by ReadIntegerPairs, each into two neighbouring elements.
 template <typename Count>
-int ReadSideBySide(const std::string& path, int shift, Count count) {
+int ReadSideBySide(const std::string& path, int shift, Count count, bool intoPairs = false) {
   TextFile a, b;
   OpenShifted(a, path, shift);
   OpenShifted(b, path, shift);
@@ -253,9 +254,16 @@ int ReadSideBySide(const std::string& path, int shift, Count count) {
       ADD_FAILURE() << "no end after " << steps << " steps";
       break;
     }
-    std::vector<int32_t> xs(5000), ys(5000);
+    std::vector<int32_t> xs(5000), ys(5000), pairs(10000);
     const int32_t asked = count();
-    const int32_t got = ReadIntegerPairLines(a, xs.data(), ys.data(), asked);
+    const int32_t got = intoPairs ? ReadIntegerPairs(a, pairs.data(), asked)
+                                  : ReadIntegerPairLines(a, xs.data(), ys.data(), asked);
+    if (intoPairs) {
+      for (int32_t k = 0; k < got && k < asked; k++) {
+        xs[k] = pairs[2 * k];
+        ys[k] = pairs[2 * k + 1];
+      }
+    }
     EXPECT_GE(got, 0);
     EXPECT_LE(got, asked);
     EXPECT_EQ(ErrorNumber, 0);
@@ -356,6 +364,33 @@ TEST_F(ReaderTest, PairLinesEqualTheThreeOperationsAcrossTheReadAheadBlock) {
   }
   // Nearly every line of the long run was taken.
   EXPECT_GT(taken, 41 * 4000);
+}
+
+// ReadIntegerPairs reads the same lines as ReadIntegerPairLines, into
+// neighbouring elements: held against the three operations at every
+// buffer boundary, and across the read-ahead block's end.
+TEST_F(ReaderTest, PairsIntoOneArrayEqualTheThreeOperations) {
+  const std::string mixed = MixedLines(5, 120);
+  std::string common;
+  for (int i = 0; common.size() < 70000; i++)
+    common += std::to_string(i * 7919 % 2000000) + " -" + std::to_string(i) + "\r\n";
+  int taken = 0;
+  for (int shift = 0; shift <= kLastShift; shift++) {
+    SCOPED_TRACE("shift " + std::to_string(shift));
+    std::string prefix = shift > 0 ? std::string(shift - 1, 'x') + "\n" : "";
+    std::mt19937 rng(shift);
+    WriteFile(PathOf("pairs.txt"), prefix + mixed);
+    taken += ReadSideBySide(
+        PathOf("pairs.txt"), shift, [&rng] { return 1 + static_cast<int32_t>(rng() % 20); }, true);
+    if (shift % 8 == 0) {
+      WriteFile(PathOf("pairs.txt"), prefix + common + mixed);
+      taken += ReadSideBySide(
+          PathOf("pairs.txt"), shift, [&rng] { return 1 + static_cast<int32_t>(rng() % 900); },
+          true);
+    }
+    if (HasFatalFailure() || HasNonfatalFailure()) return;
+  }
+  EXPECT_GT(taken, 33 * 3000);
 }
 
 }  // namespace
