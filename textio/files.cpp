@@ -383,6 +383,19 @@ int32_t FillsAhead(const TextFile& file, const uint8_t** bytes, int32_t* before)
   return static_cast<int32_t>(held);
 }
 
+bool FillsAtOnce(TextFile& file, int32_t count) {
+  if (count < 1 || FillWanted(file) < static_cast<uint32_t>(kBufferSize)) return false;
+  const uint32_t skip = static_cast<uint32_t>(count - 1) * static_cast<uint32_t>(kBufferSize);
+  const uint32_t bytes = skip + static_cast<uint32_t>(kBufferSize);
+  if (file.Bounded && file.Left < bytes) return false;
+  if (!PlatformReadPast(file.Handle, skip, file.Buffer, kBufferSize)) return false;
+  if (file.Bounded) file.Left -= bytes;
+  file.BufferStart += file.DataEnd + skip;
+  file.Position = 0;
+  file.DataEnd = kBufferSize;
+  return true;
+}
+
 void Fill(TextFile& file) {
   uint32_t got = 0;
   uint32_t code = 0;

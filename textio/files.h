@@ -130,6 +130,12 @@ int32_t FillAhead(const TextFile& file, const uint8_t** bytes, int32_t* before);
 // Returns 0 where not even the next Fill's kBufferSize bytes are held.
 int32_t FillsAhead(const TextFile& file, const uint8_t** bytes, int32_t* before);
 
+// Makes `count` (1 or more) Fills in one step, where FillsAhead showed
+// their bytes (no Fill made since) and the platform still holds them all:
+// everything stands as after those Fills, only the last one's bytes copied
+// into Buffer. False, with nothing changed, where it does not hold them.
+bool FillsAtOnce(TextFile& file, int32_t count);
+
 // The standard output: kWriting, with Flush set, open from start-up.
 TextFile& StdOutput();
 // The standard error, for diagnostics that stay out of the console lines:

@@ -153,6 +153,13 @@ bool PlatformRead(PlatformHandle handle, void* buffer, uint32_t count,
 const uint32_t kPlatformHeldReadLimit = 4096;
 uint32_t PlatformHeld(PlatformHandle handle, const uint8_t** bytes, uint32_t* before);
 
+// Where PlatformHeld shows at least skip + count bytes (count 1 to
+// kPlatformHeldReadLimit): passes over the first `skip` of them and copies
+// the next `count` into `buffer`, with nothing asked of the system; the
+// handle then stands as after reads that returned all of them. Returns
+// false, changing nothing, where fewer are held.
+bool PlatformReadPast(PlatformHandle handle, uint32_t skip, void* buffer, uint32_t count);
+
 // Writes `count` bytes from `buffer`. Returns true and stores the number
 // written in *written (fewer than count when the device took no more);
 // returns false with the code in *code when the write failed.

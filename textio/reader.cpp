@@ -911,6 +911,12 @@ int32_t PairLinesInRun(TextFile& file, int32_t* first, int32_t* second, int32_t 
     file.Position = file.DataEnd + at;
     return done;
   }
+  // All of them in one step where the platform still holds them, only the
+  // last one's bytes copied; else one by one.
+  if (passed > 1 && FillsAtOnce(file, passed)) {
+    file.Position = at - (passed - 1) * kBufferSize;
+    return done;
+  }
   for (int32_t k = 0; k < passed; k++) {
     if (k > 0) {
       const uint8_t* next = nullptr;
