@@ -279,14 +279,14 @@ KisKeret KisKeretbol(const HaromszogGyors& h) {
 
 template <bool exact>
 int32_t ElsoBenne(const HaromszogGyors& h, const int32_t* xy, int32_t count) {
-  // With the exact products, a block that no point of holds in the corners'
-  // box is passed over after the cheaper look at the box alone: where most
-  // points lie outside it, most blocks are, and no product is formed.
+  // A block that no point of holds in the corners' box is passed over after
+  // the cheaper look at the box alone: where most points lie outside it,
+  // most blocks are, and no product is formed.
   const KisKeret keret = KisKeretbol(h);
   int32_t k = 0;
   while (k < count) {
     const int32_t end = count - k < kBlokk ? count : k + kBlokk;
-    if (exact && keret.Van && !ValamelyikBenne(keret, xy + 2 * k, end - k)) {
+    if (keret.Van && !ValamelyikBenne(keret, xy + 2 * k, end - k)) {
       k = end;
       continue;
     }
