@@ -277,6 +277,32 @@ KisKeret KisKeretbol(const HaromszogGyors& h) {
   return any != 0;
 }
 
+#if defined(__SSE2__)
+// Talan<false> for the points of xy[0..2 count - 1], count even, two at a
+// time in the two lanes of the vector doubles, the corners' box left to the
+// caller: nonzero when one of them may lie inside.
+[[gnu::always_inline]] inline uint32_t ParbanTalan(const HaromszogGyors& h, const int32_t* xy,
+                                                   int32_t count) {
+  __m128d maybe = _mm_setzero_pd();
+  for (int32_t j = 0; j < count; j += 2) {
+    // x0 y0 x1 y1 as x0 x1 y0 y1, then each pair into doubles: exact.
+    const __m128i v =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(xy + 2 * j)), 0xD8);
+    const __m128d x = _mm_cvtepi32_pd(v);
+    const __m128d y = _mm_cvtepi32_pd(_mm_unpackhi_epi64(v, v));
+    __m128d all = _mm_castsi128_pd(_mm_set1_epi32(-1));
+    for (int i = 0; i < 3; i++) {
+      const __m128d cross =
+          _mm_sub_pd(_mm_mul_pd(_mm_set1_pd(h.Dx[i]), _mm_sub_pd(y, _mm_set1_pd(h.Y0[i]))),
+                     _mm_mul_pd(_mm_set1_pd(h.Dy[i]), _mm_sub_pd(x, _mm_set1_pd(h.X0[i]))));
+      all = _mm_and_pd(all, _mm_cmpge_pd(cross, _mm_set1_pd(-h.Korlat[i])));
+    }
+    maybe = _mm_or_pd(maybe, all);
+  }
+  return static_cast<uint32_t>(_mm_movemask_pd(maybe));
+}
+#endif
+
 template <bool exact>
 int32_t ElsoBenne(const HaromszogGyors& h, const int32_t* xy, int32_t count) {
   // A block that no point of holds in the corners' box is passed over after
@@ -291,7 +317,17 @@ int32_t ElsoBenne(const HaromszogGyors& h, const int32_t* xy, int32_t count) {
       continue;
     }
     uint32_t any = 0;
-    for (int32_t j = k; j < end; j++) any |= Talan<exact>(h, xy + 2 * j);
+    int32_t j = k;
+#if defined(__SSE2__)
+    // The first look two points at a time; the box, where it applies, was
+    // looked at for the block already.
+    if (!exact && (keret.Van || !h.Keretben)) {
+      const int32_t pairs = (end - k) & ~1;
+      any = ParbanTalan(h, xy + 2 * k, pairs);
+      j = k + pairs;
+    }
+#endif
+    for (; j < end; j++) any |= Talan<exact>(h, xy + 2 * j);
     if (any != 0) {
       for (int32_t j = k; j < end; j++)
         if (HaromszogbenGyors(h, PontOf(xy + 2 * j))) return j;
