@@ -1,26 +1,39 @@
 #!/usr/bin/env bash
 # Whole-run benchmark of the triangle checker on the maximal task: 20 tests
 # of 100000 points each (about 45 MB of test input), every answer correct so
-# that every test is read and scanned to its end. The checker is timed
-# against two floor programs, in the same rounds:
+# that every test is read and scanned to its end, on two kinds of data:
 #
-#   floor  bench/floor.cpp: reads each file whole, parses it with
-#          std::from_chars and makes the same orientation tests, with none
-#          of the reading rules, the framework or the grade file;
-#   bytes  bench/bytes_floor.cpp: only reads every byte of the same files
-#          and counts the blanks.
+#   own     tests from tools/gen_triangle at their widest coordinates, every
+#           kind of point set; in each test almost all points lie outside
+#           the corners' box, or almost all inside;
+#   spread  tests from bench/spread_task.cpp: a large triangle with no point
+#           inside, the points uniform over a square about 1.5 times its
+#           box, in random order, so that about 29 % of them fall inside the
+#           corners' box and no test of a point decides in advance.
 #
-# Each round runs the three once, in an order that turns from round to
+# The checker is timed against three floor programs, in the same rounds:
+#
+#   floor   bench/floor.cpp: reads each file whole, parses it with
+#           std::from_chars and makes the same orientation tests, with none
+#           of the reading rules, the framework or the grade file;
+#   bytes   bench/bytes_floor.cpp: only reads every byte of the same files
+#           and counts the blanks, one byte at a time;
+#   vbytes  the same count sixteen bytes at a time (SSE2): shown beside the
+#           scalar one, which stays the reference for the targets.
+#
+# Each round runs the programs once, in an order that turns from round to
 # round, with the whole benchmark pinned to one processor core; a round
-# gives one pair of ratios (checker / floor, checker / bytes), and the
+# gives one set of ratios (checker / floor, checker / bytes, ...), and the
 # medians over the rounds are reported, with the median times and the peak
-# memory of one run of each.
+# memory of one run of each, and the spread of the ratios (the quartiles)
+# so that a noisy machine shows.
 #
 #   bench/whole_run.sh [ROUNDS]        (default 21 rounds, after one warm-up)
 #
 # Environment:
 #   KV_BENCH_BUILD    build directory (default build-bench/)
 #   KV_BENCH_CPU      the core to pin to (default the last one)
+#   KV_BENCH_KINDS    the kinds of data, space-separated (default "own spread")
 #   KV_BENCH_WINDOWS  1: also the 32-bit Windows checker under Wine
 #                     (needs g++-mingw-w64-i686, wine and wine32:i386):
 #                     its run of the same task, Wine's start-up taken out,
@@ -28,10 +41,10 @@
 #                     byte for byte. The Windows build goes to
 #                     KV_BENCH_WIN_BUILD (default build-bench-win/).
 #
-# Targets: the checker at most 0.5 x the from_chars floor and at most
-# 1.8 x the byte-reading floor, peak memory under 8 MB; the Windows run at
-# most 2 x the native one. The script reports the figures against them; it
-# fails only when a run does not judge as expected.
+# Targets, on each kind of data: the checker at most 0.35 x the from_chars
+# floor and at most 1.5 x the byte-reading floor, peak memory at most 5 MB;
+# the Windows run at most 2 x the native one. The script reports the figures
+# against them; it fails only when a run does not judge as expected.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,6 +54,7 @@ build=$(realpath -m "$build")
 rounds=${1:-21}
 cpu=${KV_BENCH_CPU:-$(($(nproc) - 1))}
 windows=${KV_BENCH_WINDOWS:-0}
+kinds=${KV_BENCH_KINDS:-own spread}
 task=HAROM
 
 echo "Building the checker and the tools in $build ..."
@@ -50,8 +64,10 @@ cmake --build "$build" -j4 --target triangle_checker gen_triangle solve_triangle
 # project's optimisation so that no benchmark library is needed.
 floor=$build/bench_floor_check
 bytes=$build/bench_bytes_floor
+spread=$build/bench_spread_task
 g++ -std=c++20 -O2 -g -Wall -Wextra -o "$floor" "$root/bench/floor.cpp"
 g++ -std=c++20 -O2 -g -Wall -Wextra -o "$bytes" "$root/bench/bytes_floor.cpp"
+g++ -std=c++20 -O2 -g -Wall -Wextra -o "$spread" "$root/bench/spread_task.cpp"
 
 if [ "$windows" = 1 ]; then
   winbuild=$(realpath -m "${KV_BENCH_WIN_BUILD:-$root/build-bench-win}")
@@ -67,9 +83,21 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-judge=$work/judge
-cwd=$work/contestant
-mkdir -p "$cwd"
+if [ "$windows" = 1 ]; then
+  export WINEDEBUG=-all
+  WINEPREFIX=$work/wine
+  export WINEPREFIX
+  echo "Preparing a Wine prefix ..."
+  wineboot --init >/dev/null 2>&1
+  wineserver -w
+  # One server for all runs, so that no run pays for starting it.
+  wineserver -p
+  # Wine's start-up is timed on a contestant directory without a program
+  # file, where the checker reads the catalogue, writes the grade file and
+  # ends at once.
+  wstart=$work/start-win
+  mkdir -p "$wstart"
+fi
 
 # Seeds whose tests use the widest coordinates, so that the task reaches its
 # largest size; kinds mixed so that the scan sees every kind of point set.
@@ -82,65 +110,6 @@ plan=$work/plan.txt
   for s in 306 328; do echo "$s 100000 duplicates"; done
   for s in 301 302 303 304 305 306; do echo "$s 100000 extreme"; done
 } >"$plan"
-echo "Generating the maximal task ..."
-KV_TOOLS_DIR=$build/tools "$root/tools/make_contest.sh" judge "$judge" --plan "$plan" 2>/dev/null
-ln -s "$build/checker/triangle_checker" "$judge/$task.exe"
-
-# The contestant's directory: a program file, every answer correct, and
-# time files of 0 ticks with status 0.
-: >"$cwd/$task.exe"
-ids=123456789abcdefghijk
-for k in $(seq 0 19); do
-  id=${ids:$k:1}
-  cp "$judge/$task.ki$id" "$cwd/$task.ki$id"
-  printf '\0\0\0\0\0\0\0\0' >"$cwd/$task.st$id"
-done
-input_mb=$(cat "$judge"/$task.be* | wc -c | awk '{ printf "%.1f", $1 / 1e6 }')
-
-# One run of each, to see that all of them judge all 20 answers correct.
-(cd "$cwd" && "$judge/$task.exe" >/dev/null)
-helyes=$(grep -c 'HELYES' "$cwd/$task.grd" || true)
-floor_says=$("$floor" "$judge" "$task" "$cwd")
-bytes_says=$("$bytes" "$judge" "$task" "$cwd")
-if [ "$helyes" != 20 ] || [ "$floor_says" != "20 of 20 correct" ] ||
-   [ "${bytes_says%%,*}" != "20 tests" ]; then
-  echo "The runs did not judge every answer correct (checker: $helyes HELYES," \
-    "floor: $floor_says, bytes: $bytes_says)" >&2
-  exit 1
-fi
-
-peak_kb() { /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -n 1; }
-checker_kb=$(cd "$cwd" && peak_kb "$judge/$task.exe")
-floor_kb=$(peak_kb "$floor" "$judge" "$task" "$cwd")
-bytes_kb=$(peak_kb "$bytes" "$judge" "$task" "$cwd")
-
-if [ "$windows" = 1 ]; then
-  # The Windows checker judges copies of the same directories. Its start-up
-  # is timed on a contestant directory without a program file, where the
-  # checker reads the catalogue, writes the grade file and ends at once.
-  wjudge=$work/judge-win
-  wcwd=$work/contestant-win
-  wstart=$work/start-win
-  cp -r "$judge" "$wjudge"
-  rm "$wjudge/$task.exe"
-  cp "$winbuild/checker/triangle_checker.exe" "$wjudge/$task.exe"
-  cp -r "$cwd" "$wcwd"
-  rm -f "$wcwd/$task.grd"
-  mkdir -p "$wstart"
-  export WINEDEBUG=-all
-  WINEPREFIX=$work/wine
-  export WINEPREFIX
-  echo "Preparing a Wine prefix ..."
-  wineboot --init >/dev/null 2>&1
-  wineserver -w
-  # One server for all runs, so that no run pays for starting it.
-  wineserver -p
-  (cd "$wcwd" && wine "$wjudge/$task.exe" >/dev/null)
-  if ! cmp -s "$cwd/$task.grd" "$wcwd/$task.grd"; then
-    echo "The Windows checker's grade file differs from the native one" >&2
-    exit 1
-  fi
-fi
 
 # Wall time of one run in microseconds, from the shell's own clock (no
 # process is started to read it).
@@ -148,11 +117,6 @@ micros() {
   local t=${EPOCHREALTIME/[.,]/}
   echo "${t#0}"
 }
-run_checker() { (cd "$cwd" && "$judge/$task.exe" >/dev/null); }
-run_floor() { "$floor" "$judge" "$task" "$cwd" >/dev/null; }
-run_bytes() { "$bytes" "$judge" "$task" "$cwd" >/dev/null; }
-run_win() { (cd "$wcwd" && wine "$wjudge/$task.exe" >/dev/null); }
-run_winstart() { (cd "$wstart" && wine "$wjudge/$task.exe" >/dev/null); }
 timed() {
   local t0 t1
   t0=$(micros)
@@ -161,51 +125,144 @@ timed() {
   echo $((t1 - t0))
 }
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# The lower and upper quartiles of the values, "q1..q3".
+quartiles() {
+  printf '%s\n' "$@" | sort -g |
+    awk '{ v[NR] = $1 } END { printf "%.2f..%.2f", v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
+}
+peak_kb() { /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -n 1; }
 
 # Everything from here on runs on the one core; the programs inherit it.
 taskset -pc "$cpu" $$ >/dev/null
-programs=(checker floor bytes)
-if [ "$windows" = 1 ]; then programs+=(win winstart); fi
-count=${#programs[@]}
-declare -A times
-for p in "${programs[@]}"; do times[$p]=; done
-ratio_floor=()
-ratio_bytes=()
-ratio_win=()
-echo "Timing $rounds rounds on core $cpu ..."
-for ((r = 0; r <= rounds; r++)); do
-  declare -A t=()
-  for ((i = 0; i < count; i++)); do
-    p=${programs[$(((i + r) % count))]}
-    t[$p]=$(timed "run_$p")
-  done
-  # Round 0 warms the caches and is not counted.
-  [ "$r" -eq 0 ] && continue
-  for p in "${programs[@]}"; do times[$p]+=" ${t[$p]}"; done
-  ratio_floor+=("$(awk -v a="${t[checker]}" -v b="${t[floor]}" 'BEGIN { print a / b }')")
-  ratio_bytes+=("$(awk -v a="${t[checker]}" -v b="${t[bytes]}" 'BEGIN { print a / b }')")
-  if [ "$windows" = 1 ]; then
-    ratio_win+=("$(awk -v w="${t[win]}" -v s="${t[winstart]}" -v c="${t[checker]}" \
-      'BEGIN { print (w - s) / c }')")
-  fi
-done
 
-ms() { awk -v u="$(median $1)" 'BEGIN { printf "%7.1f", u / 1000 }'; }
-mb() { awk -v k="$1" 'BEGIN { printf "%6.2f", k / 1024 }'; }
-echo
-echo "Whole run: $task, 20 tests x 100000 points, $input_mb MB of test input;" \
-  "medians of $rounds rounds on core $cpu"
-echo "checker  $(ms "${times[checker]}") ms   peak $(mb "$checker_kb") MB"
-echo "floor    $(ms "${times[floor]}") ms   peak $(mb "$floor_kb") MB   (from_chars)"
-echo "bytes    $(ms "${times[bytes]}") ms   peak $(mb "$bytes_kb") MB   (reads every byte)"
-awk -v f="$(median "${ratio_floor[@]}")" -v b="$(median "${ratio_bytes[@]}")" -v k="$checker_kb" 'BEGIN {
-  printf "ratio    %.2f x the from_chars floor (target at most 0.5)\n", f
-  printf "ratio    %.2f x the byte-reading floor (target at most 1.8)\n", b
-  printf "memory   %.2f MB peak (target under 8)\n", k / 1024
-}'
-if [ "$windows" = 1 ]; then
-  echo "windows  $(ms "${times[win]}") ms under Wine, of which start-up $(ms "${times[winstart]}") ms"
-  awk -v w="$(median "${ratio_win[@]}")" 'BEGIN {
-    printf "ratio    %.2f x the native run, start-up taken out (target at most 2); grade files identical\n", w
+# Lays out the judge and contestant directories of one kind of data and
+# times it.
+bench_kind() {
+  local kind=$1
+  judge=$work/$kind/judge
+  cwd=$work/$kind/contestant
+  mkdir -p "$cwd"
+  echo "Generating the maximal task ($kind) ..."
+  if [ "$kind" = own ]; then
+    KV_TOOLS_DIR=$build/tools "$root/tools/make_contest.sh" judge "$judge" --plan "$plan" 2>/dev/null
+  else
+    # The catalogue of a small contest, its tests then written over.
+    local small=$work/$kind/plan.txt k
+    for k in $(seq 1 20); do echo "$k 3 random"; done >"$small"
+    KV_TOOLS_DIR=$build/tools "$root/tools/make_contest.sh" judge "$judge" --plan "$small" 2>/dev/null
+    "$spread" "$judge" "$task" 23
+  fi
+  ln -s "$build/checker/triangle_checker" "$judge/$task.exe"
+
+  # The contestant's directory: a program file, every answer correct, and
+  # time files of 0 ticks with status 0.
+  : >"$cwd/$task.exe"
+  local ids=123456789abcdefghijk id
+  for k in $(seq 0 19); do
+    id=${ids:$k:1}
+    cp "$judge/$task.ki$id" "$cwd/$task.ki$id"
+    printf '\0\0\0\0\0\0\0\0' >"$cwd/$task.st$id"
+  done
+  local input_mb
+  input_mb=$(cat "$judge"/$task.be* | wc -c | awk '{ printf "%.1f", $1 / 1e6 }')
+
+  # One run of each, to see that all of them judge all 20 answers correct.
+  (cd "$cwd" && "$judge/$task.exe" >/dev/null)
+  local helyes floor_says bytes_says vbytes_says
+  helyes=$(grep -c 'HELYES' "$cwd/$task.grd" || true)
+  floor_says=$("$floor" "$judge" "$task" "$cwd")
+  bytes_says=$("$bytes" "$judge" "$task" "$cwd")
+  vbytes_says=$("$bytes" --vector "$judge" "$task" "$cwd")
+  if [ "$helyes" != 20 ] || [ "$floor_says" != "20 of 20 correct" ] ||
+     [ "${bytes_says%%,*}" != "20 tests" ] || [ "$vbytes_says" != "$bytes_says" ]; then
+    echo "The runs did not judge every answer correct ($kind; checker: $helyes HELYES," \
+      "floor: $floor_says, bytes: $bytes_says, vector bytes: $vbytes_says)" >&2
+    exit 1
+  fi
+
+  local checker_kb floor_kb bytes_kb
+  checker_kb=$(cd "$cwd" && peak_kb "$judge/$task.exe")
+  floor_kb=$(peak_kb "$floor" "$judge" "$task" "$cwd")
+  bytes_kb=$(peak_kb "$bytes" "$judge" "$task" "$cwd")
+
+  if [ "$windows" = 1 ]; then
+    # The Windows checker judges copies of the same directories.
+    wjudge=$work/$kind/judge-win
+    wcwd=$work/$kind/contestant-win
+    cp -r "$judge" "$wjudge"
+    rm "$wjudge/$task.exe"
+    cp "$winbuild/checker/triangle_checker.exe" "$wjudge/$task.exe"
+    cp -r "$cwd" "$wcwd"
+    rm -f "$wcwd/$task.grd"
+    (cd "$wcwd" && wine "$wjudge/$task.exe" >/dev/null)
+    if ! cmp -s "$cwd/$task.grd" "$wcwd/$task.grd"; then
+      echo "The Windows checker's grade file differs from the native one ($kind)" >&2
+      exit 1
+    fi
+  fi
+
+  local programs=(checker floor bytes vbytes)
+  if [ "$windows" = 1 ]; then programs+=(win winstart); fi
+  local count=${#programs[@]} r i p
+  local -A times=()
+  for p in "${programs[@]}"; do times[$p]=; done
+  local ratio_floor=() ratio_bytes=() ratio_vbytes=() ratio_win=()
+  echo "Timing $rounds rounds on core $cpu ($kind) ..."
+  for ((r = 0; r <= rounds; r++)); do
+    local -A t=()
+    for ((i = 0; i < count; i++)); do
+      p=${programs[$(((i + r) % count))]}
+      t[$p]=$(timed "run_$p")
+    done
+    # Round 0 warms the caches and is not counted.
+    [ "$r" -eq 0 ] && continue
+    for p in "${programs[@]}"; do times[$p]+=" ${t[$p]}"; done
+    ratio_floor+=("$(awk -v a="${t[checker]}" -v b="${t[floor]}" 'BEGIN { print a / b }')")
+    ratio_bytes+=("$(awk -v a="${t[checker]}" -v b="${t[bytes]}" 'BEGIN { print a / b }')")
+    ratio_vbytes+=("$(awk -v a="${t[checker]}" -v b="${t[vbytes]}" 'BEGIN { print a / b }')")
+    if [ "$windows" = 1 ]; then
+      ratio_win+=("$(awk -v w="${t[win]}" -v s="${t[winstart]}" -v c="${t[checker]}" \
+        'BEGIN { print (w - s) / c }')")
+    fi
+  done
+
+  ms() { awk -v u="$(median $1)" 'BEGIN { printf "%7.1f", u / 1000 }'; }
+  mb() { awk -v k="$1" 'BEGIN { printf "%6.2f", k / 1024 }'; }
+  echo
+  echo "Whole run ($kind): $task, 20 tests x 100000 points, $input_mb MB of test input;" \
+    "medians of $rounds rounds on core $cpu"
+  echo "checker  $(ms "${times[checker]}") ms   peak $(mb "$checker_kb") MB"
+  echo "floor    $(ms "${times[floor]}") ms   peak $(mb "$floor_kb") MB   (from_chars)"
+  echo "bytes    $(ms "${times[bytes]}") ms   peak $(mb "$bytes_kb") MB   (reads every byte)"
+  echo "vbytes   $(ms "${times[vbytes]}") ms                 (the same, 16 bytes at a time)"
+  awk -v f="$(median "${ratio_floor[@]}")" -v b="$(median "${ratio_bytes[@]}")" \
+      -v v="$(median "${ratio_vbytes[@]}")" -v k="$checker_kb" \
+      -v fq="$(quartiles "${ratio_floor[@]}")" -v bq="$(quartiles "${ratio_bytes[@]}")" \
+      -v vq="$(quartiles "${ratio_vbytes[@]}")" 'BEGIN {
+    printf "ratio    %.2f x the from_chars floor (quartiles %s; target at most 0.35)\n", f, fq
+    printf "ratio    %.2f x the byte-reading floor (quartiles %s; target at most 1.5)\n", b, bq
+    printf "ratio    %.2f x the vector byte-reading floor (quartiles %s; no target)\n", v, vq
+    printf "memory   %.2f MB peak (target at most 5)\n", k / 1024
   }'
-fi
+  if [ "$windows" = 1 ]; then
+    echo "windows  $(ms "${times[win]}") ms under Wine, of which start-up $(ms "${times[winstart]}") ms"
+    awk -v w="$(median "${ratio_win[@]}")" -v wq="$(quartiles "${ratio_win[@]}")" 'BEGIN {
+      printf "ratio    %.2f x the native run, start-up taken out (quartiles %s; target at most 2); grade files identical\n", w, wq
+    }'
+  fi
+  echo
+}
+
+run_checker() { (cd "$cwd" && "$judge/$task.exe" >/dev/null); }
+run_floor() { "$floor" "$judge" "$task" "$cwd" >/dev/null; }
+run_bytes() { "$bytes" "$judge" "$task" "$cwd" >/dev/null; }
+run_vbytes() { "$bytes" --vector "$judge" "$task" "$cwd" >/dev/null; }
+run_win() { (cd "$wcwd" && wine "$wjudge/$task.exe" >/dev/null); }
+run_winstart() { (cd "$wstart" && wine "$wjudge/$task.exe" >/dev/null); }
+
+for kind in $kinds; do
+  case $kind in
+    own | spread) bench_kind "$kind" ;;
+    *) echo "Unknown kind of data: $kind (own, spread)" >&2; exit 2 ;;
+  esac
+done

@@ -8,9 +8,25 @@
 
 namespace {
 
-// The points of the test being judged, P[1..n]; element 0 is unused. Filled
+// The points of the test being judged, point i = 1..n at Coords[2i] (x)
+// and Coords[2i + 1] (y), as read: 32-bit values, kept at 8 bytes a point
+// so that the scan and the reading go over a third of the memory (and a
+// run of one test touches a third of the pages). Point 0 is unused. Filled
 // afresh for every test, never copied.
+int32_t Coords[2 * kPontHalmazMeret];
+
+// The same points as a point set, P[1..Widened], made only when the
+// witness asks for them (TestPoints): a correct answer never touches it.
 PontHalmaz P;
+int32_t Widened = 0;
+
+Pont PointAt(int32_t index) {
+  Pont p;
+  p.x = Coords[2 * index];
+  p.y = Coords[2 * index + 1];
+  p.Sorszam = index;
+  return p;
+}
 
 // Verdict texts, Windows-1250.
 const char kCorrect[] = "HELYES";
@@ -49,8 +65,20 @@ Pont MakePont(int32_t x, int32_t y, int32_t number) {
   return p;
 }
 
-// Reads the points P[1..n] of the test input, each line x and y and the
-// line skip, in checked mode, and widens `box` to hold them; `read` is kept
+// The box of points read, in 32 bits while it is widened point by point.
+struct KisDoboz {
+  int32_t MinX, MaxX, MinY, MaxY;
+};
+
+[[gnu::always_inline]] inline void KisDobozBovit(KisDoboz& d, int32_t x, int32_t y) {
+  d.MinX = x < d.MinX ? x : d.MinX;
+  d.MaxX = x > d.MaxX ? x : d.MaxX;
+  d.MinY = y < d.MinY ? y : d.MinY;
+  d.MaxY = y > d.MaxY ? y : d.MaxY;
+}
+
+// Reads the points 1..n of the test input into Coords, each line x and y and the
+// line skip, in checked mode, and sets `box` to the box of them; `read` is kept
 // at the number of points stored, so that a fatal error while reading names
 // the point it stopped at. The lines of the common form come from the
 // reader in batches, each exactly as the three operations would read it;
@@ -60,18 +88,12 @@ Pont MakePont(int32_t x, int32_t y, int32_t number) {
 // CheckTest as the caller of the failing check, as it did when this loop
 // was written out there.
 [[gnu::always_inline]] inline void ReadPoints(int32_t n, Doboz& box, int32_t& read) {
-  const int32_t kBatch = 64;
-  int32_t xs[kBatch];
-  int32_t ys[kBatch];
+  const int32_t kBatch = 512;
+  KisDoboz held = {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};  // kept in registers
   for (int32_t i = 1; i <= n;) {
     const int32_t wanted = n - i + 1 < kBatch ? n - i + 1 : kBatch;
-    const int32_t lines = ReadIntegerPairLines(InputFile, xs, ys, wanted);
-    Doboz held = box;  // kept in registers through the batch
-    for (int32_t k = 0; k < lines; k++, i++) {
-      P[i] = MakePont(xs[k], ys[k], i);
-      DobozBovit(held, P[i]);
-    }
-    box = held;
+    const int32_t lines = ReadIntegerPairs(InputFile, &Coords[2 * i], wanted);
+    for (int32_t k = 0; k < lines; k++, i++) KisDobozBovit(held, Coords[2 * i], Coords[2 * i + 1]);
     read = i - 1;
     // Fewer than asked for: the next line is not for the batch as the
     // buffer stands, and is read one operation at a time.
@@ -79,12 +101,18 @@ Pont MakePont(int32_t x, int32_t y, int32_t number) {
       int32_t x = ReadInputValue();
       int32_t y = ReadInputValue();
       SkipInputLine();
-      P[i] = MakePont(x, y, i);
-      DobozBovit(box, P[i]);
+      Coords[2 * i] = x;
+      Coords[2 * i + 1] = y;
+      KisDobozBovit(held, x, y);
       read = i;
       i++;
     }
   }
+  // n >= 1 here: the box holds a point.
+  box.MinX = held.MinX;
+  box.MaxX = held.MaxX;
+  box.MinY = held.MinY;
+  box.MaxY = held.MaxY;
 }
 
 // Irany(p1, p2, p) for a point p of the set, which lies in the box that
@@ -97,11 +125,11 @@ Pont MakePont(int32_t x, int32_t y, int32_t number) {
 }
 
 // The test's first line and its points, in checked mode, into the witness,
-// P[1..n] and `box` (empty before; the box of all points after, for the
+// Coords and `box` (empty before; the box of all points after, for the
 // scan's orientation tests). False, with the test-data verdict and before any point is read,
 // when the first line makes the test unusable. The test data is trusted by
 // the task's rules, but a count beyond the point set, or a corner that is
-// not one of the points, would have the check read outside P or judge on
+// not one of the points, would have the check read outside Coords or judge on
 // points the test never gave; so would a = b: the triangle would be
 // degenerate, and every answer would be judged wrong for the test's fault.
 [[gnu::always_inline]] inline bool ReadTest(TriangleWitness& w, Doboz& box) {
@@ -182,9 +210,9 @@ template <typename Orient>
   int32_t a = w.A, b = w.B;
   const int32_t c = w.C, n = w.N;
   const Pont q = w.Q;
-  Pont A = P[a];
-  Pont B = P[b];
-  const Pont C = P[c];
+  Pont A = PointAt(a);
+  Pont B = PointAt(b);
+  const Pont C = PointAt(c);
   // The corners' turn, tested once in the test's own order: the witness
   // takes collinearity from here, since the same test with a and b
   // exchanged may overflow where this one did not.
@@ -224,9 +252,19 @@ template <typename Orient>
   int32_t e = 1;
   for (int32_t range = 0; range <= 3; range++) {
     const int32_t last = range < 3 ? corners[range] - 1 : n;
+    if (abc.Gyors && e <= last) {
+      // No test can overflow: the points are taken in blocks, with no
+      // decision per point, up to the first one inside.
+      e += HaromszogbenElso(abc, &Coords[2 * e], last - e + 1);
+      if (e <= last) {
+        Verdict(kPointInside);
+        WitnessPointInside(A, B, C, PointAt(e), e, q);
+        return;
+      }
+    }
     for (; e <= last; e++) {
-      const Pont& p = P[e];
-      if (abc.Gyors ? HaromszogbenGyors(abc, p) : WithinSides(A, B, C, p, 0, prepared)) {
+      const Pont p = PointAt(e);
+      if (WithinSides(A, B, C, p, 0, prepared)) {
         Verdict(kPointInside);
         WitnessPointInside(A, B, C, p, e, q);
         return;
@@ -242,13 +280,19 @@ template <typename Orient>
 
 }  // namespace
 
-const PontHalmaz& TestPoints() { return P; }
+const PontHalmaz& TestPoints() {
+  const int32_t read = LastWitness().PointsRead;
+  for (int32_t i = Widened + 1; i <= read; i++) P[i] = PointAt(i);
+  if (read > Widened) Widened = read;
+  return P;
+}
 
 // The check in its three steps: reading the test, reading the answer,
 // judging. Each step is inlined here, so that a fatal report names
 // CheckTest as the caller of a failing read or orientation test.
 void CheckTest() {
   TriangleWitness& w = StartWitness();
+  Widened = 0;
   Doboz box = UresDoboz();
   if (!ReadTest(w, box)) return;
   if (!ReadAnswer(w)) return;

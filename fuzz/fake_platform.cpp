@@ -222,6 +222,22 @@ uint32_t PlatformHeld(PlatformHandle handle, const uint8_t** bytes, uint32_t* be
   return static_cast<uint32_t>(n);
 }
 
+// Held bytes are those of one read: passing over some and copying the
+// rest is that read.
+bool PlatformReadPast(PlatformHandle handle, uint32_t skip, void* buffer, uint32_t count) {
+  const uint8_t* bytes = nullptr;
+  uint32_t before = 0;
+  const uint32_t held = PlatformHeld(handle, &bytes, &before);
+  if (count == 0 || count > kPlatformHeldReadLimit || held < count || held - count < skip)
+    return false;
+  uint8_t scratch[kPlatformHeldReadLimit];
+  uint32_t got = 0, code = 0;
+  if (!PlatformRead(handle, scratch, skip + count, &got, &code) || got != skip + count)
+    return false;
+  memcpy(buffer, scratch + skip, count);
+  return true;
+}
+
 bool PlatformWrite(PlatformHandle handle, const void* buffer, uint32_t count,
                    uint32_t* written, uint32_t* code) {
   const char* bytes = static_cast<const char*>(buffer);

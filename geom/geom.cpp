@@ -1,5 +1,9 @@
 #include "geom/geom.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cmath>
 
 #include "textio/checked.h"
@@ -182,6 +186,163 @@ HaromszogGyors HaromszogElokeszit(const IranyEgyenes& e1, const IranyEgyenes& e2
     h.Korlat[i] = std::ldexp(largestL + largestR, -51);
   }
   return h;
+}
+
+namespace {
+
+// Points looked at together before the one decision of a block: enough
+// that the decision is rare and its cost spread, few enough that the block
+// looked at again after a point inside is short.
+const int32_t kBlokk = 32;
+
+// 1 when p may lie in the closed triangle of h, with no decision: where
+// `exact`, the signs of the three exact products; else the corners' box
+// and the first look, which let every point inside through.
+// The point of coordinates xy[0], xy[1].
+Pont PontOf(const int32_t* xy) {
+  Pont p;
+  p.x = xy[0];
+  p.y = xy[1];
+  p.Sorszam = 0;
+  return p;
+}
+
+template <bool exact>
+[[gnu::always_inline]] inline uint32_t Talan(const HaromszogGyors& h, const int32_t* xy) {
+  if (exact) {
+    const Pont p = PontOf(xy);
+    const int64_t all = IranySzorzatGyors(h.Oldal[0], p) | IranySzorzatGyors(h.Oldal[1], p) |
+                        IranySzorzatGyors(h.Oldal[2], p);
+    return static_cast<uint32_t>(~static_cast<uint64_t>(all) >> 63);
+  }
+  uint32_t maybe = 1;
+  if (h.Keretben)
+    maybe = static_cast<uint32_t>((xy[0] >= h.Keret.MinX) & (xy[0] <= h.Keret.MaxX) &
+                                  (xy[1] >= h.Keret.MinY) & (xy[1] <= h.Keret.MaxY));
+  const double x = xy[0];
+  const double y = xy[1];
+  for (int i = 0; i < 3; i++) {
+    const double cross = h.Dx[i] * (y - h.Y0[i]) - h.Dy[i] * (x - h.X0[i]);
+    maybe &= static_cast<uint32_t>(cross >= -h.Korlat[i]);
+  }
+  return maybe;
+}
+
+
+// The corners' box in 32 bits, for a look at a block's points against it.
+struct KisKeret {
+  bool Van;  // the box applies: h.Keretben, and it lies in 32 bits
+  int32_t MinX, MaxX, MinY, MaxY;
+};
+
+KisKeret KisKeretbol(const HaromszogGyors& h) {
+  KisKeret k{false, 0, 0, 0, 0};
+  if (!h.Keretben || !In32Bits(h.Keret.MinX) || !In32Bits(h.Keret.MaxX) ||
+      !In32Bits(h.Keret.MinY) || !In32Bits(h.Keret.MaxY))
+    return k;
+  k.Van = true;
+  k.MinX = static_cast<int32_t>(h.Keret.MinX);
+  k.MaxX = static_cast<int32_t>(h.Keret.MaxX);
+  k.MinY = static_cast<int32_t>(h.Keret.MinY);
+  k.MaxY = static_cast<int32_t>(h.Keret.MaxY);
+  return k;
+}
+
+// Whether one of the points of xy[0..2 count - 1] lies in the box: the comparisons of all of
+// them gathered, with no decision per point; four points at a time where
+// the processor has the 16-byte integer operations.
+[[gnu::always_inline]] inline bool ValamelyikBenne(const KisKeret& k, const int32_t* xy,
+                                                   int32_t count) {
+  uint32_t any = 0;
+  int32_t j = 0;
+#if defined(__SSE2__)
+  const __m128i low = _mm_set_epi32(k.MinY, k.MinX, k.MinY, k.MinX);
+  const __m128i high = _mm_set_epi32(k.MaxY, k.MaxX, k.MaxY, k.MaxX);
+  __m128i inside = _mm_setzero_si128();
+  for (; j + 4 <= count; j += 4) {
+    for (int half = 0; half < 2; half++) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(xy + 2 * j + 4 * half));
+      // All ones in a coordinate's lane where it lies outside its range;
+      // then in both lanes of a point where either does.
+      const __m128i out = _mm_or_si128(_mm_cmpgt_epi32(low, v), _mm_cmpgt_epi32(v, high));
+      const __m128i point = _mm_or_si128(out, _mm_shuffle_epi32(out, 0xB1));
+      inside = _mm_or_si128(inside, _mm_andnot_si128(point, _mm_set1_epi32(-1)));
+    }
+  }
+  any = static_cast<uint32_t>(_mm_movemask_epi8(inside));
+#endif
+  for (; j < count; j++)
+    any |= static_cast<uint32_t>((xy[2 * j] >= k.MinX) & (xy[2 * j] <= k.MaxX) &
+                                 (xy[2 * j + 1] >= k.MinY) & (xy[2 * j + 1] <= k.MaxY));
+  return any != 0;
+}
+
+#if defined(__SSE2__)
+// Talan<false> for the points of xy[0..2 count - 1], count even, two at a
+// time in the two lanes of the vector doubles, the corners' box left to the
+// caller: nonzero when one of them may lie inside.
+[[gnu::always_inline]] inline uint32_t ParbanTalan(const HaromszogGyors& h, const int32_t* xy,
+                                                   int32_t count) {
+  __m128d maybe = _mm_setzero_pd();
+  for (int32_t j = 0; j < count; j += 2) {
+    // x0 y0 x1 y1 as x0 x1 y0 y1, then each pair into doubles: exact.
+    const __m128i v =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(xy + 2 * j)), 0xD8);
+    const __m128d x = _mm_cvtepi32_pd(v);
+    const __m128d y = _mm_cvtepi32_pd(_mm_unpackhi_epi64(v, v));
+    __m128d all = _mm_castsi128_pd(_mm_set1_epi32(-1));
+    for (int i = 0; i < 3; i++) {
+      const __m128d cross =
+          _mm_sub_pd(_mm_mul_pd(_mm_set1_pd(h.Dx[i]), _mm_sub_pd(y, _mm_set1_pd(h.Y0[i]))),
+                     _mm_mul_pd(_mm_set1_pd(h.Dy[i]), _mm_sub_pd(x, _mm_set1_pd(h.X0[i]))));
+      all = _mm_and_pd(all, _mm_cmpge_pd(cross, _mm_set1_pd(-h.Korlat[i])));
+    }
+    maybe = _mm_or_pd(maybe, all);
+  }
+  return static_cast<uint32_t>(_mm_movemask_pd(maybe));
+}
+#endif
+
+template <bool exact>
+int32_t ElsoBenne(const HaromszogGyors& h, const int32_t* xy, int32_t count) {
+  // A block that no point of holds in the corners' box is passed over after
+  // the cheaper look at the box alone: where most points lie outside it,
+  // most blocks are, and no product is formed.
+  const KisKeret keret = KisKeretbol(h);
+  int32_t k = 0;
+  while (k < count) {
+    const int32_t end = count - k < kBlokk ? count : k + kBlokk;
+    if (keret.Van && !ValamelyikBenne(keret, xy + 2 * k, end - k)) {
+      k = end;
+      continue;
+    }
+    uint32_t any = 0;
+    int32_t j = k;
+#if defined(__SSE2__)
+    // The first look two points at a time; the box, where it applies, was
+    // looked at for the block already.
+    if (!exact && (keret.Van || !h.Keretben)) {
+      const int32_t pairs = (end - k) & ~1;
+      any = ParbanTalan(h, xy + 2 * k, pairs);
+      j = k + pairs;
+    }
+#endif
+    for (; j < end; j++) any |= Talan<exact>(h, xy + 2 * j);
+    if (any != 0) {
+      for (int32_t j = k; j < end; j++)
+        if (HaromszogbenGyors(h, PontOf(xy + 2 * j))) return j;
+    }
+    k = end;
+  }
+  return count;
+}
+
+}  // namespace
+
+int32_t HaromszogbenElso(const HaromszogGyors& h, const int32_t* xy, int32_t count) {
+  // The first look stands in for the products only where it applies: h.Szuro
+  // is set only where the caller asked for it, on 32-bit processors.
+  return h.Szuro ? ElsoBenne<false>(h, xy, count) : ElsoBenne<true>(h, xy, count);
 }
 
 // --- Segment intersection ---------------------------------------------------

@@ -188,6 +188,20 @@ inline bool HaromszogbenGyors(const HaromszogGyors& h, const Pont& p3) {
           IranySzorzatGyors(h.Oldal[2], p3)) >= 0;
 }
 
+// The first k in 0..count-1 for which HaromszogbenGyors(h, p_k) holds, or
+// count when it holds for none, where p_k is the point of coordinates
+// xy[2k], xy[2k + 1] (32-bit values, 8 bytes a point, for arrays of many
+// points): the answer of those calls made one by one in order, stopping at
+// the first true one. For h.Gyors true and every p_k in h's box. The points are looked at in blocks with no decision per
+// point: the three exact products of each are formed (none can overflow
+// there) and their signs gathered, and only a block that holds a point
+// inside is looked at again one point at a time. On 32-bit processors,
+// where the products cost several multiplications, the gathered sign is
+// that of the first look (h.Szuro) with the corners' box, which no point
+// inside fails, and the exact test follows for the points that pass it.
+// O(count), no allocation.
+int32_t HaromszogbenElso(const HaromszogGyors& h, const int32_t* xy, int32_t count);
+
 // --- Segment intersection ---------------------------------------------------
 
 // The closed segments s1 and s2 share at least one point. All four

@@ -406,6 +406,33 @@ int32_t FillAhead(const TextFile& file, const uint8_t** bytes, int32_t* before) 
   return static_cast<int32_t>(held < wanted ? held : wanted);
 }
 
+int32_t FillsAhead(const TextFile& file, const uint8_t** bytes, int32_t* before) {
+  if (file.Mode != kReading || FillWanted(file) < static_cast<uint32_t>(kBufferSize)) return 0;
+  uint32_t returned = 0;
+  uint64_t held = PlatformHeld(file.Handle, bytes, &returned);
+  // Whole Fills only, within the bound: each of them then asks for
+  // kBufferSize bytes.
+  if (file.Bounded && file.Left < held) held = file.Left;
+  held -= held % static_cast<uint32_t>(kBufferSize);
+  if (held == 0) return 0;
+  const uint32_t data = static_cast<uint32_t>(file.DataEnd);
+  *before = static_cast<int32_t>(returned < data ? returned : data);
+  return static_cast<int32_t>(held);
+}
+
+bool FillsAtOnce(TextFile& file, int32_t count) {
+  if (count < 1 || FillWanted(file) < static_cast<uint32_t>(kBufferSize)) return false;
+  const uint32_t skip = static_cast<uint32_t>(count - 1) * static_cast<uint32_t>(kBufferSize);
+  const uint32_t bytes = skip + static_cast<uint32_t>(kBufferSize);
+  if (file.Bounded && file.Left < bytes) return false;
+  if (!PlatformReadPast(file.Handle, skip, file.Buffer, kBufferSize)) return false;
+  if (file.Bounded) file.Left -= bytes;
+  file.BufferStart += file.DataEnd + skip;
+  file.Position = 0;
+  file.DataEnd = kBufferSize;
+  return true;
+}
+
 void Fill(TextFile& file) {
   uint32_t got = 0;
   uint32_t code = 0;

@@ -136,6 +136,22 @@ void Fill(TextFile& file);
 // obtains nothing for certain (a bound used up).
 int32_t FillAhead(const TextFile& file, const uint8_t** bytes, int32_t* before);
 
+// The bytes of the next whole Fills of `file`, where the platform holds
+// them read ahead: sets *bytes and *before as FillAhead does and returns a
+// multiple of kBufferSize, the first kBufferSize of them the next Fill's.
+// Only the next Fill is sure to bring its part; each later one brings its
+// part exactly when FillAhead, asked right before it, shows kBufferSize
+// bytes at that part's place (held bytes stay in place and are read in
+// order, see PlatformHeld).
+// Returns 0 where not even the next Fill's kBufferSize bytes are held.
+int32_t FillsAhead(const TextFile& file, const uint8_t** bytes, int32_t* before);
+
+// Makes `count` (1 or more) Fills in one step, where FillsAhead showed
+// their bytes (no Fill made since) and the platform still holds them all:
+// everything stands as after those Fills, only the last one's bytes copied
+// into Buffer. False, with nothing changed, where it does not hold them.
+bool FillsAtOnce(TextFile& file, int32_t count);
+
 // The standard output: kWriting, with Flush set, open from start-up.
 TextFile& StdOutput();
 // The standard error, for diagnostics that stay out of the console lines:

@@ -177,9 +177,18 @@ bool PlatformRead(PlatformHandle handle, void* buffer, uint32_t count,
 // in memory are, in order, the last bytes that the reads of the handle
 // returned. Returns 0, with *bytes and *before unset, when none are held:
 // the next read goes to the system and may obtain anything or fail. The
-// bytes stay as they are until the next read or close of the handle.
+// bytes stay as they are, and in memory, until a read of the handle takes
+// the last of them or asks for more, or the handle is closed; the reads
+// that take them return them in order.
 const uint32_t kPlatformHeldReadLimit = 4096;
 uint32_t PlatformHeld(PlatformHandle handle, const uint8_t** bytes, uint32_t* before);
+
+// Where PlatformHeld shows at least skip + count bytes (count 1 to
+// kPlatformHeldReadLimit): passes over the first `skip` of them and copies
+// the next `count` into `buffer`, with nothing asked of the system; the
+// handle then stands as after reads that returned all of them. Returns
+// false, changing nothing, where fewer are held.
+bool PlatformReadPast(PlatformHandle handle, uint32_t skip, void* buffer, uint32_t count);
 
 // Writes `count` bytes from `buffer`. Returns true and stores the number
 // written in *written (fewer than count when the device took no more);

@@ -694,6 +694,16 @@ uint32_t PlatformHeld(PlatformHandle handle, const uint8_t** bytes, uint32_t* be
   return slot->End - slot->Start;
 }
 
+bool PlatformReadPast(PlatformHandle handle, uint32_t skip, void* buffer, uint32_t count) {
+  ReadAhead* slot = handle >= 0 ? FindReadAhead(static_cast<int>(handle)) : nullptr;
+  if (slot == nullptr || count == 0 || count > kPlatformHeldReadLimit ||
+      slot->End - slot->Start < count || slot->End - slot->Start - count < skip)
+    return false;
+  memcpy(buffer, slot->Block + slot->Start + skip, count);
+  slot->Start += skip + count;
+  return true;
+}
+
 bool PlatformWrite(PlatformHandle handle, const void* buffer, uint32_t count,
                    uint32_t* written, uint32_t* code) {
   *written = 0;

@@ -793,6 +793,7 @@ struct NextFill {
 // past them. `stopped` is set when a line is not of the form or runs on
 // beyond the data. The window is taken from the record as a whole, so that
 // it may reach back before the buffer into the record's own bytes.
+template <int Step>
 [[gnu::always_inline]] inline int32_t PairLinesInPlace(TextFile& file, int32_t* first,
                                                        int32_t* second, int32_t count,
                                                        bool& stopped) {
@@ -802,7 +803,8 @@ struct NextFill {
   const uint8_t* const buffer =
       reinterpret_cast<const uint8_t*>(&file) + offsetof(TextFile, Buffer);
   while (done < count && position + kPairWindow <= kBufferSize) {
-    const int length = PairLineAt(buffer + position, end - position, first[done], second[done]);
+    const int length =
+        PairLineAt(buffer + position, end - position, first[done * Step], second[done * Step]);
     if (length == 0) {
       stopped = true;
       break;
@@ -825,6 +827,7 @@ struct NextFill {
 //
 // Returns -1 where the block does not hold them so; else the lines read
 // (`stopped` set as for PairLinesInPlace).
+template <int Step>
 int32_t PairLinesInBlock(TextFile& file, const NextFill& fill, int32_t* first, int32_t* second,
                          int32_t count, bool& stopped) {
   const uint8_t* const ahead = fill.Bytes;
@@ -837,7 +840,7 @@ int32_t PairLinesInBlock(TextFile& file, const NextFill& fill, int32_t* first, i
   int32_t at = -tail;  // the line's start, from the end of the buffer's data
   int32_t done = 0;
   while (done < count) {
-    const int length = PairLineAt(ahead + at, next - at, first[done], second[done]);
+    const int length = PairLineAt(ahead + at, next - at, first[done * Step], second[done * Step]);
     if (length == 0) {
       stopped = true;
       break;
@@ -854,6 +857,87 @@ int32_t PairLinesInBlock(TextFile& file, const NextFill& fill, int32_t* first, i
   return done;
 }
 
+// Most Fills one call of PairLinesInRun reads on across: bounds its
+// bookkeeping, a line per boundary.
+const int32_t kRunFills = 64;
+
+// The lines from Position on read straight from the platform's read-ahead
+// block, across as many buffer ends as it holds whole Fills for
+// (FillsAhead), with no stop at each: one run of memory, the buffer's last
+// bytes and the next Fills' bytes, in which every line is read like any
+// other. Only then are the Fills made that the three operations would have
+// made: one for each buffer end that a line read runs past (a line that
+// ends at a buffer's last byte needs none). Before every Fill but the first
+// (which FillsAhead answers for) FillAhead must show a whole buffer's
+// bytes at the place the lines were read from; where it does not, the
+// lines that run past that buffer end are given back, unread, and Position
+// is left behind the last line that ends before it.
+//
+// Returns -1 where the block does not hold the next Fill whole; else the
+// lines read (`stopped` set as for PairLinesInPlace).
+template <int Step>
+int32_t PairLinesInRun(TextFile& file, int32_t* first, int32_t* second, int32_t count,
+                       bool& stopped) {
+  const uint8_t* ahead = nullptr;
+  int32_t before = 0;
+  int32_t run = FillsAhead(file, &ahead, &before);
+  const int32_t tail = file.DataEnd - file.Position;
+  if (run == 0 || before < tail + 16) return -1;
+  if (run > kRunFills * kBufferSize) run = kRunFills * kBufferSize;
+  // For each buffer end k (k = 0 that of the present buffer, k = j that of
+  // the j-th Fill's): the lines that end at or before it and where the last
+  // of them ends, offsets from the start of the next Fill's bytes.
+  int32_t linesBefore[kRunFills + 1];
+  int32_t endBefore[kRunFills + 1];
+  int32_t passed = 0;  // the buffer ends that the lines read run past
+  int32_t at = -tail;
+  int32_t done = 0;
+  while (done < count && at + kPairWindow <= run) {
+    const int length = PairLineAt(ahead + at, run - at, first[done * Step], second[done * Step]);
+    if (length == 0) {
+      stopped = true;
+      break;
+    }
+    // A line is shorter than a buffer: it runs past one end at most.
+    if (at + length > passed * kBufferSize) {
+      linesBefore[passed] = done;
+      endBefore[passed] = at;
+      passed++;
+    }
+    at += length;
+    done++;
+  }
+  if (passed == 0) {
+    file.Position = file.DataEnd + at;
+    return done;
+  }
+  // All of them in one step where the platform still holds them, only the
+  // last one's bytes copied; else one by one.
+  if (passed > 1 && FillsAtOnce(file, passed)) {
+    file.Position = at - (passed - 1) * kBufferSize;
+    return done;
+  }
+  for (int32_t k = 0; k < passed; k++) {
+    if (k > 0) {
+      const uint8_t* next = nullptr;
+      int32_t known = 0;
+      // The held bytes stay in place and are read in order: the Fill
+      // brings the bytes read from when it is known to bring a whole
+      // buffer from where they stand.
+      if (FillAhead(file, &next, &known) != kBufferSize || next != ahead + k * kBufferSize) {
+        // The k-th Fill is not known to bring those bytes: the lines from
+        // the one that runs past the end of the buffer now in are not read.
+        stopped = false;
+        file.Position = endBefore[k] - (k - 1) * kBufferSize;
+        return linesBefore[k];
+      }
+    }
+    Fill(file);
+  }
+  file.Position = at - (passed - 1) * kBufferSize;
+  return done;
+}
+
 // The lines at the end of the buffer where the block does not hold them
 // (PairLinesInBlock): those that lie whole in the buffer from a copy of its
 // last window, zeros before it and a whole window of zeros behind it, so
@@ -861,6 +945,7 @@ int32_t PairLinesInBlock(TextFile& file, const NextFill& fill, int32_t* first, i
 // looked at as they are in place: never as data. Then the line that crosses
 // the buffer's end, where the next Fill's bytes are known at all, from a
 // copy of its own.
+template <int Step>
 int32_t PairLinesFromCopy(TextFile& file, const NextFill& fill, int32_t* first,
                           int32_t* second, int32_t count, bool& stopped) {
   const int32_t end = file.DataEnd;
@@ -882,8 +967,8 @@ int32_t PairLinesFromCopy(TextFile& file, const NextFill& fill, int32_t* first,
         file.Position = position;
         return done;
       }
-      const int length = PairLineAt(copy + 16 + (position - tail), end - position, first[done],
-                                    second[done]);
+      const int length = PairLineAt(copy + 16 + (position - tail), end - position,
+                                    first[done * Step], second[done * Step]);
       if (length == 0) break;
       position += length;
       done++;
@@ -904,7 +989,7 @@ int32_t PairLinesFromCopy(TextFile& file, const NextFill& fill, int32_t* first,
   memset(copy, 0, sizeof copy);
   memcpy(copy + 16, file.Buffer + position, static_cast<size_t>(tail));
   memcpy(copy + 16 + tail, fill.Bytes, static_cast<size_t>(taken));
-  const int length = PairLineAt(copy + 16, tail + taken, first[done], second[done]);
+  const int length = PairLineAt(copy + 16, tail + taken, first[done * Step], second[done * Step]);
   // A line that ended in the buffer would have been read above.
   if (length <= tail) {
     stopped = true;
@@ -918,22 +1003,36 @@ int32_t PairLinesFromCopy(TextFile& file, const NextFill& fill, int32_t* first,
 }  // namespace
 #endif
 
-int32_t ReadIntegerPairLines(TextFile& file, int32_t* first, int32_t* second, int32_t count) {
+namespace {
+
+// The pair lines into first[k * Step] and second[k * Step].
+template <int Step>
+[[gnu::always_inline]] inline int32_t PairLines(TextFile& file, int32_t* first, int32_t* second,
+                                                int32_t count) {
 #if defined(__SSE2__)
   if (ErrorNumber != 0 || file.Mode != kReading) return 0;
   int32_t done = 0;
   bool stopped = false;
   while (done < count) {
-    done += PairLinesInPlace(file, first + done, second + done, count - done, stopped);
+    done += PairLinesInPlace<Step>(file, first + done * Step, second + done * Step, count - done,
+                                   stopped);
     if (stopped || done == count) break;
     // The next Fill is looked at once for the buffer's end; the lines read
     // there before it is made change nothing of what it brings.
+    int32_t atEnd = PairLinesInRun<Step>(file, first + done * Step, second + done * Step,
+                                         count - done, stopped);
+    if (atEnd >= 0) {
+      done += atEnd;
+      if (stopped) break;
+      continue;
+    }
     NextFill fill{nullptr, 0, 0};
     fill.Count = FillAhead(file, &fill.Bytes, &fill.Before);
-    int32_t atEnd =
-        PairLinesInBlock(file, fill, first + done, second + done, count - done, stopped);
+    atEnd = PairLinesInBlock<Step>(file, fill, first + done * Step, second + done * Step,
+                                   count - done, stopped);
     if (atEnd < 0)
-      atEnd = PairLinesFromCopy(file, fill, first + done, second + done, count - done, stopped);
+      atEnd = PairLinesFromCopy<Step>(file, fill, first + done * Step, second + done * Step,
+                                      count - done, stopped);
     done += atEnd;
     if (stopped) break;
   }
@@ -945,6 +1044,16 @@ int32_t ReadIntegerPairLines(TextFile& file, int32_t* first, int32_t* second, in
   (void)count;
   return 0;
 #endif
+}
+
+}  // namespace
+
+int32_t ReadIntegerPairLines(TextFile& file, int32_t* first, int32_t* second, int32_t count) {
+  return PairLines<1>(file, first, second, count);
+}
+
+int32_t ReadIntegerPairs(TextFile& file, int32_t* pairs, int32_t count) {
+  return PairLines<2>(file, pairs, pairs + 1, count);
 }
 
 void ReadReal(TextFile& file, long double& value) {

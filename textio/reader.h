@@ -37,15 +37,18 @@ void ReadIntegerNoted(TextFile& file, int32_t& value, TokenNote& note);
 // between them, each an optional sign and one to fifteen digits) ended
 // right behind the second by a line feed or by a carriage return and a
 // line feed, at most 32 bytes in all, that lies wholly in the buffer or
-// ends in the buffer's next Fill where the platform holds that Fill's bytes
-// read ahead (it then refills the buffer for that line, once, as the
-// statements would). Returns how many lines it read, their values in
-// first[] and second[], the position, the buffer and everything else
-// exactly as the statements leave them, with no error. It stops, changing
+// ends in the bytes of the buffer's next Fills where the platform holds
+// them read ahead (it then refills the buffer once for each buffer end the
+// lines run past, as the statements would). Returns how many lines it
+// read, their values in first[] and second[] (the elements behind them may
+// be changed), the position, the buffer and everything else exactly as the
+// statements leave them, with no error. It stops, changing
 // nothing more, at the first line of any other form and at a line whose
 // end it cannot see without asking the system: the caller makes the three
 // operations one by one there.
 int32_t ReadIntegerPairLines(TextFile& file, int32_t* first, int32_t* second, int32_t count);
+// The same, each line's two values into pairs[2k] and pairs[2k + 1].
+int32_t ReadIntegerPairs(TextFile& file, int32_t* pairs, int32_t count);
 void ReadReal(TextFile& file, long double& value);
 // Up to 255 bytes of the current line, its line end not consumed.
 void ReadLine(TextFile& file, ByteString& text);

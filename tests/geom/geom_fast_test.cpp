@@ -306,4 +306,86 @@ TEST(HaromszogGyorsTest, TheCornersBoxOnlyForTheSidesOfATrueTriangle) {
   }
 }
 
+// The scan in blocks against the checked calls one point after the other:
+// the index of the first point inside or on the border, wherever it stands
+// in or between the blocks, for runs of every length around a block's,
+// with the first look asked for and not, on boxes near the 32-bit limits.
+TEST(HaromszogGyorsTest, TheFirstPointInsideOfARun) {
+  std::mt19937_64 rng(77);
+  int found = 0, none = 0, firstLook = 0;
+  for (int64_t limit : {INT64_C(1000), INT64_C(1518500249), INT64_C(2147483647)}) {
+    for (int round = 0; round < 60; round++) {
+      SCOPED_TRACE("limit " + std::to_string(limit) + " round " + std::to_string(round));
+      const Doboz d = RandomBox(rng, limit);
+      Pont a = PointOf(d, rng), b = PointOf(d, rng), c = PointOf(d, rng);
+      if (Overflows(a, b, c) || Irany(a, b, c) == 0) continue;
+      if (Irany(a, b, c) < 0) std::swap(a, b);
+      const IranyEgyenes ab = IranyElokeszit(a, b, d);
+      const IranyEgyenes bc = IranyElokeszit(b, c, d);
+      const IranyEgyenes ca = IranyElokeszit(c, a, d);
+      const HaromszogGyors h = HaromszogElokeszit(ab, bc, ca, d, round % 2 == 0);
+      if (!h.Gyors) continue;
+      if (h.Szuro) firstLook++;
+      auto inside = [&](const Pont& p) {
+        return Irany(a, b, p) >= 0 && Irany(b, c, p) >= 0 && Irany(c, a, p) >= 0;
+      };
+      // 100 points outside, drawn from the box: in every other round half of
+      // them from the corners' box, where the test is hardest, in the others
+      // none, so that whole blocks lie outside it; then points inside put at
+      // chosen places: a corner, or a point of a side.
+      const bool nearCorners = round % 4 < 2;
+      auto inCorners = [&h](const Pont& p) {
+        return h.Keretben && p.x >= h.Keret.MinX && p.x <= h.Keret.MaxX &&
+               p.y >= h.Keret.MinY && p.y <= h.Keret.MaxY;
+      };
+      Pont run[100];
+      for (Pont& p : run) {
+        int tries = 0;
+        do {
+          p = nearCorners && rng() % 2 == 0 ? PointOf(h.Keretben ? h.Keret : d, rng)
+                                            : PointOf(d, rng);
+        } while (inside(p) || (!nearCorners && inCorners(p) && ++tries < 1000));
+      }
+      const Pont corner[3] = {a, b, c};
+      const int places[][2] = {{-1, -1}, {0, -1}, {31, -1}, {32, 40}, {33, -1},
+                               {63, 64}, {99, -1}, {5, 70}, {64, 0}};
+      for (const auto& place : places) {
+        Pont points[100];
+        for (int k = 0; k < 100; k++) points[k] = run[k];
+        for (int k : place) {
+          if (k < 0) continue;
+          const Pont& from = corner[rng() % 3];
+          const Pont& to = corner[rng() % 3];
+          // The midpoint of a side where it is a lattice point, else a corner.
+          const Pont mid = P(from.x + (to.x - from.x) / 2, from.y + (to.y - from.y) / 2);
+          points[k] = inside(mid) ? mid : from;
+        }
+        int32_t held[200];
+        for (int k = 0; k < 100; k++) {
+          held[2 * k] = static_cast<int32_t>(points[k].x);
+          held[2 * k + 1] = static_cast<int32_t>(points[k].y);
+        }
+        for (int32_t start : {0, 1, 30}) {
+          for (int32_t count : {0, 1, 31, 32, 33, 65, 70}) {
+            if (start + count > 100) continue;
+            int32_t expected = count;
+            for (int32_t k = 0; k < count; k++) {
+              if (inside(points[start + k])) {
+                expected = k;
+                break;
+              }
+            }
+            ASSERT_EQ(HaromszogbenElso(h, held + 2 * start, count), expected)
+                << "start " << start << " count " << count;
+            (expected < count ? found : none)++;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(found, 500);
+  EXPECT_GT(none, 500);
+  EXPECT_GT(firstLook, 20);
+}
+
 }  // namespace

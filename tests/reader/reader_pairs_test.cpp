@@ -231,11 +231,88 @@ std::string MixedLines(uint32_t seed, int lines) {
   return s;
 }
 
-// Two readings of one file side by side: the pair lines with counts from 1
-// to 20, the three operations one by one. Wherever the pair lines stop
+// Two readings of one file side by side: the pair lines with counts drawn
+// by `count`, the three operations one by one. Wherever the pair lines stop
 // short, both go on with the three operations, as a caller does; every
 // value, every error number and the whole buffer state must agree after
-// every step.
+// every step. Returns the lines the pair lines took. With `intoPairs` the
+// lines are read by ReadIntegerPairs, each into two neighbouring elements.
+template <typename Count>
+int ReadSideBySide(const std::string& path, int shift, Count count, bool intoPairs = false) {
+  TextFile a, b;
+  OpenShifted(a, path, shift);
+  OpenShifted(b, path, shift);
+  int taken = 0;
+  int steps = 0;
+  for (;;) {
+    // Both files are asked, as asking refills a used-up buffer.
+    const bool endA = AtTextEnd(a);
+    const bool endB = AtTextEnd(b);
+    EXPECT_EQ(endA, endB);
+    if (endA || endA != endB) break;
+    if (++steps > 100000) {
+      ADD_FAILURE() << "no end after " << steps << " steps";
+      break;
+    }
+    std::vector<int32_t> xs(5000), ys(5000), pairs(10000);
+    const int32_t asked = count();
+    const int32_t got = intoPairs ? ReadIntegerPairs(a, pairs.data(), asked)
+                                  : ReadIntegerPairLines(a, xs.data(), ys.data(), asked);
+    if (intoPairs) {
+      for (int32_t k = 0; k < got && k < asked; k++) {
+        xs[k] = pairs[2 * k];
+        ys[k] = pairs[2 * k + 1];
+      }
+    }
+    EXPECT_GE(got, 0);
+    EXPECT_LE(got, asked);
+    EXPECT_EQ(ErrorNumber, 0);
+    if (got < 0 || got > asked || ErrorNumber != 0) break;
+    taken += got;
+    for (int32_t k = 0; k < got; k++) {
+      int32_t x = -99, y = -99;
+      ReadInteger(b, x);
+      ReadInteger(b, y);
+      SkipLine(b);
+      EXPECT_EQ(ErrorNumber, 0);
+      EXPECT_EQ(x, xs[k]);
+      EXPECT_EQ(y, ys[k]);
+      if (ErrorNumber != 0 || x != xs[k] || y != ys[k]) return taken;
+    }
+    EXPECT_EQ(a.Position, b.Position) << "got " << got << " of " << asked << " step " << steps;
+    EXPECT_EQ(a.BufferStart, b.BufferStart);
+    EXPECT_EQ(a.DataEnd, b.DataEnd);
+    EXPECT_EQ(memcmp(a.Buffer, b.Buffer, sizeof a.Buffer), 0);
+    if (a.Position != b.Position || a.BufferStart != b.BufferStart || a.DataEnd != b.DataEnd)
+      return taken;
+    if (got == asked) continue;
+    // One statement by the three operations on both files.
+    for (int op = 0; op < 3; op++) {
+      int32_t va = -99, vb = -99;
+      if (op < 2) {
+        ReadInteger(a, va);
+        uint16_t ea = TakeErrorNumber();
+        ReadInteger(b, vb);
+        EXPECT_EQ(TakeErrorNumber(), ea);
+        EXPECT_EQ(va, vb);
+      } else {
+        SkipLine(a);
+        uint16_t ea = TakeErrorNumber();
+        SkipLine(b);
+        EXPECT_EQ(TakeErrorNumber(), ea);
+      }
+      EXPECT_EQ(a.Position, b.Position);
+      EXPECT_EQ(a.DataEnd, b.DataEnd);
+      if (a.Position != b.Position || a.DataEnd != b.DataEnd) return taken;
+    }
+  }
+  CloseText(a);
+  CloseText(b);
+  EXPECT_EQ(TakeErrorNumber(), 0);
+  return taken;
+}
+
+// With counts from 1 to 20, the buffer boundary at every place.
 TEST_F(ReaderTest, PairLinesEqualTheThreeOperationsAtEveryBufferBoundary) {
   const std::string content = MixedLines(7, 120);
   int taken = 0;
@@ -243,65 +320,77 @@ TEST_F(ReaderTest, PairLinesEqualTheThreeOperationsAtEveryBufferBoundary) {
     SCOPED_TRACE("shift " + std::to_string(shift));
     std::string prefix = shift > 0 ? std::string(shift - 1, 'x') + "\n" : "";
     WriteFile(PathOf("pairs.txt"), prefix + content);
-    TextFile a, b;
-    OpenShifted(a, PathOf("pairs.txt"), shift);
-    OpenShifted(b, PathOf("pairs.txt"), shift);
     std::mt19937 rng(shift);
-    int steps = 0;
-    for (;;) {
-      // Both files are asked, as asking refills a used-up buffer.
-      const bool endA = AtTextEnd(a);
-      const bool endB = AtTextEnd(b);
-      ASSERT_EQ(endA, endB);
-      if (endA) break;
-      ASSERT_LT(++steps, 10000);
-      int32_t xs[20], ys[20];
-      const int32_t count = 1 + static_cast<int32_t>(rng() % 20);
-      const int32_t got = ReadIntegerPairLines(a, xs, ys, count);
-      ASSERT_GE(got, 0);
-      ASSERT_LE(got, count);
-      ASSERT_EQ(ErrorNumber, 0);
-      taken += got;
-      for (int32_t k = 0; k < got; k++) {
-        int32_t x = -99, y = -99;
-        ReadInteger(b, x);
-        ReadInteger(b, y);
-        SkipLine(b);
-        ASSERT_EQ(ErrorNumber, 0);
-        ASSERT_EQ(x, xs[k]);
-        ASSERT_EQ(y, ys[k]);
-      }
-      ASSERT_EQ(a.Position, b.Position) << "got " << got << " of " << count << " step " << steps;
-      ASSERT_EQ(a.BufferStart, b.BufferStart);
-      ASSERT_EQ(a.DataEnd, b.DataEnd);
-      ASSERT_EQ(memcmp(a.Buffer, b.Buffer, sizeof a.Buffer), 0);
-      if (got == count) continue;
-      // One statement by the three operations on both files.
-      for (int op = 0; op < 3; op++) {
-        int32_t va = -99, vb = -99;
-        if (op < 2) {
-          ReadInteger(a, va);
-          uint16_t ea = TakeErrorNumber();
-          ReadInteger(b, vb);
-          ASSERT_EQ(TakeErrorNumber(), ea);
-          ASSERT_EQ(va, vb);
-        } else {
-          SkipLine(a);
-          uint16_t ea = TakeErrorNumber();
-          SkipLine(b);
-          ASSERT_EQ(TakeErrorNumber(), ea);
-        }
-        ASSERT_EQ(a.Position, b.Position);
-        ASSERT_EQ(a.DataEnd, b.DataEnd);
-      }
-    }
-    CloseText(a);
-    CloseText(b);
-    ASSERT_EQ(TakeErrorNumber(), 0);
+    taken += ReadSideBySide(PathOf("pairs.txt"), shift,
+                            [&rng] { return 1 + static_cast<int32_t>(rng() % 20); });
+    if (HasFatalFailure() || HasNonfatalFailure()) return;
   }
   // Nine lines in ten are of the common form, some too long for one step;
   // more than half of all lines were taken.
   EXPECT_GT(taken, 60 * (kLastShift + 1));
+}
+
+// Long runs of the common form, read on across many buffer ends in one
+// call, and across the end of the platform's read-ahead block (64 KiB),
+// where the bytes behind it are not held and the lines stop for the three
+// operations: the block's end at every place of a line, with counts from 1
+// to 5000.
+TEST_F(ReaderTest, PairLinesEqualTheThreeOperationsAcrossTheReadAheadBlock) {
+  std::mt19937 gen(23);
+  std::string common;
+  while (common.size() < 80000) {
+    auto number = [&gen] {
+      std::string sign = gen() % 2 == 0 ? "-" : "";
+      std::string text = std::to_string(1 + gen() % 9);
+      for (uint32_t i = gen() % 10; i > 0; i--) text += static_cast<char>('0' + gen() % 10);
+      return sign + text.substr(0, 10);
+    };
+    std::string x = number(), y = number();
+    if (x.size() == 11 || (x.size() == 10 && x > "2147483647")) x = "2147483647";
+    if (y.size() == 11 || (y.size() == 10 && y > "2147483647")) y = "-2147483648";
+    common += x + " " + y + (gen() % 8 == 0 ? "\n" : "\r\n");
+  }
+  const std::string content = MixedLines(8, 60) + common + MixedLines(9, 60);
+  int taken = 0;
+  for (int shift = 0; shift <= 40; shift++) {
+    SCOPED_TRACE("shift " + std::to_string(shift));
+    std::string prefix = shift > 0 ? std::string(shift - 1, 'x') + "\n" : "";
+    WriteFile(PathOf("pairs.txt"), prefix + content);
+    std::mt19937 rng(shift);
+    const int32_t counts[] = {1, 7, 20, 64, 500, 5000};
+    taken += ReadSideBySide(PathOf("pairs.txt"), shift,
+                            [&rng, &counts] { return counts[rng() % 6]; });
+    if (HasFatalFailure() || HasNonfatalFailure()) return;
+  }
+  // Nearly every line of the long run was taken.
+  EXPECT_GT(taken, 41 * 4000);
+}
+
+// ReadIntegerPairs reads the same lines as ReadIntegerPairLines, into
+// neighbouring elements: held against the three operations at every
+// buffer boundary, and across the read-ahead block's end.
+TEST_F(ReaderTest, PairsIntoOneArrayEqualTheThreeOperations) {
+  const std::string mixed = MixedLines(5, 120);
+  std::string common;
+  for (int i = 0; common.size() < 70000; i++)
+    common += std::to_string(i * 7919 % 2000000) + " -" + std::to_string(i) + "\r\n";
+  int taken = 0;
+  for (int shift = 0; shift <= kLastShift; shift++) {
+    SCOPED_TRACE("shift " + std::to_string(shift));
+    std::string prefix = shift > 0 ? std::string(shift - 1, 'x') + "\n" : "";
+    std::mt19937 rng(shift);
+    WriteFile(PathOf("pairs.txt"), prefix + mixed);
+    taken += ReadSideBySide(
+        PathOf("pairs.txt"), shift, [&rng] { return 1 + static_cast<int32_t>(rng() % 20); }, true);
+    if (shift % 8 == 0) {
+      WriteFile(PathOf("pairs.txt"), prefix + common + mixed);
+      taken += ReadSideBySide(
+          PathOf("pairs.txt"), shift, [&rng] { return 1 + static_cast<int32_t>(rng() % 900); },
+          true);
+    }
+    if (HasFatalFailure() || HasNonfatalFailure()) return;
+  }
+  EXPECT_GT(taken, 33 * 3000);
 }
 
 }  // namespace
