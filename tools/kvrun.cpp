@@ -276,11 +276,16 @@ std::string FindBwrap() {
   return "";
 }
 
+// The descriptor the program's copy is handed to bwrap on: bwrap copies it
+// into the sandbox, so that no path of the host needs to be open to the
+// sandbox's user.
+constexpr int kProgramFd = 3;
+
 // The command line of one sandboxed run of `command` (a path inside the
-// sandbox), the program file `staged` of the host bound read-only as
-// /box/`name`.
-std::vector<std::string> SandboxCommand(const std::string& bwrap, const std::string& staged,
-                                        const std::string& name, const Options& o,
+// sandbox), the program read from descriptor kProgramFd into /box/`name`,
+// read-only.
+std::vector<std::string> SandboxCommand(const std::string& bwrap, const std::string& name,
+                                        const Options& o,
                                         const std::string& command) {
   std::vector<std::string> a = {bwrap, "--unshare-all", "--die-with-parent", "--new-session",
                                 "--hostname", "kvrun", "--clearenv",
@@ -308,7 +313,8 @@ std::vector<std::string> SandboxCommand(const std::string& bwrap, const std::str
     a.insert(a.end(), {"--ro-bind-try", etc, etc});
   const std::string tmpfsBytes = std::to_string(kTmpfsBytes);
   a.insert(a.end(), {"--proc", "/proc", "--dev", "/dev", "--size", tmpfsBytes, "--tmpfs", "/tmp",
-                     "--size", tmpfsBytes, "--tmpfs", "/box", "--ro-bind", staged, "/box/" + name,
+                     "--size", tmpfsBytes, "--tmpfs", "/box", "--perms", "0555", "--ro-bind-data",
+                     std::to_string(kProgramFd), "/box/" + name,
                      "--chdir", "/box", "--"});
   // Soft CPU limit a second above the limit (SIGXCPU), hard one more: a
   // backstop for every single process; the runner holds the whole tree to
@@ -371,9 +377,17 @@ std::vector<char*> Argv(std::vector<std::string>& args) {
   return argv;
 }
 
+// Puts the program's copy `program` on kProgramFd, from its start, for
+// bwrap (in the child).
+bool HandProgram(int program) {
+  if (lseek(program, 0, SEEK_SET) != 0) return false;
+  if (program == kProgramFd) return fcntl(program, F_SETFD, 0) == 0;
+  return dup2(program, kProgramFd) == kProgramFd;
+}
+
 // Makes the sandbox once with /bin/true in place of the program: false,
 // with bwrap's first line of complaint, when it cannot be made here.
-bool SandboxWorks(const std::vector<std::string>& probe, std::string& complaint) {
+bool SandboxWorks(const std::vector<std::string>& probe, int program, std::string& complaint) {
   int errors[2];
   if (pipe2(errors, O_CLOEXEC) != 0) {
     complaint = strerror(errno);
@@ -385,7 +399,7 @@ bool SandboxWorks(const std::vector<std::string>& probe, std::string& complaint)
   if (pid == 0) {
     int null = open("/dev/null", O_RDWR);
     if (null >= 0 && dup2(null, 0) == 0 && dup2(null, 1) == 1 && dup2(errors[1], 2) == 2 &&
-        DropRoot())
+        HandProgram(program) && DropRoot())
       execv(argv[0], argv.data());
     dprintf(2, "cannot start %s: %s\n", argv[0], strerror(errno));
     _exit(127);
@@ -507,7 +521,8 @@ bool StageProgram(const std::string& from, const std::string& to, std::string& p
   int src = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   struct stat st;
   if (src < 0 || fstat(src, &st) != 0) {
-    problem = errno == ELOOP ? "is a symbolic link, not the program" : strerror(errno);
+    problem = errno == ELOOP ? "is a symbolic link, not the program"
+                             : std::string("cannot be read (") + strerror(errno) + ")";
     if (src >= 0) close(src);
     return false;
   }
@@ -579,8 +594,8 @@ bool NearMemoryLimit(uint64_t peak, uint64_t limit) {
 // program's own without the sandbox), with standard input `in` and
 // standard output `out`; `runDir` is the working directory of an
 // unsandboxed run. Returns once no process of the run is left.
-RunResult Run(std::vector<std::string> args, const std::string& runDir, int in, int out,
-              const Options& o) {
+RunResult Run(std::vector<std::string> args, const std::string& runDir, int program, int in,
+              int out, const Options& o) {
   RunResult res;
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
@@ -597,7 +612,7 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, int in, 
     bool ready = err >= 0 && dup2(in, 0) == 0 && dup2(out, 1) == 1 && dup2(err, 2) == 2;
     if (ready && o.sandbox) {
       rlimit core{0, 0};
-      ready = setrlimit(RLIMIT_CORE, &core) == 0 && DropRoot();
+      ready = setrlimit(RLIMIT_CORE, &core) == 0 && HandProgram(program) && DropRoot();
     } else if (ready) {
       setpgid(0, 0);
       ready = chdir(runDir.c_str()) == 0 && SetLimits(o);
@@ -701,7 +716,7 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, int in, 
 // One test: the input copied into a private file, the program run, then
 // the output and the time file created anew here. False with a message
 // when the runner could not do its part.
-bool RunTest(const std::vector<std::string>& command, const std::string& staging,
+bool RunTest(const std::vector<std::string>& command, const std::string& staging, int program,
              const std::string& input, const std::string& output, const std::string& timeFile,
              const Options& o, RunResult& r, int32_t& ticks) {
   std::string runDir;
@@ -725,7 +740,7 @@ bool RunTest(const std::vector<std::string>& command, const std::string& staging
     if (!runDir.empty()) RemoveTree(runDir);
     return false;
   }
-  r = Run(command, runDir, in, out, o);
+  r = Run(command, runDir, program, in, out, o);
   close(in);
   if (!runDir.empty()) RemoveTree(runDir);
   // A run stopped at a limit is held over the checker's limit too, so that
@@ -883,7 +898,7 @@ int main(int argc, char** argv) {
 
   // The catalogue decides, as it does for the checker.
   score::Catalogue catalogue = score::ReadCatalogue(judge + "/verseny.dat", task);
-  if (!catalogue.ok) return Fail(judge + "/verseny.dat: " + catalogue.error);
+  if (!catalogue.ok) return Fail(catalogue.error);
   o.checkerLimit = static_cast<double>(catalogue.task.limit);
   o.limit = o.checkerLimit;
   int tests = catalogue.task.tests;
@@ -930,8 +945,6 @@ int main(int argc, char** argv) {
       FreshDirectory(base != nullptr && *base == '/' ? base : "/tmp");
   if (staging.empty()) return Fail(std::string("cannot make a directory for the runs: ") +
                                    strerror(errno));
-  // bwrap, run as nobody by root, must reach the program's copy.
-  chmod(staging.c_str(), 0755);
   const std::string name = task + ".exe";
   const std::string staged = staging + "/" + name;
   std::string problem;
@@ -939,17 +952,23 @@ int main(int argc, char** argv) {
     RemoveTree(staging);
     return Fail("./" + name + " " + problem);
   }
+  int program = open(staged.c_str(), O_RDONLY | O_CLOEXEC);
+  if (program < 0) {
+    RemoveTree(staging);
+    return Fail("cannot open the copy of ./" + name + ": " + strerror(errno));
+  }
   std::vector<std::string> command;
   if (o.sandbox) {
     std::string complaint;
-    if (!SandboxWorks(SandboxCommand(bwrap, staged, name, o, "/bin/true"), complaint)) {
+    if (!SandboxWorks(SandboxCommand(bwrap, name, o, "/bin/true"), program, complaint)) {
+      close(program);
       RemoveTree(staging);
       return Fail("no sandbox: " + complaint +
                   " (bwrap needs user namespaces: sysctl user.max_user_namespaces=15000 and, "
                   "where the kernel has it, kernel.unprivileged_userns_clone=1; or run with "
                   "--no-sandbox where the judge's files are safe)");
     }
-    command = SandboxCommand(bwrap, staged, name, o, "/box/" + name);
+    command = SandboxCommand(bwrap, name, o, "/box/" + name);
   } else {
     command = {staged};
   }
@@ -959,7 +978,7 @@ int main(int argc, char** argv) {
     const std::string id(1, kIds[k - 1]);
     RunResult r;
     int32_t ticks = 0;
-    if (!RunTest(command, staging, inputOf(k), task + ".ki" + id, task + ".st" + id, o, r,
+    if (!RunTest(command, staging, program, inputOf(k), task + ".ki" + id, task + ".st" + id, o, r,
                  ticks)) {
       problems++;
       continue;
@@ -968,6 +987,7 @@ int main(int argc, char** argv) {
            Describe(r, o).c_str());
     fflush(stdout);
   }
+  close(program);
   RemoveTree(staging);
   return problems == 0 ? 0 : 1;
 }
