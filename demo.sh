@@ -22,7 +22,7 @@ heading() { printf '\n%s== %s ==%s\n' "$bold" "$*" "$plain"; }
 
 # shellcheck source=tools/prerequisites.sh
 source "$root/tools/prerequisites.sh"
-kv_require ./demo.sh cmake g++ make
+kv_require ./demo.sh cmake g++ make bubblewrap
 
 # The grade files are Windows-1250; show them in the terminal's own
 # character set, UTF-8 when the locale does not say.
@@ -108,8 +108,14 @@ judge_contestant() {
   mkdir -p "$dir"
   cp "$build/tools/contestant_$name" "$dir/$task.exe"
 
-  say "${dim}runner: running it on the 20 tests, each for at most the limit of $limit s$wait ...${plain}"
-  (cd "$dir" && "$build/tools/kvrun" "$task" "$judge" "$limit" >run.log 2>&1) || true
+  say "${dim}runner: running it in the sandbox on the 20 tests, each for at most the limit of $limit s of CPU time$wait ...${plain}"
+  local ran=0
+  (cd "$dir" && "$build/tools/kvrun" "$task" "$judge" >run.log 2>&1) || ran=$?
+  if [ "$ran" -ne 0 ]; then
+    sed 's/^/    /' "$dir/run.log"
+    say "${red}The runner ended with status $ran: nothing was judged.${plain}"
+    exit 1
+  fi
   local runs
   runs=$(awk '{ $1 = $2 = $3 = $4 = $5 = $6 = $7 = $8 = ""; sub(/^ +/, ""); sub(/ \(.*/, ""); n[$0]++ }
               END { s = ""; for (k in n) s = s (s ? ", " : "") n[k] " " k; print s }' "$dir/run.log")

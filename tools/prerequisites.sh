@@ -99,7 +99,7 @@ kv_require() {
 }
 
 # The packages, in one place for both commands and CI.
-KV_CORE_PACKAGES=(cmake g++ make libgtest-dev libpng-dev libxml2-utils librsvg2-bin)
+KV_CORE_PACKAGES=(cmake g++ make libgtest-dev libpng-dev libxml2-utils librsvg2-bin bubblewrap)
 KV_WINDOWS_PACKAGES=(g++-mingw-w64-i686 wine wine32:i386)
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
