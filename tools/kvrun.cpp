@@ -330,14 +330,13 @@ std::vector<std::string> SandboxCommand(const std::string& bwrap, const std::str
 }
 
 // The limits of an unsandboxed run, set in the child before the program
-// starts (the same as the sandbox's; the process cap does not hold for
-// root).
+// starts: the sandbox's but the process cap, which counts every process of
+// the user, not the run's (and does not hold for root).
 bool SetLimits(const Options& o) {
   long cpuSoft = static_cast<long>(std::ceil(o.wall ? o.wallBound : o.limit)) + 1;
   struct { int resource; rlim_t value; rlim_t hard; } limits[] = {
       {RLIMIT_CPU, static_cast<rlim_t>(cpuSoft), static_cast<rlim_t>(cpuSoft + 1)},
       {RLIMIT_AS, o.memoryBytes, o.memoryBytes},
-      {RLIMIT_NPROC, kMaxProcesses, kMaxProcesses},
       {RLIMIT_NOFILE, kMaxOpenFiles, kMaxOpenFiles},
       {RLIMIT_FSIZE, kMaxOutputBytes + 1, kMaxOutputBytes + 1},
       {RLIMIT_CORE, 0, 0},
@@ -816,7 +815,7 @@ int Help() {
       "The sandbox holds the system's /usr read-only, a fresh run directory with the\n"
       "program only, a private /tmp, no network, no other process; run as root, the\n"
       "program runs as nobody. Limits: the CPU time of all its processes (the limit),\n"
-      "wall time 2 x the limit + 1 s, memory, %ld processes and threads, %ld open\n"
+      "wall time 2 x the limit + 2 s, memory, %ld processes and threads, %ld open\n"
       "files, output 64 MiB + 1 byte, no core files.\n"
       "\n"
       "Statuses: 0 ended normally; -1 could not start or a non-zero exit status;\n"
@@ -916,7 +915,9 @@ int main(int argc, char** argv) {
   }
   if (tests < 1) return Fail(judge + "/verseny.dat: task " + task + " has no tests");
   // A sleeping or blocked program is stopped too, at this bound.
-  o.wallBound = o.wall ? o.limit : 2 * o.limit + 1;
+  // Generous enough that a program using its CPU all the time meets the
+  // CPU limit first even on a loaded machine.
+  o.wallBound = o.wall ? o.limit : 2 * o.limit + 2;
 
   auto inputOf = [&](int k) { return judge + "/" + task + ".be" + kIds[k - 1]; };
   for (int k = 1; k <= tests; k++)
@@ -937,7 +938,7 @@ int main(int argc, char** argv) {
   } else {
     fprintf(stderr,
             "kvrun: warning: --no-sandbox: the program runs unsandboxed, as this user, with the "
-            "judge's files and the network in reach; no process cap holds for root\n");
+            "judge's files and the network in reach, and no process cap\n");
   }
 
   const char* base = getenv("TMPDIR");

@@ -403,7 +403,7 @@ const RunCase kRunCases[] = {
     {"sh -c 'while :; do :; done' & wait", "0.3", false, -3, "stopped at the time limit"},
     // Sleeping uses no CPU time: it is stopped at the wall-clock bound, the
     // program's own children with it.
-    {"exec sleep 30", "0.3", false, -4, "stopped at the wall-clock bound of 1.6 s"},
+    {"exec sleep 30", "0.3", false, -4, "stopped at the wall-clock bound of 2.6 s"},
     {"sleep 30; echo late", "0.3", false, -4, "stopped at the wall-clock bound"},
     {"exec sleep 30", "0.3", true, -3, "stopped at the time limit of 0.3 s"},
 };
