@@ -68,7 +68,21 @@ struct Time {
 class Hostile : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = MakeTempDir();
+    Layout(MakeTempDir());
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    ASSERT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(listener_, 16), 0);
+    ASSERT_EQ(getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &size), 0);
+    port_ = ntohs(a.sin_port);
+  }
+
+  // The contest under `root`.
+  void Layout(const std::string& root) {
+    root_ = root;
     // Every directory of the contest is open to every user, the outside
     // one writable by all: only the sandbox keeps a program out.
     chmod(root_.c_str(), 0755);
@@ -85,15 +99,6 @@ class Hostile : public ::testing::Test {
     WriteFile(judge_ + "/HAROM.exe", ReadFile(TRIANGLE_CHECKER_PATH));
     chmod((judge_ + "/HAROM.exe").c_str(), 0755);
     marker_ = "kvh" + std::to_string(getpid());
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
-    ASSERT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(listen(listener_, 16), 0);
-    ASSERT_EQ(getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &size), 0);
-    port_ = ntohs(a.sin_port);
   }
   void TearDown() override {
     close(listener_);
@@ -283,6 +288,38 @@ TEST_F(Hostile, WithoutTheSandboxEveryRunWarns) {
       EXPECT_TRUE(SomeoneConnected());
     }
   }
+}
+
+// An ordinary user's sandbox holds the process cap too (root's runs as
+// nobody; this one is the user's own). Run by root, the test takes the
+// user nobody, with a contest under /tmp that nobody can reach and the
+// runner copied there.
+TEST_F(Hostile, AnOrdinaryUsersSandboxCapsForksToo) {
+  if (getuid() != 0) GTEST_SKIP() << "run as an ordinary user, the other tests show it";
+  if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no /usr/bin/setpriv here";
+  char pattern[] = "/tmp/kvuser.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string first = root_;
+  Layout(pattern);
+  const std::string runner = root_ + "/kvrun";
+  WriteFile(runner, ReadFile(KVRUN_PATH));
+  chmod(runner.c_str(), 0755);
+  ASSERT_TRUE(Build("fork_bomb"));
+  ASSERT_EQ(chown(contestant_.c_str(), 65534, 65534), 0);
+  ProgramRun run = RunProgramFull({"/usr/bin/env", "TMPDIR=/tmp", "/usr/bin/setpriv",
+                                   "--reuid=65534", "--regid=65534", "--clear-groups", runner,
+                                   "HAROM", judge_},
+                                  contestant_, "");
+  bool made = !(run.status == 1 && run.errors.find("no sandbox") != std::string::npos);
+  std::string output = made ? ReadFile(contestant_ + "/HAROM.ki1") : "";
+  EXPECT_FALSE(MarkedProcessAlive());
+  RemoveTree(root_);
+  root_ = first;
+  if (!made) GTEST_SKIP() << "an ordinary user cannot make the sandbox here: " << run.errors;
+  EXPECT_EQ(run.status, 0) << run.errors;
+  int started = output.compare(0, 7, "forked ") == 0 ? atoi(output.c_str() + 7) : -1;
+  EXPECT_GT(started, 0) << output;
+  EXPECT_LT(started, 100) << output;
 }
 
 // Where bwrap is not there, nothing runs: one line names the cause and the
