@@ -337,4 +337,33 @@ TEST_F(Hostile, WithoutBwrapNothingRuns) {
   EXPECT_FALSE(FileExists(contestant_ + "/HAROM.st1"));
 }
 
+// Where the kernel refuses the namespaces, bwrap says so and fails: the
+// runner passes its line on with the fix, and runs nothing. (The bwrap
+// here is a script that fails as bwrap then does.)
+TEST_F(Hostile, NamespacesRefusedNothingRuns) {
+  ASSERT_TRUE(Build("spin"));
+  // Under /tmp, where the user nobody that root's runner starts bwrap as
+  // can reach it.
+  char pattern[] = "/tmp/kvbwrap.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  chmod(dir.c_str(), 0755);
+  WriteFile(dir + "/bwrap",
+            "#!/bin/sh\necho 'bwrap: No permissions to create a new namespace' >&2\nexit 1\n");
+  chmod((dir + "/bwrap").c_str(), 0755);
+  ProgramRun run = RunProgramFull(
+      {"/usr/bin/env", "PATH=" + dir + ":/usr/bin:/bin", KVRUN_PATH, "HAROM", judge_},
+      contestant_, "");
+  RemoveTree(dir);
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors,
+            "kvrun: no sandbox: bwrap: No permissions to create a new namespace (bwrap needs user "
+            "namespaces: sysctl user.max_user_namespaces=15000 and, where the kernel has it, "
+            "kernel.unprivileged_userns_clone=1; or run with --no-sandbox where the judge's "
+            "files are safe)\n");
+  EXPECT_EQ(run.output, "");
+  EXPECT_FALSE(FileExists(contestant_ + "/HAROM.st1"));
+}
+
 }  // namespace
