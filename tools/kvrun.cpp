@@ -179,7 +179,7 @@ struct Usage {
   // sight: a lower bound of the tree's, whatever reaped whom.
   std::map<std::pair<pid_t, unsigned long long>, unsigned long long> cpuTicks;
   uint64_t residentBytes = 0;  // of all processes at the last sight
-  uint64_t peakBytes = 0;      // the largest address space seen of any one
+  uint64_t peakBytes = 0;      // the most residentBytes has been
 };
 
 double CpuSeconds(const Usage& usage) {
@@ -197,7 +197,7 @@ void Sample(Usage& usage) {
     size_t close = stat.rfind(')');
     if (close == std::string::npos) continue;
     // Fields from the third (state) on: utime is the 14th, stime the 15th,
-    // starttime the 22nd, vsize the 23rd, rss (pages) the 24th.
+    // starttime the 22nd, rss (pages) the 24th.
     std::vector<unsigned long long> f;
     const char* s = stat.c_str() + close + 2;
     while (*s != '\0' && f.size() < 22) {
@@ -216,9 +216,9 @@ void Sample(Usage& usage) {
     if (f.size() < 22) continue;
     unsigned long long cpu = f[14 - 3] + f[15 - 3];
     usage.cpuTicks[{p, f[22 - 3]}] = cpu;
-    if (f[23 - 3] > usage.peakBytes) usage.peakBytes = f[23 - 3];
     usage.residentBytes += f[24 - 3] * pageBytes;
   }
+  if (usage.residentBytes > usage.peakBytes) usage.peakBytes = usage.residentBytes;
 }
 
 // The CPU times of a reaped process added to `total`; its largest
@@ -579,10 +579,12 @@ bool WriteTimeFile(const std::string& path, int32_t ticks, int32_t status) {
 
 enum Stop { kNotStopped, kStopTime, kStopWall, kStopMemory };
 
-// Whether a run that ended badly ran out of memory: its address space or
-// its resident memory came within 1/16 of the limit and 8 MiB of it (an
-// allocation refused there is what ended it). A single request refused far
-// below the limit leaves no such trace and the run keeps its own status.
+// Whether a run that ended badly ran out of memory: its resident memory
+// (the largest of one process, or of all together as seen) came within
+// 1/16 of the limit and 8 MiB of it, so that an allocation refused there
+// is what ended it. (The address space is no measure: a process may
+// reserve far more than it uses.) A single request refused far below the
+// limit leaves no such trace and the run keeps its own status.
 bool NearMemoryLimit(uint64_t peak, uint64_t limit) {
   uint64_t margin = limit / 16 + (8ull << 20);
   if (margin > limit / 2) margin = limit / 2;
