@@ -80,8 +80,8 @@ constexpr long kMaxProcesses = 64;
 constexpr long kMaxOpenFiles = 128;
 constexpr long kDefaultMemoryMiB = 256;
 constexpr long kMaxMemoryMiB = 1L << 20;
-// Each tmpfs of the sandbox (the run directory, /tmp): what the run may
-// leave in files beside its output.
+// Each tmpfs of the sandbox (/tmp, and the run directory beside the
+// program's copy): what the run may leave in files beside its output.
 constexpr uint64_t kTmpfsBytes = 64ull << 20;
 // A program file larger than this is no contestant's program.
 constexpr uint64_t kMaxProgramBytes = 1ull << 30;
@@ -91,6 +91,7 @@ constexpr long kSampleNanoseconds = 5 * 1000 * 1000;
 struct Options {
   bool sandbox = true;
   bool wall = false;  // the time recorded and held to the limit is wall time
+  uint64_t programBytes = 0;  // the size of the program's copy
   uint64_t memoryBytes = static_cast<uint64_t>(kDefaultMemoryMiB) << 20;
   double limit = 0;           // what the runs are held to
   double checkerLimit = 0;    // the catalogue's, what the checker holds the ticks to
@@ -313,7 +314,7 @@ std::vector<std::string> SandboxCommand(const std::string& bwrap, const std::str
     a.insert(a.end(), {"--ro-bind-try", etc, etc});
   const std::string tmpfsBytes = std::to_string(kTmpfsBytes);
   a.insert(a.end(), {"--proc", "/proc", "--dev", "/dev", "--size", tmpfsBytes, "--tmpfs", "/tmp",
-                     "--size", tmpfsBytes, "--tmpfs", "/box", "--perms", "0555", "--ro-bind-data",
+                     "--size", std::to_string(kTmpfsBytes + o.programBytes), "--tmpfs", "/box", "--perms", "0555", "--ro-bind-data",
                      std::to_string(kProgramFd), "/box/" + name,
                      "--chdir", "/box", "--"});
   // Soft CPU limit a second above the limit (SIGXCPU), hard one more: a
@@ -956,6 +957,9 @@ int main(int argc, char** argv) {
     return Fail("./" + name + " " + problem);
   }
   int program = open(staged.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat stagedInfo;
+  if (program >= 0 && fstat(program, &stagedInfo) == 0)
+    o.programBytes = static_cast<uint64_t>(stagedInfo.st_size);
   if (program < 0) {
     RemoveTree(staging);
     return Fail("cannot open the copy of ./" + name + ": " + strerror(errno));
