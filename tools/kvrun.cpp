@@ -88,6 +88,33 @@ constexpr uint64_t kMaxProgramBytes = 1ull << 30;
 // How often the run's processes are looked at while it runs.
 constexpr long kSampleNanoseconds = 5 * 1000 * 1000;
 
+// The signal that asked the runner to stop (SIGINT, SIGTERM, SIGHUP), 0
+// while none has: the run under way is ended, nothing more is written, and
+// the runner then ends by that signal.
+volatile sig_atomic_t gStopSignal = 0;
+
+void OnStopSignal(int signal) { gStopSignal = signal; }
+
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+// Ends the runner by the signal that stopped it, as if it had not been
+// caught.
+[[noreturn]] void EndByStopSignal() {
+  int signal = gStopSignal;
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  raise(signal);
+  _exit(128 + signal);
+}
+
 struct Options {
   bool sandbox = true;
   bool wall = false;  // the time recorded and held to the limit is wall time
@@ -660,6 +687,7 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, int prog
       stop = kStopMemory;
       break;
     }
+    if (gStopSignal != 0) break;
     timespec nap{0, kSampleNanoseconds};
     nanosleep(&nap, nullptr);
   }
@@ -745,6 +773,12 @@ bool RunTest(const std::vector<std::string>& command, const std::string& staging
   r = Run(command, runDir, program, in, out, o);
   close(in);
   if (!runDir.empty()) RemoveTree(runDir);
+  if (gStopSignal != 0) {
+    // Stopped from outside: this run counts for nothing, and its files
+    // are not written.
+    close(out);
+    return false;
+  }
   // A run stopped at a limit is held over the checker's limit too, so that
   // the checker's verdict is the time limit, never a judgement of what the
   // output held when it was stopped.
@@ -829,7 +863,9 @@ int Help() {
       "\n"
       "Exit status: 0 every test was run, whatever the program did; 1 it cannot run\n"
       "(no sandbox here, a missing test input, a bad catalogue, no program) or a\n"
-      "file could not be written; 2 wrong arguments.\n",
+      "file could not be written; 2 wrong arguments. Stopped by SIGINT, SIGTERM or\n"
+      "SIGHUP, it ends the run under way with all its processes, writes nothing more\n"
+      "and ends by that signal.\n",
       kDefaultMemoryMiB, kMaxProcesses, kMaxOpenFiles);
   return 0;
 }
@@ -931,6 +967,7 @@ int main(int argc, char** argv) {
   // Orphans of an unsandboxed run come to the runner, which kills them; a
   // sandbox that lost its bwrap comes here too and is waited for.
   prctl(PR_SET_CHILD_SUBREAPER, 1);
+  CatchStopSignals();
 
   std::string bwrap;
   if (o.sandbox) {
@@ -981,7 +1018,7 @@ int main(int argc, char** argv) {
   }
 
   int problems = 0;
-  for (int k = 1; k <= tests; k++) {
+  for (int k = 1; k <= tests && gStopSignal == 0; k++) {
     const std::string id(1, kIds[k - 1]);
     RunResult r;
     int32_t ticks = 0;
@@ -996,5 +1033,6 @@ int main(int argc, char** argv) {
   }
   close(program);
   RemoveTree(staging);
+  if (gStopSignal != 0) EndByStopSignal();
   return problems == 0 ? 0 : 1;
 }

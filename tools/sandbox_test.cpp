@@ -9,9 +9,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,7 +60,9 @@ const HostileCase kCases[] = {
 // The example task's first test: the answer is point 3.
 const char kInput[] = "3 5 1 1 2\r\n0 0\r\n10 0\r\n5 5\r\n";
 const char kAnswer[] = "3\r\n";
-const double kLimit = 0.5;
+// Generous, so that a loaded machine never makes a memory row's page
+// faults cost more CPU time than the limit.
+const double kLimit = 1.0;
 
 struct Time {
   int32_t ticks = 0;
@@ -93,7 +97,7 @@ class Hostile : public ::testing::Test {
     for (const std::string& d : {judge_, contestant_, build_}) mkdir(d.c_str(), 0755);
     mkdir(outside_.c_str(), 0777);
     chmod(outside_.c_str(), 01777);
-    WriteFile(judge_ + "/verseny.dat", "1\r\nHAROM\r\n0.5\r\n1\r\n1\r\n5\r\n");
+    WriteFile(judge_ + "/verseny.dat", "1\r\nHAROM\r\n1.0\r\n1\r\n1\r\n5\r\n");
     WriteFile(judge_ + "/HAROM.be1", kInput);
     WriteFile(judge_ + "/HAROM.ki1", kAnswer);
     WriteFile(judge_ + "/HAROM.exe", ReadFile(TRIANGLE_CHECKER_PATH));
@@ -320,6 +324,47 @@ TEST_F(Hostile, AnOrdinaryUsersSandboxCapsForksToo) {
   int started = output.compare(0, 7, "forked ") == 0 ? atoi(output.c_str() + 7) : -1;
   EXPECT_GT(started, 0) << output;
   EXPECT_LT(started, 100) << output;
+}
+
+// Stopped from outside (Ctrl-C, a kill), the runner ends the run under
+// way with every process of it, writes nothing more, removes its own
+// files and ends by that signal; with the sandbox and without.
+TEST_F(Hostile, AStoppedRunnerLeavesNoProcessAndNoTimeFile) {
+  ASSERT_TRUE(Build("sleep"));
+  const std::string tmp = root_ + "/tmp";
+  mkdir(tmp.c_str(), 0700);
+  for (int sig : {SIGINT, SIGTERM}) {
+    for (bool sandbox : {true, false}) {
+      SCOPED_TRACE(std::string(sandbox ? "sandboxed, " : "unsandboxed, ") + strsignal(sig));
+      ClearRun();
+      std::vector<std::string> argv = {"/usr/bin/env", "TMPDIR=" + tmp, KVRUN_PATH};
+      if (!sandbox) argv.push_back("--no-sandbox");
+      argv.insert(argv.end(), {"HAROM", judge_});
+      StartedProgram started = StartProgram(argv, contestant_);
+      ASSERT_GT(started.pid, 0);
+      // Once the program runs (it names itself by the marker), stop it.
+      bool running = false;
+      for (int i = 0; i < 4000 && !running; i++) {
+        running = MarkedProcessAlive();
+        if (!running) usleep(1000);
+      }
+      EXPECT_TRUE(running);
+      kill(started.pid, sig);
+      ChildResult result = WaitProgram(started);
+      EXPECT_FALSE(result.exited);
+      EXPECT_EQ(result.status, sig);
+      EXPECT_EQ(result.output, "");
+      EXPECT_FALSE(MarkedProcessAlive());
+      EXPECT_FALSE(FileExists(contestant_ + "/HAROM.st1"));
+      EXPECT_FALSE(FileExists(contestant_ + "/HAROM.ki1"));
+      DIR* d = opendir(tmp.c_str());
+      ASSERT_NE(d, nullptr);
+      int entries = 0;
+      while (dirent* e = readdir(d)) entries += e->d_name[0] != '.';
+      closedir(d);
+      EXPECT_EQ(entries, 0) << "the runner's own files are left";
+    }
+  }
 }
 
 // Where bwrap is not there, nothing runs: one line names the cause and the
