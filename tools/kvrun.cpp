@@ -30,6 +30,10 @@
 // starts (prlimit): CPU seconds, address space, processes and threads, open
 // files, file size, no core files.
 //
+// The CPU time of a run is that of all its processes: the reaped ones
+// as the kernel reports them, the living ones as /proc shows them, and,
+// where one can be made, the account of a cgroup of the run's own.
+//
 // Statuses: 0 ended normally with exit status 0; -1 could not be started
 // or ended with a non-zero exit status; -2 ended by a signal; -3 stopped at
 // the time limit; -4 stopped at the wall-clock bound; -5 stopped at the
@@ -51,6 +55,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -282,6 +287,99 @@ void KillEverything(pid_t main, bool& mainReaped, int& mainStatus, rusage& total
       mainStatus = status;
     }
   }
+}
+
+// ---- the CPU time of a run by cgroup, where one can be made --------------------
+
+// The kernel adds the CPU time of every process to its cgroup's account,
+// however it ends: a run's own cgroup counts children that no one waits
+// for, whose time reaches no parent's account (and may fall between two
+// looks at /proc). Where no cgroup can be made (no writable hierarchy, as
+// in many containers and for an ordinary user) the run is measured from
+// /proc and the reaped processes alone. Either way the larger measure
+// counts: a cgroup can only raise it.
+struct CpuGroup {
+  std::string dir;   // empty: none for this run
+  bool v2 = false;   // cpu.stat (usage_usec) rather than cpuacct.usage
+};
+
+// Where kvrun's own cgroup of a hierarchy that accounts CPU time is, and
+// which kind it is; empty when there is none.
+std::string CpuGroupBase(bool& v2) {
+  std::string own = ReadProcFile("/proc/self/cgroup");
+  std::string unified;
+  size_t pos = 0;
+  while (pos < own.size()) {
+    size_t end = own.find('\n', pos);
+    if (end == std::string::npos) end = own.size();
+    std::string line = own.substr(pos, end - pos);
+    pos = end + 1;
+    size_t first = line.find(':');
+    size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+    if (second == std::string::npos) continue;
+    std::string controllers = "," + line.substr(first + 1, second - first - 1) + ",";
+    std::string path = line.substr(second + 1);
+    if (controllers == ",," && line.compare(0, first, "0") == 0) unified = path;
+    if (controllers.find(",cpuacct,") == std::string::npos) continue;
+    for (const char* mount : {"/sys/fs/cgroup/cpuacct", "/sys/fs/cgroup/cpu,cpuacct",
+                              "/sys/fs/cgroup/cpuacct,cpu"}) {
+      struct stat st;
+      std::string base = std::string(mount) + (path == "/" ? "" : path);
+      if (stat((base + "/cpuacct.usage").c_str(), &st) == 0) {
+        v2 = false;
+        return base;
+      }
+    }
+  }
+  struct stat st;
+  if (!unified.empty() && stat("/sys/fs/cgroup/cgroup.controllers", &st) == 0) {
+    v2 = true;
+    return "/sys/fs/cgroup" + (unified == "/" ? std::string() : unified);
+  }
+  return "";
+}
+
+// A fresh cgroup for run `k`; none when it cannot be made.
+CpuGroup MakeCpuGroup(int k) {
+  CpuGroup group;
+  bool v2 = false;
+  std::string base = CpuGroupBase(v2);
+  if (base.empty()) return group;
+  std::string dir = base + "/kvrun." + std::to_string(getpid()) + "." + std::to_string(k);
+  if (mkdir(dir.c_str(), 0755) != 0) return group;
+  group.dir = dir;
+  group.v2 = v2;
+  return group;
+}
+
+// In the child: moves it into the run's cgroup. A failure leaves the run
+// measured without it.
+void JoinCpuGroup(const CpuGroup& group) {
+  if (group.dir.empty()) return;
+  int fd = open((group.dir + "/cgroup.procs").c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  std::string pid = std::to_string(getpid()) + "\n";
+  ssize_t w = write(fd, pid.data(), pid.size());
+  (void)w;
+  close(fd);
+}
+
+// The CPU seconds the cgroup has counted; 0 without one.
+double CpuGroupSeconds(const CpuGroup& group) {
+  if (group.dir.empty()) return 0;
+  if (!group.v2) {
+    std::string text = ReadProcFile(group.dir + "/cpuacct.usage");
+    return static_cast<double>(strtoull(text.c_str(), nullptr, 10)) * 1e-9;
+  }
+  std::string text = ReadProcFile(group.dir + "/cpu.stat");
+  size_t at = text.find("usage_usec ");
+  if (at == std::string::npos) return 0;
+  return static_cast<double>(strtoull(text.c_str() + at + 11, nullptr, 10)) * 1e-6;
+}
+
+// Removes the run's cgroup, empty once every process of the run is gone.
+void RemoveCpuGroup(const CpuGroup& group) {
+  if (!group.dir.empty()) rmdir(group.dir.c_str());
 }
 
 // ---- the sandbox ----------------------------------------------------------------
@@ -624,7 +722,7 @@ bool NearMemoryLimit(uint64_t peak, uint64_t limit) {
 // standard output `out`; `runDir` is the working directory of an
 // unsandboxed run. Returns once no process of the run is left.
 RunResult Run(std::vector<std::string> args, const std::string& runDir, int program, int in,
-              int out, const Options& o) {
+              int out, const CpuGroup& group, const Options& o) {
   RunResult res;
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
@@ -637,6 +735,7 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, int prog
   double start = Now();
   pid_t pid = fork();
   if (pid == 0) {
+    JoinCpuGroup(group);
     int err = open("/dev/null", O_WRONLY);
     bool ready = err >= 0 && dup2(in, 0) == 0 && dup2(out, 1) == 1 && dup2(err, 2) == 2;
     if (ready && o.sandbox) {
@@ -675,7 +774,8 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, int prog
     }
     Sample(usage);
     double elapsed = Now() - start;
-    if (o.wall ? elapsed > o.limit : CpuSeconds(usage) > o.limit) {
+    if (o.wall ? elapsed > o.limit
+               : std::max(CpuSeconds(usage), CpuGroupSeconds(group)) > o.limit) {
       stop = kStopTime;
       break;
     }
@@ -698,7 +798,7 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, int prog
   res.elapsed = Now() - start;
   double reapedCpu = static_cast<double>(total.ru_utime.tv_sec + total.ru_stime.tv_sec) +
                      static_cast<double>(total.ru_utime.tv_usec + total.ru_stime.tv_usec) * 1e-6;
-  res.cpu = std::max(reapedCpu, CpuSeconds(usage));
+  res.cpu = std::max({reapedCpu, CpuSeconds(usage), CpuGroupSeconds(group)});
   res.seconds = o.wall ? res.elapsed : res.cpu;
 
   // The exit, as the program's own: bwrap ends with the program's exit
@@ -746,7 +846,7 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, int prog
 // One test: the input copied into a private file, the program run, then
 // the output and the time file created anew here. False with a message
 // when the runner could not do its part.
-bool RunTest(const std::vector<std::string>& command, const std::string& staging, int program,
+bool RunTest(const std::vector<std::string>& command, const std::string& staging, int program, int k,
              const std::string& input, const std::string& output, const std::string& timeFile,
              const Options& o, RunResult& r, int32_t& ticks) {
   std::string runDir;
@@ -770,7 +870,9 @@ bool RunTest(const std::vector<std::string>& command, const std::string& staging
     if (!runDir.empty()) RemoveTree(runDir);
     return false;
   }
-  r = Run(command, runDir, program, in, out, o);
+  CpuGroup group = MakeCpuGroup(k);
+  r = Run(command, runDir, program, in, out, group, o);
+  RemoveCpuGroup(group);
   close(in);
   if (!runDir.empty()) RemoveTree(runDir);
   if (gStopSignal != 0) {
@@ -1022,7 +1124,7 @@ int main(int argc, char** argv) {
     const std::string id(1, kIds[k - 1]);
     RunResult r;
     int32_t ticks = 0;
-    if (!RunTest(command, staging, program, inputOf(k), task + ".ki" + id, task + ".st" + id, o, r,
+    if (!RunTest(command, staging, program, k, inputOf(k), task + ".ki" + id, task + ".st" + id, o, r,
                  ticks)) {
       problems++;
       continue;

@@ -326,6 +326,64 @@ TEST_F(Hostile, AnOrdinaryUsersSandboxCapsForksToo) {
   EXPECT_LT(started, 100) << output;
 }
 
+// Whether a cgroup that accounts CPU time can be made here, as the runner
+// makes one for each run.
+bool CpuGroupPossible() {
+  std::string own = ReadFile("/proc/self/cgroup");
+  std::vector<std::string> bases;
+  size_t pos = 0;
+  while (pos < own.size()) {
+    size_t end = own.find('\n', pos);
+    if (end == std::string::npos) end = own.size();
+    std::string line = own.substr(pos, end - pos);
+    pos = end + 1;
+    size_t first = line.find(':');
+    size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+    if (second == std::string::npos) continue;
+    std::string controllers = "," + line.substr(first + 1, second - first - 1) + ",";
+    std::string path = line.substr(second + 1);
+    if (path == "/") path = "";
+    if (controllers.find(",cpuacct,") != std::string::npos)
+      for (const char* m : {"/sys/fs/cgroup/cpuacct", "/sys/fs/cgroup/cpu,cpuacct"})
+        bases.push_back(m + path);
+    if (controllers == ",," && FileExists("/sys/fs/cgroup/cgroup.controllers"))
+      bases.push_back("/sys/fs/cgroup" + path);
+  }
+  for (const std::string& base : bases) {
+    std::string probe = base + "/kvtest." + std::to_string(getpid());
+    if (mkdir(probe.c_str(), 0755) == 0) {
+      rmdir(probe.c_str());
+      return true;
+    }
+  }
+  return false;
+}
+
+// Children that no one waits for are reaped by the system at once, so
+// their CPU time reaches no parent's account; the run's cgroup counts
+// them: the program is stopped at the time limit, not let through on the
+// time of a sleeping parent.
+TEST_F(Hostile, TheCpuTimeOfChildrenNoOneWaitsForCounts) {
+  if (!CpuGroupPossible())
+    GTEST_SKIP() << "no cgroup can be made here: the runner then sees such children's time "
+                    "only in part, and the wall-clock bound stops the run";
+  ASSERT_TRUE(Build("hidden_cpu"));
+  for (bool sandbox : {true, false}) {
+    SCOPED_TRACE(sandbox ? "sandboxed" : "unsandboxed");
+    ClearRun();
+    ProgramRun run = Kvrun(sandbox ? std::vector<std::string>{}
+                                   : std::vector<std::string>{"--no-sandbox"});
+    if (sandbox && run.status == 1 && run.errors.find("no sandbox") != std::string::npos)
+      continue;
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    Time t = ReadTime();
+    EXPECT_EQ(t.status, -3) << run.output;
+    EXPECT_GT(static_cast<long double>(t.ticks) * 5.0L / 91.0L, kLimit) << t.ticks;
+    EXPECT_EQ(Verdict(), kOverTime);
+  }
+}
+
 // Stopped from outside (Ctrl-C, a kill), the runner ends the run under
 // way with every process of it, writes nothing more, removes its own
 // files and ends by that signal; with the sandbox and without.
