@@ -1,14 +1,43 @@
 #!/usr/bin/env bash
 # Judges the example contest: builds the checker, the tools and four sample
-# contestants into build-demo/, lays a contest out in a temporary directory
-# as an organiser would, runs every contestant on the 20 tests and lets the
-# checker grade them.
+# contestants into build/plain/ (the one build folder, shared with the test
+# command and the build by hand), lays a contest out in a temporary
+# directory as an organiser would, runs every contestant on the 20 tests and
+# lets the checker grade them.
 #
 #   ./demo.sh            (KV_DEMO_KEEP=1 keeps the contest directory)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")" && pwd)
-build=$root/build-demo
+build=$root/build/plain
+
+case ${1:-} in
+  '') ;;
+  --help | -h)
+    cat <<'EOF'
+usage: ./demo.sh                 (KV_DEMO_KEEP=1 ./demo.sh keeps the contest)
+Judges the example contest HAROM from scratch: builds the checker, the tools and
+four sample contestants into build/plain/ (log: build/plain/demo-build.log), lays
+out a judge directory of 20 tests in a temporary directory, runs each contestant
+(correct, wrong, slow, crash) through the sandboxed runner kvrun, lets the checker
+grade it, and shows each grade file glossed line by line, the checker's lines on
+standard error (why a test failed), the scorer's results, and a picture of one
+wrong answer (build/plain/demo/wrong-test<N>.svg) and the results page
+(build/plain/demo/results.html).
+The contest directory is removed at the end unless KV_DEMO_KEEP=1; then its path
+and the commands that score it again are printed last.
+Needs the Debian packages cmake g++ make: as root it installs them; otherwise it
+stops at once and prints the command that installs them.
+Exit status: 0 when the demo ran through; 1 when a package is missing or the
+build failed; 2 for an argument other than --help.
+EOF
+    exit 0
+    ;;
+  *)
+    echo "./demo.sh: takes no arguments, not '$1' (./demo.sh --help tells more)" >&2
+    exit 2
+    ;;
+esac
 task=HAROM
 limit=1.0   # the time limit of the example catalogue, in seconds
 
@@ -22,32 +51,34 @@ heading() { printf '\n%s== %s ==%s\n' "$bold" "$*" "$plain"; }
 
 # shellcheck source=tools/prerequisites.sh
 source "$root/tools/prerequisites.sh"
-kv_require ./demo.sh cmake g++ make bubblewrap
+kv_require ./demo.sh "${KV_DEMO_PACKAGES[@]}"
 
 # The grade files are Windows-1250; show them in the terminal's own
 # character set, UTF-8 when the locale does not say.
 charset=$(locale charmap 2>/dev/null || true)
 case $charset in '' | ANSI_X3.4-1968 | ASCII | POSIX) charset=UTF-8 ;; esac
 
-heading "Building (into build-demo/)"
+heading "Building (into build/plain/)"
 log=$build/demo-build.log
 mkdir -p "$build"
-targets="triangle_checker kvrun kvscore gen_triangle solve_triangle draw_triangle contestant_correct contestant_wrong contestant_slow contestant_crash"
+targets="triangle_checker kvrun kvtime kvscore gen_triangle solve_triangle draw_triangle contestant_correct contestant_wrong contestant_slow contestant_crash"
+# A folder configured already (by the test command, say) keeps its options;
+# a new one is configured without the tests, which need more packages.
+configure=()
+[ -f "$build/CMakeCache.txt" ] || configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF)
 say "${dim}building the checker, the tools and the sample contestants (about a minute the first time; log: $log) ...${plain}"
-if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF &&
+if ! { cmake -S "$root" -B "$build" ${configure[@]+"${configure[@]}"} &&
   cmake --build "$build" -j2 --target $targets; } >"$log" 2>&1; then
   tail -n 30 "$log"
   say "${red}The build failed; the whole log is in $log${plain}"
   exit 1
 fi
-say "checker, runner, scorer, generator, reference solver, picture tool and 4 sample contestants built"
+say "checker, runner, time-file tool, scorer, generator, reference solver, picture tool and 4 sample contestants built"
 
 contest=$(mktemp -d "${TMPDIR:-/tmp}/harom-demo.XXXXXX")
-if [ "${KV_DEMO_KEEP:-0}" = 1 ]; then
-  trap 'say; say "The contest directory is kept: $contest"' EXIT
-else
-  trap 'rm -rf "$contest"' EXIT
-fi
+keep=0
+[ "${KV_DEMO_KEEP:-0}" = 1 ] && keep=1
+[ "$keep" = 1 ] || trap 'rm -rf "$contest"' EXIT
 judge=$contest/judge
 
 heading "The task"
@@ -170,7 +201,8 @@ picture=""
 if [ -n "$first" ]; then
   number=$(printf '%s\n' "$first" | sed 's/^test \([0-9]*\) .*/\1/')
   id=$(printf '%s\n' "$first" | sed 's/^test [0-9]* (\(.\)).*/\1/')
-  picture=$build/wrong-test$number.svg
+  mkdir -p "$build/demo"
+  picture=$build/demo/wrong-test$number.svg
   say "draw_triangle judge/$task.be$id wrong/$task.ki$id -o $picture"
   if "$build/tools/draw_triangle" "$judge/$task.be$id" "$contest/wrong/$task.ki$id" -o "$picture"; then
     say "${bold}The picture of test $number of 'wrong' is $picture${plain} (open it in a browser)."
@@ -181,10 +213,30 @@ if [ -n "$first" ]; then
   fi
 fi
 
+# The results page: every contestant and test, the witnesses and pictures.
+heading "The results page"
+mkdir -p "$build/demo"
+page=$build/demo/results.html
+if (cd "$contest" && "$build/tools/kvscore" --summary --html "$page" judge correct wrong slow crash >/dev/null); then
+  say "kvscore --html $page judge correct wrong slow crash"
+  say "${bold}The results page is $page${plain} (open it in a browser: click a red cell for its witness)."
+else
+  say "${red}kvscore could not write the results page${plain}"
+fi
+
 heading "Summary, by the scorer (tools/kvscore)"
 score correct wrong slow crash || true
 say
 say "Points: an item earns the catalogue's points (5 a test here) when its result is 1."
-say "The same as CSV: kvscore --csv judge correct wrong slow crash"
 [ -n "$picture" ] && say "A picture of a wrong answer: $picture"
-say "The organisers' guide is docs/organisers.md."
+say "The organisers' guide is docs/organisers.md; the tools are in $build/tools."
+say
+# The last lines are commands that run as they stand.
+if [ "$keep" = 1 ]; then
+  say "The contest is kept in $contest. To score it again, as CSV, or judge a contestant again:"
+  say "  cd $contest && $build/tools/kvscore --csv judge correct wrong slow crash"
+  say "  cd $contest/wrong && $judge/$task.exe"
+else
+  say "The contest directory is removed. To keep it, with the commands that score it again:"
+  say "  KV_DEMO_KEEP=1 ./demo.sh"
+fi

@@ -39,8 +39,16 @@ void ReportTest(bool judged) {
   TextFile& err = StdError();
   PutTestHead(err);
   WriteStr(err, text.Length > 0 ? VerdictUtf8(text) : StrFromC("(no verdict)"), 0);
-  if (judged) {
+  // What the framework knows of the run (a missing time file, a failed
+  // run's status) comes first: a crashed run's empty output is no answer
+  // the contestant chose.
+  ByteString note = RunNote();
+  if (note.Length > 0) {
     WriteStr(err, StrFromC(" -- "), 0);
+    WriteStr(err, note, 0);
+  }
+  if (judged) {
+    WriteStr(err, StrFromC(note.Length > 0 ? "; then: " : " -- "), 0);
     WriteStr(err, WitnessLine(LastWitness()), 0);
   }
   EndErrorLine(err);

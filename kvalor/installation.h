@@ -37,4 +37,69 @@ void ReportTaskNotFound();
 // in letter case, if there is one.
 void ReportProgramLetterCase();
 
+// --- The catalogue explained -------------------------------------------------
+//
+// A fault of verseny.dat ends the run as a fatal error, with the report on
+// standard output and the error's number as exit status, exactly as for any
+// fatal error. These routines add one line on standard error before that
+// report: "Kvalor error: " and the catalogue's path, the entry (its number,
+// and its name once read), the field, the bytes found and their offset,
+// what was expected there and how to write it. They also warn of a points
+// row of the judged entry whose line holds fewer or more values than the
+// entry's tests. Nothing of the run changes.
+
+// The part of the catalogue a read takes.
+enum CatalogueField : uint8_t {
+  kFieldEntryCount,  // the number of entries
+  kFieldName,        // an entry's task name line
+  kFieldTimeLimit,
+  kFieldTestCount,
+  kFieldItemCount,
+  kFieldPoints,      // a value of a points row
+  kFieldLineEnd      // the rest of a line, skipped
+};
+
+// From LoadTask: the explanation is armed (a fatal handler) for the open
+// catalogue `file` until StopCatalogueNotes, after its close.
+void StartCatalogueNotes(const TextFile& file);
+void StopCatalogueNotes();
+// The field the next read takes: entry 0 is the entry count; row and value
+// count from 1 and mean something only for kFieldPoints, as `tests`, the
+// entry's number of tests. Also made before a count is refused (201), so
+// that the line names that count.
+void NoteCatalogueField(CatalogueField field, int32_t entry, int32_t row = 0, int32_t value = 0,
+                        int32_t tests = 0);
+// Around each read of the catalogue: BeginCatalogueRead keeps the file as
+// it stands, NoteCatalogueRead takes what the read consumed from the two
+// buffers: its token, where it began, and whether a line end came before
+// it. A fatal error between the two (a real beyond range) is explained
+// from the file as the read left it.
+void BeginCatalogueRead();
+void NoteCatalogueRead();
+// For the points rows of the judged entry: a row begins; its value `value`
+// has just been read (NoteCatalogueRead); the row's line has been skipped
+// after BeginCatalogueRead, and the warning, if any, is written.
+void BeginPointsRow();
+void NotePointsValue(int32_t value);
+void EndPointsRow(int32_t entry, int32_t row, int32_t tests);
+
+// --- Warnings of the run -----------------------------------------------------
+
+// After the catalogue: when the current directory holds verseny.dat and the
+// first test input, the checker was started in the judge directory rather
+// than a contestant's; says so (the run goes on as always).
+void ReportRunInJudgeDirectory();
+// From CheckProgram, when the contestant's program did not open: the line
+// "test 1 (1): <verdict> -- ..." that every verdict other than HELYES gets,
+// naming the program looked for.
+void ReportProgramMissing(const ByteString& program);
+// What the framework knows of the current test's run beyond its verdict,
+// for the line on standard error: the time file that is missing (its name
+// and what writes it), or the negative status of the time file in words.
+// Empty when there is nothing to say. Set by the test cycle.
+void NoteTimeFileMissing(const ByteString& timePath);
+void NoteRunStatus(int32_t status);
+void ClearRunNote();
+ByteString RunNote();
+
 #endif

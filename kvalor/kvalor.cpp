@@ -90,10 +90,15 @@ ByteString VerdictAsText(const VerdictText& verdict) {
   return text;
 }
 
-// Every catalogue read is checked: a malformed value ends the run.
+// Every catalogue read is checked: a malformed value ends the run. Each
+// read is noted first (installation.h), from a copy of the file as it stood
+// before it, so that a fatal error of the catalogue gets its line saying
+// where and what.
 int32_t ReadCatalogueInteger() {
+  BeginCatalogueRead();
   int32_t value;
   ReadInteger(gCatalogue, value);
+  NoteCatalogueRead();
   CheckErrorNumber();
   return value;
 }
@@ -104,8 +109,10 @@ void SkipCatalogueLine() {
 }
 
 long double ReadCatalogueReal() {
+  BeginCatalogueRead();
   long double value;
   ReadReal(gCatalogue, value);
+  NoteCatalogueRead();
   CheckErrorNumber();
   return value;
 }
@@ -126,40 +133,63 @@ bool CatalogueExhausted() {
 // that ends early would otherwise keep the checker busy for hours with the
 // same result. A row without values (count 0 or less) is a line skip alone,
 // so the test is also made before each row.
-void SkipPointRows(int32_t rows, int32_t count) {
+void SkipPointRows(int32_t entry, int32_t rows, int32_t count) {
   for (int32_t r = 1; r <= rows; r++) {
     if (CatalogueExhausted()) return;
     for (int32_t t = 1; t <= count; t++) {
       if (CatalogueExhausted()) return;
+      NoteCatalogueField(kFieldPoints, entry, r, t, count);
       ReadCatalogueInteger();
     }
+    NoteCatalogueField(kFieldLineEnd, entry);
     SkipCatalogueLine();
   }
 }
 
 // The rest of a matching entry: time limit, counts and points. TaskName
 // already holds the entry's name.
-void LoadMatchingEntry() {
+void LoadMatchingEntry(int32_t entry) {
+  NoteCatalogueField(kFieldTimeLimit, entry);
   Task.TimeLimit = ExtToDouble(ReadCatalogueReal());
+  NoteCatalogueField(kFieldLineEnd, entry);
   SkipCatalogueLine();
+  NoteCatalogueField(kFieldTestCount, entry);
   Task.TestCount = ReadCatalogueInteger();
+  NoteCatalogueField(kFieldLineEnd, entry);
   SkipCatalogueLine();
+  NoteCatalogueField(kFieldItemCount, entry);
   Task.ItemCount = ReadCatalogueInteger();
+  NoteCatalogueField(kFieldLineEnd, entry);
   SkipCatalogueLine();
   // An entry with more items or tests than the record holds is refused
   // here, before NumTests or any per-test field is set from it: cutting it
   // down would silently drop tests from every contestant's grade file, and
   // storing it whole would write outside the record.
-  if (Task.TestCount > kMaxTests || Task.ItemCount > kMaxItems) FatalError(kFatalIndexRange);
+  if (Task.TestCount > kMaxTests) {
+    NoteCatalogueField(kFieldTestCount, entry);
+    FatalError(kFatalIndexRange);
+  }
+  if (Task.ItemCount > kMaxItems) {
+    NoteCatalogueField(kFieldItemCount, entry);
+    FatalError(kFatalIndexRange);
+  }
   NumTests = Task.TestCount;
   for (int32_t r = 1; r <= Task.ItemCount; r++) {
+    BeginPointsRow();
     for (int32_t t = 1; t <= Task.TestCount; t++) {
+      NoteCatalogueField(kFieldPoints, entry, r, t, Task.TestCount);
       Task.Points[r][t] = ReadCatalogueInteger();
+      NotePointsValue(t);
       Task.Results[r][t] = 0;
       Task.Messages[r][t].Length = 0;
       Task.Times[t] = -1;
     }
+    NoteCatalogueField(kFieldLineEnd, entry);
+    // The line skipped after the row's last value shows whether the row's
+    // line held more values than the entry has tests.
+    BeginCatalogueRead();
     SkipCatalogueLine();
+    EndPointsRow(entry, r, Task.TestCount);
   }
 }
 
@@ -197,6 +227,7 @@ void CheckOwnPath() {
   // be a regular file all the same, opened for reading only and never read.
   OpenRecordFileGuarded(gProgramFile, 128, kRegularAtEnd);
   if (TakeErrorNumber() != 0) {
+    ReportProgramMissing(StrConcat(TaskName, StrFromC(".exe")));
     ReportProgramLetterCase();
     StrAssign(Task.Messages[1][1], kVerdictCapacity, StrFromC(kVerdictNoProgram));
     Finish();
@@ -236,33 +267,47 @@ void LoadTask() {
     EndRun(1);
   }
 
+  StartCatalogueNotes(gCatalogue);
   int32_t entries = ReadCatalogueInteger();
+  NoteCatalogueField(kFieldLineEnd, 0);
   SkipCatalogueLine();
   for (int32_t e = 1; e <= entries; e++) {
     ByteString name;
+    NoteCatalogueField(kFieldName, e);
+    BeginCatalogueRead();
     ReadLine(gCatalogue, name);
+    NoteCatalogueRead();
     CheckErrorNumber();
-    SkipCatalogueLine();
     NoteCatalogueEntry(name);
+    NoteCatalogueField(kFieldLineEnd, e);
+    SkipCatalogueLine();
     // Compared with TaskName as it stands now: after a match that is the
     // matching entry's own spelling, not the upper-cased program name.
     if (!StrEqual(StrUpCase(name), TaskName)) {
+      NoteCatalogueField(kFieldTimeLimit, e);
       ReadCatalogueReal();
+      NoteCatalogueField(kFieldLineEnd, e);
       SkipCatalogueLine();
+      NoteCatalogueField(kFieldTestCount, e);
       int32_t tests = ReadCatalogueInteger();
+      NoteCatalogueField(kFieldLineEnd, e);
       SkipCatalogueLine();
+      NoteCatalogueField(kFieldItemCount, e);
       int32_t items = ReadCatalogueInteger();
+      NoteCatalogueField(kFieldLineEnd, e);
       SkipCatalogueLine();
-      SkipPointRows(items, tests);
+      SkipPointRows(e, items, tests);
     } else {
       TaskName = name;
       SetRunProduct(GradePath());
-      LoadMatchingEntry();
+      LoadMatchingEntry(e);
     }
   }
   CloseText(gCatalogue);
   CheckErrorNumber();
+  StopCatalogueNotes();
   ReportTaskNotFound();
+  ReportRunInJudgeDirectory();
 
   // The grade file's name is final now. An earlier or planted grade file
   // goes at once, so that a run killed before it writes its own leaves
@@ -319,6 +364,7 @@ bool OpenTestFile(TextFile& file, const ByteString& path) {
   OpenRecordFileGuarded(gTimeFile, 4, kPlainFile);
   if (TakeErrorNumber() != 0) {
     WriteConsoleLine(kConsoleTimeFile);
+    NoteTimeFileMissing(TimePath);
     return TestFails(kVerdictTimeFile);
   }
   uint8_t record[4];
@@ -328,6 +374,7 @@ bool OpenTestFile(TextFile& file, const ByteString& path) {
   ReadRecord(gTimeFile, record, 4);
   CheckErrorNumber();
   int32_t status = FromLittleEndian(record);
+  NoteRunStatus(status);
   Task.Times[CurrentTest] = (status < 0) ? 999 : ticks;
   return true;
 }
@@ -377,6 +424,7 @@ bool OpenTestFile(TextFile& file, const ByteString& path) {
   // past its end.
   if (CurrentTest < 1 || CurrentTest > kMaxTests) FatalError(kFatalIndexRange);
   NameTestFiles();
+  ClearRunNote();
   int32_t ticks = 0;
   return ReadTimeFile(ticks) && WithinTimeLimit(ticks) && OpenOutput() && OpenJudgeFiles();
 }
@@ -479,7 +527,10 @@ void SetMessage(int32_t item, const ByteString& text) {
   StrAssign(Task.Messages[item][CurrentTest], kVerdictCapacity, text);
 }
 
-OneTestState PrepareOneTest(const char* inputPath, const char* outputPath) {
+namespace {
+
+// The run as one task of one item and one test, the test input open.
+OneTestState StartOneTest(const char* inputPath, const char* outputPath) {
   Task.TimeLimit = 0;
   Task.ItemCount = 1;
   Task.TestCount = 1;
@@ -496,6 +547,14 @@ OneTestState PrepareOneTest(const char* inputPath, const char* outputPath) {
     TestFails(kVerdictNoInput);
     return kOneTestNoInput;
   }
+  return kOneTestReady;
+}
+
+}  // namespace
+
+OneTestState PrepareOneTest(const char* inputPath, const char* outputPath) {
+  OneTestState state = StartOneTest(inputPath, outputPath);
+  if (state != kOneTestReady) return state;
   if (OutputPath.Length == 0) {
     OpenStdInput(OutputFile);
   } else if (!OpenTestFile(OutputFile, OutputPath)) {
@@ -503,6 +562,23 @@ OneTestState PrepareOneTest(const char* inputPath, const char* outputPath) {
     return kOneTestNoOutput;
   }
   return kOneTestReady;
+}
+
+OneTestState PrepareGuardedTest(const char* inputPath, const char* outputPath) {
+  OneTestState state = StartOneTest(inputPath, outputPath);
+  if (state != kOneTestReady) return state;
+  // The same open, rule and bound as a contest run's output (OpenOutput).
+  AssignText(OutputFile, OutputPath);
+  OpenTextReadGuarded(OutputFile, kPlainFile, kMaxOutputBytes);
+  uint16_t number = TakeErrorNumber();
+  if (number == 0) return kOneTestReady;
+  if (number == kErrorTooLarge) {
+    TestFails(kVerdictTooLarge);
+    return kOneTestTooLarge;
+  }
+  TestFails(kVerdictNoOutput);
+  bool missing = number == kPlatformFileNotFound || number == kPlatformPathNotFound;
+  return missing ? kOneTestNoOutput : kOneTestRefused;
 }
 
 void Finish() {

@@ -87,9 +87,22 @@ enum OneTestState {
   kOneTestReady,        // both files are open: the checker must judge
   kOneTestNoInput,      // item 1 holds "TEST ERROR: Test input not found"
   kOneTestNoOutput,     // item 1 holds "HIBA: Nincs output \xE1llom\xE1ny"
-  kOneTestPathTooLong   // a path does not fit a file name; nothing is opened
+  kOneTestPathTooLong,  // a path does not fit a file name; nothing is opened
+  // PrepareGuardedTest only; the test input is open, the output is not:
+  kOneTestRefused,      // item 1 holds "HIBA: Nincs output \xE1llom\xE1ny"
+  kOneTestTooLarge      // item 1 holds "HIBA: T\xFAl nagy output \xE1llom\xE1ny"
 };
 OneTestState PrepareOneTest(const char* inputPath, const char* outputPath);
+// PrepareOneTest for an output that lies where a contestant may have
+// planted anything (the tools that read a contestant's directory): the
+// output is opened as the framework opens a contestant's output in a
+// contest run, a regular file under its only name of at most
+// kMaxOutputBytes, decided without reading a byte of it or waiting on it.
+// A name that is missing gives kOneTestNoOutput; one that is a symbolic
+// link, a FIFO, a device, a directory, a file of more than one name or one
+// that cannot be read gives kOneTestRefused; a larger file kOneTestTooLarge.
+// outputPath must name a file (not the standard input).
+OneTestState PrepareGuardedTest(const char* inputPath, const char* outputPath);
 
 // Closes what is open, writes the grade file and ends the run with status 0.
 [[noreturn]] void Finish();

@@ -19,6 +19,10 @@ jobs=${KV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 source tools/prerequisites.sh
 
 kv_require tests/run_all.sh "${KV_CORE_PACKAGES[@]}"
+# The results page's browser test: installed where it can be; otherwise that
+# test skips itself and gives the reason.
+kv_offer tests/run_all.sh "${KV_BROWSER_PACKAGES[@]}" ||
+  echo "tests/run_all.sh: ${KV_INSTALL_COMMAND##*install -y } not installed: the results page's browser test is skipped${KV_INSTALL_COMMAND:+ (as root: $KV_INSTALL_COMMAND)}"
 
 passed=0
 failed=0
@@ -46,22 +50,21 @@ run_part() {
   local dir=build/$name
   mkdir -p "$dir"
   local start=$SECONDS
-  echo "=== $name: building $dir ($jobs jobs; log: $dir/build.log) ..."
+  # One line on the console per part, written as the part goes on; the
+  # build's and the tests' own output go to their logs.
+  printf '=== %s: building %s (%s jobs; log: %s/build.log) ... ' "$name" "$dir" "$jobs" "$dir"
   if ! { cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" &&
     cmake --build "$dir" -j"$jobs"; } >"$dir/build.log" 2>&1; then
+    echo "FAILED"
     tail -n 40 "$dir/build.log"
     echo "=== $name: the build FAILED; the whole log is in $dir/build.log"
     failed=$((failed + 1))
     notes+=("failed: the $name build ($dir/build.log)")
     return
   fi
-  if grep -q 'warning:' "$dir/build.log"; then
-    grep 'warning:' "$dir/build.log" | head -20
-    echo "=== $name: the build gave warnings"
-    failed=$((failed + 1))
-    notes+=("failed: the $name build gave warnings ($dir/build.log)")
-  fi
-  echo "=== $name: built in $((SECONDS - start)) s; running the tests (log: $dir/test.log) ..."
+  local warned=0
+  grep -q 'warning:' "$dir/build.log" && warned=1
+  printf 'built in %s s; testing (log: %s/test.log) ... ' "$((SECONDS - start))" "$dir"
   start=$SECONDS
   rm -rf "$dir/tmp"
   mkdir -p "$dir/tmp"
@@ -73,6 +76,7 @@ run_part() {
   local status=$?
   local xml=$dir/junit.xml
   if [ ! -f "$xml" ]; then
+    echo "no results"
     tail -n 40 "$dir/test.log"
     echo "=== $name: ctest ended with status $status and no results"
     failed=$((failed + 1))
@@ -86,11 +90,20 @@ run_part() {
   off=$(sed -n 's/^[[:space:]]*disabled="\([0-9]*\)".*/\1/p' "$xml" | head -1)
   total=${total:-0} bad=${bad:-0} skip=$((${skip:-0} + ${off:-0}))
   local good=$((total - bad - skip))
+  local broken=0
   if [ "$bad" -gt 0 ] || { [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; }; then
-    cat "$dir/test.log"
+    broken=1
     [ "$bad" -gt 0 ] || bad=1
     notes+=("failed: $bad of the $name tests (the list is above; log: $dir/test.log)")
   fi
+  echo "$good passed, $bad failed, $skip skipped ($((SECONDS - start)) s)"
+  if [ "$warned" = 1 ]; then
+    grep 'warning:' "$dir/build.log" | head -20
+    echo "=== $name: the build gave warnings"
+    failed=$((failed + 1))
+    notes+=("failed: the $name build gave warnings ($dir/build.log)")
+  fi
+  [ "$broken" = 1 ] && cat "$dir/test.log"
   # A skipped test, with the reason it gave.
   awk -v part="$name" '
     /<testcase / { name = $0; sub(/.*name="/, "", name); sub(/".*/, "", name)
@@ -102,7 +115,6 @@ run_part() {
   passed=$((passed + good))
   failed=$((failed + bad))
   skipped=$((skipped + skip))
-  echo "=== $name: $good passed, $bad failed, $skip skipped ($((SECONDS - start)) s)"
 
   local after
   after=$(build_snapshot "$dir")
@@ -121,8 +133,10 @@ run_part() {
   fi
 }
 
-run_part plain
-run_part sanitize -DKV_SANITIZE=ON
+# The plain part shares build/plain with ./demo.sh and the build by hand; a
+# folder the demo configured without the tests gets them here.
+run_part plain -DKV_TESTS=ON
+run_part sanitize -DKV_SANITIZE=ON -DKV_TESTS=ON
 
 # The Windows suite prints its own counts as its last line.
 run_windows() {
@@ -134,24 +148,26 @@ run_windows() {
   local status=0
   kv_offer tests/run_all.sh "${KV_WINDOWS_PACKAGES[@]}" || status=$?
   if [ $status -eq 1 ]; then
-    echo "=== windows: skipped: ${KV_INSTALL_COMMAND##*install -y } not installed, and not root to install them"
+    echo "=== windows: skipped: ${KV_MISSING_PACKAGES} not installed, and not root to install them"
     skipped=$((skipped + 1))
-    notes+=("skipped: the Windows suite: ${KV_INSTALL_COMMAND##*install -y } not installed; as root: $KV_INSTALL_COMMAND")
+    notes+=("skipped: the Windows suite: ${KV_MISSING_PACKAGES} not installed; to install them: $KV_INSTALL_COMMAND")
     return
   elif [ $status -ne 0 ]; then
     failed=$((failed + 1))
     notes+=("failed: the Windows suite: its packages could not be installed")
     return
   fi
-  echo "=== windows: the cross build and the Windows suite under Wine (log: build/windows.log) ..."
+  local start=$SECONDS
+  printf '=== windows: the cross build and the Windows suite under Wine (log: build/windows.log) ... '
   mkdir -p build
   status=0
-  KV_JOBS=$jobs bash tests/windows/run.sh 2>&1 | tee build/windows.log
-  status=${PIPESTATUS[0]}
+  KV_JOBS=$jobs bash tests/windows/run.sh >build/windows.log 2>&1 || status=$?
   local counts
   counts=$(sed -n 's/^windows: \([0-9]*\) passed, \([0-9]*\) failed, \([0-9]*\) skipped$/\1 \2 \3/p' \
     build/windows.log | tail -1)
   if [ -z "$counts" ]; then
+    echo "no results"
+    tail -n 40 build/windows.log
     echo "=== windows: ended with status $status before its counts"
     failed=$((failed + 1))
     notes+=("failed: the Windows suite ended with status $status (build/windows.log)")
@@ -159,6 +175,10 @@ run_windows() {
   fi
   local good bad skip
   read -r good bad skip <<<"$counts"
+  echo "$good passed, $bad failed, $skip skipped ($((SECONDS - start)) s)"
+  # Its skips with their reasons, and what failed, from the log.
+  grep '^skipped (' build/windows.log || true
+  [ "$bad" -gt 0 ] && grep -E '^(FAILED|Windows suite failures)' build/windows.log
   passed=$((passed + good))
   failed=$((failed + bad))
   skipped=$((skipped + skip))

@@ -60,6 +60,44 @@ TEST_F(Tools, EveryToolAnswersHelp) {
   }
 }
 
+// The scripts an organiser starts from the source tree: --help and -h give
+// the synopsis, what they do and their exit statuses, on standard output
+// with status 0 and changing nothing; an argument they do not take is said
+// on standard error with status 2.
+TEST_F(Tools, TheScriptsAnswerHelp) {
+  struct Script {
+    const char* path;
+    std::string usage;
+    std::vector<std::string> says;
+  };
+  const Script scripts[] = {
+      {DEMO_PATH, "usage: ./demo.sh ", {"build/plain/", "KV_DEMO_KEEP=1", "Exit status: 0"}},
+      {PREREQUISITES_PATH, "usage: bash tools/prerequisites.sh [--windows]",
+       {"sudo sh -c 'dpkg --add-architecture i386 && apt-get update && apt-get install -y cmake "
+        "g++ make ",
+        " g++-mingw-w64-i686 wine wine32:i386'\n", "Exit status: 0"}},
+      {MAKE_CONTEST_PATH, "usage: tools/make_contest.sh judge DIR",
+       {"build/plain/tools", "Exit status: 0 done"}},
+  };
+  for (const Script& s : scripts) {
+    for (const char* ask : {"--help", "-h"}) {
+      SCOPED_TRACE(std::string(s.path) + " " + ask);
+      ProgramRun run = RunProgramFull({"bash", s.path, ask}, dir_, "");
+      EXPECT_TRUE(run.exited);
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.output.compare(0, s.usage.size(), s.usage), 0) << run.output;
+      for (const std::string& part : s.says)
+        EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n" << run.output;
+      EXPECT_EQ(run.errors, "");
+    }
+    ProgramRun wrong = RunProgramFull({"bash", s.path, "--frobnicate"}, dir_, "");
+    EXPECT_EQ(wrong.status, 2) << s.path;
+    EXPECT_NE(wrong.errors.find("--frobnicate"), std::string::npos) << wrong.errors;
+  }
+  // Nothing was made where they ran.
+  EXPECT_EQ(RunProgramFull({"find", dir_, "-mindepth", "1"}, dir_, "").output, "");
+}
+
 struct Complaint {
   std::string tool;
   std::vector<std::string> args;

@@ -9,7 +9,11 @@
 #include <png.h>
 #include <stdlib.h>
 #include <string.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -251,6 +255,67 @@ TEST_F(DrawTriangleTest, AnAnswerThatCannotBeOpenedDrawsTheTestAlone) {
   // The test itself is drawn: its three points are read.
   EXPECT_NE(svg.find("a point of the set (3 read"), std::string::npos);
   ExpectWellFormedAndRendered();
+}
+
+// Answers a contestant may plant in its directory: each is refused by its
+// name or size alone, without a byte of it read and without waiting on it,
+// and the test is drawn alone with the reason.
+TEST_F(DrawTriangleTest, APlantedAnswerIsRefusedUnread) {
+  WriteFile(dir_ + "/test.in", Crlf({"3 1 1 1 2", "0 0", "10 0", "0 10"}));
+  const std::string secret = "3\r\nSECRET-OF-THE-JUDGE\r\n";
+  WriteFile(dir_ + "/judge-only", secret);
+  ASSERT_EQ(chmod((dir_ + "/judge-only").c_str(), 0), 0);
+  WriteFile(dir_ + "/twice", "3\r\n");
+  struct Planted {
+    const char* name;
+    std::function<void(const std::string&)> plant;
+    const char* reason;
+    const char* verdict;  // UTF-8
+  };
+  const char* noOutput = "HIBA: Nincs output \xC3\xA1llom\xC3\xA1ny";
+  const std::vector<Planted> cases = {
+      {"zero", [](const std::string& at) { ASSERT_EQ(symlink("/dev/zero", at.c_str()), 0); },
+       "it is a symbolic link, never followed", noOutput},
+      {"unreadable",
+       [this](const std::string& at) {
+         ASSERT_EQ(symlink((dir_ + "/judge-only").c_str(), at.c_str()), 0);
+       },
+       "it is a symbolic link, never followed", noOutput},
+      {"fifo", [](const std::string& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); },
+       "it is a FIFO, never waited on", noOutput},
+      {"hardlink",
+       [this](const std::string& at) {
+         ASSERT_EQ(link((dir_ + "/twice").c_str(), at.c_str()), 0);
+       },
+       "it is a file of more than one name", noOutput},
+      {"directory", [](const std::string& at) { ASSERT_EQ(mkdir(at.c_str(), 0700), 0); },
+       "it is a directory", noOutput},
+      {"sparse",
+       [](const std::string& at) {
+         int fd = open(at.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+         ASSERT_GE(fd, 0);
+         ASSERT_EQ(ftruncate(fd, off_t{4} << 30), 0);  // 4 GiB of holes
+         close(fd);
+       },
+       "it is larger than the 64 MiB the checker reads",
+       "HIBA: T\xC3\xBAl nagy output \xC3\xA1llom\xC3\xA1ny"},
+  };
+  for (const Planted& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string at = dir_ + "/answer-" + c.name;
+    c.plant(at);
+    ProgramRun run =
+        RunProgramFull({kDraw, "-o", dir_ + "/picture.svg", dir_ + "/test.in", at}, dir_, "");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find(std::string("is not read: ") + c.reason), std::string::npos)
+        << run.errors;
+    std::string svg = Svg();
+    EXPECT_NE(svg.find(std::string(c.verdict) + " (" + c.reason), std::string::npos) << svg;
+    EXPECT_NE(svg.find("a point of the set (3 read"), std::string::npos);
+    EXPECT_EQ(svg.find("SECRET"), std::string::npos);
+    EXPECT_EQ(svg.find("the triangle a ="), std::string::npos);
+    ExpectWellFormedAndRendered();
+  }
 }
 
 // ---- q and the witness where they lie ------------------------------------

@@ -30,7 +30,9 @@ int Help() {
       "  KIND ",
       tri::kMaxPoints);
   for (const std::string& k : tri::GeneratorKinds()) printf(" %s", k.c_str());
-  printf("\n");
+  printf("\n"
+         "Exit status: 0 the test is written; 1 OUTPUT cannot be written; 2 wrong arguments\n"
+         "(said on standard error).\n");
   return 0;
 }
 

@@ -388,30 +388,42 @@ Grades ParseGrades(const std::string& bytes, int32_t tests, int32_t items) {
 }
 
 Grades ReadGradeFile(const std::string& path, int32_t tests, int32_t items) {
-  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    if (errno == ENOENT) return Problem(GradeState::kMissing, "there is no " + path);
-    if (errno == ELOOP) return Problem(GradeState::kMalformed, path + " is a symbolic link");
-    return Problem(GradeState::kMalformed, path + " cannot be read");
-  }
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return Problem(GradeState::kMalformed, path + " is not a regular file");
+  // The contest run's rule for a file in a contestant's directory: a regular
+  // file under its only name, refused by its name and size alone.
+  uint32_t code = 0;
+  PlatformHandle h = PlatformOpenGuarded(path.c_str(), kPlainFile, kMaxGradeFileSize, &code);
+  if (h == kNoHandle) {
+    if (code == kPlatformFileNotFound || code == kPlatformPathNotFound)
+      return Problem(GradeState::kMissing, "there is no " + path);
+    if (code == kPlatformFileTooLarge)
+      return Problem(GradeState::kMalformed, path + " is larger than any grade file");
+    return Problem(GradeState::kMalformed,
+                   path + " is not a regular file under its only name: " + WhatStandsAt(path));
   }
   std::string bytes;
   char chunk[16384];
   for (;;) {
-    ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    bytes.append(chunk, static_cast<size_t>(n));
+    uint32_t got = 0;
+    if (!PlatformRead(h, chunk, sizeof chunk, &got, &code) || got == 0) break;
+    bytes.append(chunk, got);
     if (bytes.size() > kMaxGradeFileSize) break;
   }
-  close(fd);
+  PlatformClose(h);
   if (bytes.size() > kMaxGradeFileSize)
     return Problem(GradeState::kMalformed, path + " is larger than any grade file");
   return ParseGrades(bytes, tests, items);
+}
+
+std::string WhatStandsAt(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return "it cannot be looked at";
+  if (S_ISLNK(info.st_mode)) return "it is a symbolic link, never followed";
+  if (S_ISFIFO(info.st_mode)) return "it is a FIFO, never waited on";
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "it is a device";
+  if (S_ISDIR(info.st_mode)) return "it is a directory";
+  if (S_ISSOCK(info.st_mode)) return "it is a socket";
+  if (info.st_nlink > 1) return "it is a file of more than one name (a hard link)";
+  return "it cannot be read";
 }
 
 std::string Utf8Text(const std::string& text) {

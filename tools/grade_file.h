@@ -71,6 +71,11 @@ Grades ParseGrades(const std::string& bytes, int32_t tests, int32_t items);
 // any grade file, is malformed.
 Grades ReadGradeFile(const std::string& path, int32_t tests, int32_t items);
 
+// What stands at a name that a guarded open refused, in words ("it is a
+// symbolic link", "it is a FIFO", ...), told from the name alone: nothing
+// is opened, followed or waited on.
+std::string WhatStandsAt(const std::string& path);
+
 // Windows-1250 text in UTF-8. Control bytes and the five bytes the code
 // page leaves undefined are shown as \xNN.
 std::string Utf8Text(const std::string& windows1250);

@@ -1,7 +1,8 @@
 // The scorer: turns the catalogue and the grade files of many contestants
 // into results.
 //
-//   kvscore [--task NAME] [--summary] [--csv] CATALOGUE CONTESTANT_DIR...
+//   kvscore [--task NAME] [--summary] [--csv] [--html FILE [--pictures N]]
+//           CATALOGUE CONTESTANT_DIR...
 //
 // CATALOGUE is verseny.dat or the judge directory that holds it; the task
 // is NAME, or the only entry of a catalogue of one. Each contestant's grade
@@ -12,8 +13,11 @@
 //
 // Output: a table of every test and item of every contestant, then the
 // totals; --summary gives the totals only; --csv gives the same rows as CSV.
-// Verdicts are shown in UTF-8. Exit status: 0 every grade file complete,
-// 1 some are not, 2 wrong arguments or an unusable catalogue.
+// Verdicts are shown in UTF-8. --html also writes the results page
+// (results_page.h) to FILE, with the pictures of the first N wrong answers
+// of each contestant (1). Exit status: 0 every grade file complete, 1 some
+// are not, 2 wrong arguments or an unusable catalogue, 3 the page could not
+// be written.
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -24,13 +28,15 @@
 
 #include "textio/textio.h"
 #include "tools/grade_file.h"
+#include "tools/results_page.h"
 
 namespace {
 
 using score::GradeState;
 
 const char kUsage[] =
-    "usage: kvscore [--task NAME] [--summary] [--csv] CATALOGUE CONTESTANT_DIR...\n";
+    "usage: kvscore [--task NAME] [--summary] [--csv] [--html FILE [--pictures N]]\n"
+    "               CATALOGUE CONTESTANT_DIR...\n";
 
 int Help() {
   printf("%s", kUsage);
@@ -42,10 +48,16 @@ int Help() {
       "                  more than one entry\n"
       "  --summary       the totals only, one line per contestant\n"
       "  --csv           CSV instead of an aligned table\n"
+      "  --html FILE     also write the results page, one self-contained HTML file:\n"
+      "                  the matrix by verdict, totals and ranks, every test's verdict\n"
+      "                  and witness, pictures of wrong answers (the judge directory's\n"
+      "                  test inputs and the contestants' outputs are read for them)\n"
+      "  --pictures N    pictures of the first N wrong answers of each contestant\n"
+      "                  (0..20, default 1)\n"
       "An item earns the catalogue's points when its result is 1. A grade file that\n"
       "is missing, partial (the run was cut off) or malformed earns no total and is\n"
       "named as such. Exit status: 0 all grade files complete, 1 some are not,\n"
-      "2 wrong arguments or an unusable catalogue.\n");
+      "2 wrong arguments or an unusable catalogue, 3 the page could not be written.\n");
   return 0;
 }
 
@@ -206,6 +218,9 @@ int main(int argc, char** argv) {
   StartTextFiles();
   std::string task;
   bool summary = false, csv = false;
+  std::string htmlPath;
+  int pictures = 1;
+  bool picturesGiven = false;
   std::vector<std::string> paths;
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
@@ -214,6 +229,17 @@ int main(int argc, char** argv) {
       summary = true;
     } else if (a == "--csv") {
       csv = true;
+    } else if (a == "--html") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') return Wrong("--html needs the page's file name");
+      htmlPath = argv[++i];
+    } else if (a == "--pictures") {
+      if (i + 1 >= argc) return Wrong("--pictures needs a number");
+      std::string n = argv[++i];
+      if (n.empty() || n.size() > 2 || n.find_first_not_of("0123456789") != std::string::npos ||
+          std::stoi(n) > 20)
+        return Wrong("--pictures takes a number 0..20, not '" + n + "'");
+      pictures = std::stoi(n);
+      picturesGiven = true;
     } else if (a == "--task") {
       if (i + 1 >= argc) return Wrong("--task needs the task's name");
       task = argv[++i];
@@ -226,9 +252,17 @@ int main(int argc, char** argv) {
   }
   if (paths.empty()) return Wrong("give the catalogue and at least one contestant's directory");
   if (paths.size() == 1) return Wrong("give at least one contestant's directory after " + paths[0]);
+  if (picturesGiven && htmlPath.empty()) return Wrong("--pictures goes with --html");
 
   std::string cataloguePath = paths[0];
-  if (IsDirectory(cataloguePath)) cataloguePath = WithoutTrailingSlashes(cataloguePath) + "/verseny.dat";
+  std::string judgeDir = ".";
+  if (IsDirectory(cataloguePath)) {
+    judgeDir = WithoutTrailingSlashes(cataloguePath);
+    cataloguePath = judgeDir + "/verseny.dat";
+  } else if (cataloguePath.find('/') != std::string::npos) {
+    judgeDir = cataloguePath.substr(0, cataloguePath.rfind('/'));
+    if (judgeDir.empty()) judgeDir = "/";
+  }
   score::Catalogue catalogue = score::ReadCatalogue(cataloguePath, task);
   if (!catalogue.ok) {
     fprintf(stderr, "kvscore: %s\n", score::Utf8Text(catalogue.error).c_str());
@@ -270,5 +304,25 @@ int main(int argc, char** argv) {
            static_cast<long long>(entry.MaxPoints()));
   }
   PrintResults(entry, all, summary, csv);
+  if (!htmlPath.empty()) {
+    page::PageRequest request;
+    request.Task = entry;
+    request.JudgeDir = judgeDir;
+    request.PicturesEach = pictures;
+    for (const Contestant& c : all) {
+      page::PageContestant p;
+      p.Name = c.name;
+      p.Dir = c.name;
+      p.Grades = c.grades;
+      p.Total = c.total;
+      request.Contestants.push_back(p);
+    }
+    std::string error;
+    if (!page::WritePage(htmlPath, page::ResultsPage(request), error)) {
+      fflush(stdout);
+      fprintf(stderr, "kvscore: %s\n", error.c_str());
+      return 3;
+    }
+  }
   return complete ? 0 : 1;
 }

@@ -9,7 +9,8 @@
 #   tools/make_contest.sh --help
 #
 # The tools are taken from $KV_TOOLS_DIR when set, else from
-# build-demo/tools, which is configured and built when they are missing.
+# build/plain/tools (the one build folder of the demo, the tests and the
+# build by hand), built there when they are missing.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -55,6 +56,11 @@ run by kvrun in its sandbox on every test of JUDGE_DIR (outputs TASK.ki<id>,
 time files TASK.st<id>; the limit and the tests from the catalogue), then judged by JUDGE_DIR/TASK.exe when it is there (grade file
 DIR/TASK.grd). TASK and the limit are read from JUDGE_DIR/verseny.dat when it
 has one entry; otherwise give --task and --limit.
+
+The tools come from $KV_TOOLS_DIR, else from build/plain/tools, where the
+missing ones are built first (cmake g++ make are needed then).
+Exit status: 0 done; 1 a tool, the runner or the checker failed (its message
+is on standard error); 2 wrong arguments.
 EOF
 }
 
@@ -71,14 +77,20 @@ is_limit() { [[ $1 =~ ^[0-9]+(\.[0-9]+)?$ ]] && [[ $1 =~ [1-9] ]]; }
 
 # The directory of the tools named, built when they are missing.
 tools_dir() {
-  local tools=${KV_TOOLS_DIR:-$root/build-demo/tools}
+  local tools=${KV_TOOLS_DIR:-$root/build/plain/tools}
   local need=() t
   for t in "$@"; do [ -x "$tools/$t" ] || need+=("$t"); done
   if [ ${#need[@]} -gt 0 ]; then
     local build
     build=$(dirname "$tools")
     echo "Building ${need[*]} in $build (a minute or so the first time) ..." >&2
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF >/dev/null
+    # A folder configured already keeps its options; a new one is made
+    # without the tests, which need more packages.
+    if [ -f "$build/CMakeCache.txt" ]; then
+      cmake -S "$root" -B "$build" >/dev/null
+    else
+      cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF >/dev/null
+    fi
     cmake --build "$build" -j2 --target "${need[@]}" >/dev/null
   fi
   echo "$tools"

@@ -156,6 +156,12 @@ TEST_F(GradeFiles, OnlyARegularFileOfBoundedSizeIsRead) {
   EXPECT_NE(g.problem.find("not a regular file"), std::string::npos) << g.problem;
   ASSERT_EQ(mkdir((dir_ + "/dir.grd").c_str(), 0755), 0);
   EXPECT_EQ(Read("dir.grd").state, GradeState::kMalformed);
+  // A second name of another contestant's grade file.
+  ASSERT_EQ(link((dir_ + "/real.grd").c_str(), (dir_ + "/twin.grd").c_str()), 0);
+  g = Read("twin.grd");
+  EXPECT_EQ(g.state, GradeState::kMalformed);
+  EXPECT_NE(g.problem.find("more than one name"), std::string::npos) << g.problem;
+  EXPECT_EQ(Read("real.grd").state, GradeState::kMalformed);
   WriteFile(dir_ + "/huge.grd", kExample + std::string(score::kMaxGradeFileSize, ' '));
   g = Read("huge.grd");
   EXPECT_EQ(g.state, GradeState::kMalformed);

@@ -231,7 +231,9 @@ class Doors : public ::testing::TestWithParam<Row> {
 TEST_P(Doors, FrameworkChecker) {
   const Row& row = GetParam();
   std::string exe;
-  if (!DoorExe("KV_CHECKER_EXE", TRIANGLE_CHECKER_PATH, exe)) GTEST_SKIP();
+  if (!DoorExe("KV_CHECKER_EXE", TRIANGLE_CHECKER_PATH, exe))
+    GTEST_SKIP() << "under the emulator only the Windows build is run, and "
+                    "KV_CHECKER_EXE names none";
   std::string judge = root_ + "/judge";
   std::string work = root_ + "/work";
   RunProgram({"mkdir", judge, work}, root_);
@@ -266,9 +268,13 @@ TEST_P(Doors, KattisOutputValidator) {
   const Row& row = GetParam();
   // The validator reads the output from its standard input, which always
   // exists.
-  if (row.missing == kNoOutputFile) GTEST_SKIP();
+  if (row.missing == kNoOutputFile)
+    GTEST_SKIP() << "the Kattis validator reads the output from its standard input, so no output"
+                    " file can be missing";
   std::string exe;
-  if (!DoorExe("KV_KATTIS_EXE", TRIANGLE_KATTIS_PATH, exe)) GTEST_SKIP();
+  if (!DoorExe("KV_KATTIS_EXE", TRIANGLE_KATTIS_PATH, exe))
+    GTEST_SKIP() << "under the emulator only the Windows build is run, and "
+                    "KV_KATTIS_EXE names none";
   // The problem's validator_flags come after the three arguments; they are
   // ignored.
   ProgramRun run = RunDoor(exe, {"test.in", "test.ans", "feedback", "case_sensitive",
@@ -286,7 +292,9 @@ TEST_P(Doors, KattisOutputValidator) {
 TEST_P(Doors, TestlibChecker) {
   const Row& row = GetParam();
   std::string exe;
-  if (!DoorExe("KV_TESTLIB_EXE", TRIANGLE_TESTLIB_PATH, exe)) GTEST_SKIP();
+  if (!DoorExe("KV_TESTLIB_EXE", TRIANGLE_TESTLIB_PATH, exe))
+    GTEST_SKIP() << "under the emulator only the Windows build is run, and "
+                    "KV_TESTLIB_EXE names none";
   ProgramRun run = RunDoor(exe, {"test.in", "team.out", "test.ans", "result.xml", "-appes"});
   ASSERT_TRUE(run.exited);
   struct Outcome {
@@ -309,7 +317,9 @@ TEST_P(Doors, TestlibChecker) {
 TEST_P(Doors, CmsChecker) {
   const Row& row = GetParam();
   std::string exe;
-  if (!DoorExe("KV_CMS_EXE", TRIANGLE_CMS_PATH, exe)) GTEST_SKIP();
+  if (!DoorExe("KV_CMS_EXE", TRIANGLE_CMS_PATH, exe))
+    GTEST_SKIP() << "under the emulator only the Windows build is run, and "
+                    "KV_CMS_EXE names none";
   ProgramRun run = RunDoor(exe, {"test.in", "test.ans", "team.out"});
   ASSERT_TRUE(run.exited);
   std::string message = Message(row, " - ", root_) + "\r\n";
@@ -345,7 +355,9 @@ class DoorCommands : public ::testing::TestWithParam<CommandCase> {};
 TEST_P(DoorCommands, FailOrJudgeAsTheirSystemExpects) {
   const CommandCase& c = GetParam();
   std::string exe = CheckerUnderTest(c.envName, c.built);
-  if (UnderWrapper() && exe == c.built) GTEST_SKIP();
+  if (UnderWrapper() && exe == c.built)
+    GTEST_SKIP() << "under the emulator only the Windows build is run, and "
+                    "none is named for it";
   std::string root = MakeTempDir();
   WriteFile(root + "/test.in", Triangle());
   WriteFile(root + "/test.ans", "3\r\n");
@@ -410,7 +422,9 @@ INSTANTIATE_TEST_SUITE_P(
 // standard output.
 TEST(DoorCommandsCms, ExtraArgumentsAreIgnored) {
   std::string exe = CheckerUnderTest("KV_CMS_EXE", TRIANGLE_CMS_PATH);
-  if (UnderWrapper() && exe == TRIANGLE_CMS_PATH) GTEST_SKIP();
+  if (UnderWrapper() && exe == TRIANGLE_CMS_PATH)
+    GTEST_SKIP() << "under the emulator only the Windows build is run, and "
+                    "KV_CMS_EXE names none";
   std::string root = MakeTempDir();
   WriteFile(root + "/test.in", Triangle());
   WriteFile(root + "/test.ans", "3\r\n");

@@ -17,6 +17,9 @@ namespace {
 const std::string kJudgedOne = "  1\r\n 1.1 HELYES\r\n1 \r\n";
 const std::string kNoProgramOne = "  0\r\n 1.1 " + kNoProgram + "\r\n-1 \r\n";
 const std::string kOneEmptyLine = "\r\n";
+const std::string kProgramMissingLine =
+    "test 1 (1): HIBA: nincs EXE \xC3\xA1llom\xC3\xA1ny! -- the contestant's program "
+    "\"TASK.exe\" is not in the current directory";
 
 struct InstallCase {
   const char* name;
@@ -71,12 +74,15 @@ TEST_P(InstallationTest, WarnsOnStandardErrorOnly) {
       EXPECT_EQ(Escape(run.errors), "");
     }
   } else if (!UnderWrapper()) {
-    // Every line of the checker's own is a warning, ended by CR LF.
+    // Every line of the checker's own is a warning or the verdict line of
+    // the missing program, ended by CR LF.
     size_t at = 0;
     while (at < run.errors.size()) {
       size_t end = run.errors.find("\r\n", at);
       ASSERT_NE(end, std::string::npos) << Escape(run.errors);
-      EXPECT_EQ(run.errors.compare(at, 16, "Kvalor warning: "), 0) << Escape(run.errors);
+      EXPECT_TRUE(run.errors.compare(at, 16, "Kvalor warning: ") == 0 ||
+                  run.errors.compare(at, 12, "test 1 (1): ") == 0)
+          << Escape(run.errors);
       at = end + 2;
     }
   }
@@ -114,10 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"the checker takes no arguments", "ignored: \"3\" \"--verbose\"\r\n"}},
         InstallCase{"ProgramInOtherLetterCase", "TASK.exe", kTask, "task.exe", {}, "TASK",
                     kNoProgramOne,
-                    {"the contestant's program is looked for as \"TASK.exe\"",
+                    {kProgramMissingLine,
+                     "the contestant's program is looked for as \"TASK.exe\"",
                      "holds \"task.exe\", which differs only in letter case"}},
-        // A program that is simply missing is the contestant's affair.
-        InstallCase{"ProgramMissing", "TASK.exe", kTask, "", {}, "TASK", kNoProgramOne, {}}),
+        // A program that is simply missing gets its verdict line, as every
+        // verdict other than HELYES does.
+        InstallCase{"ProgramMissing", "TASK.exe", kTask, "", {}, "TASK", kNoProgramOne,
+                    {kProgramMissingLine}}),
     [](const ::testing::TestParamInfo<InstallCase>& info) { return std::string(info.param.name); });
 
 // Every file of a directory with its bytes.
@@ -180,6 +189,46 @@ TEST_F(AnswersTest, HelpTellsHowTheCheckerIsInstalled) {
   run = RunInstalledCheckerFull(judge_, "TASK", work_, {"--help"});
   EXPECT_NE(run.output.find("Task:              \"\""), std::string::npos) << Escape(run.output);
   EXPECT_NE(run.output.find("no such extension"), std::string::npos) << Escape(run.output);
+}
+
+// The answer names the streams and the statuses, and what the catalogue
+// holds for the checker's name: its entry with the counts, or that none is
+// named so, with the names there are.
+TEST_F(AnswersTest, HelpSaysWhatGoesWhereAndWhatTheCatalogueHolds) {
+  WriteCatalogue("2\r\n" + Entry("TASK", "1", 3, 2) + Entry("Other", "1", 1, 1));
+  ProgramRun run = RunInstalledCheckerFull(judge_, "TASK.exe", work_, {"--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char* part :
+       {"Usage: TASK.exe            (no arguments; TASK.exe --help | -h | --version)\r\n",
+        "Standard output: only the console lines of missing files",
+        "its report \"Runtime error N at $...\"",
+        "Standard error: one line for every test whose verdict is not HELYES,",
+        "\"test N (ID): VERDICT -- why\"", "Exit status: 0 grade file written, 1 no catalogue",
+        "Catalogue entry:   \"TASK\" found: 3 tests, 2 items\r\n"})
+    EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n" << Escape(run.output);
+
+  InstallAs("TSAK.exe");
+  run = RunInstalledCheckerFull(judge_, "TSAK.exe", work_, {"-h"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("Catalogue entry:   none is named \"TSAK\"; its entries: \"TASK\", "
+                            "\"Other\"\r\n"),
+            std::string::npos)
+      << Escape(run.output);
+
+  // A catalogue that a run would end on is not read to its end here, and
+  // the answer still ends with status 0.
+  WriteCatalogue("1\r\nOTHER\r\n1\r\nx\r\n");
+  run = RunInstalledCheckerFull(judge_, "TSAK.exe", work_, {"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("none is named \"TSAK\" as far as it could be read; its entries: "
+                            "\"OTHER\""),
+            std::string::npos)
+      << Escape(run.output);
+  WriteCatalogue("1\r\nTSAK\r\n1e9999\r\n1\r\n1\r\n1\r\n");
+  run = RunInstalledCheckerFull(judge_, "TSAK.exe", work_, {"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("\"TSAK\" found: 1 test, 1 item"), std::string::npos)
+      << Escape(run.output);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // One test judged outside the framework's layout: which files are opened
 // from which paths, and the verdict that stands when one of them is missing.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "kvalor/kvalor.h"
 #include "tests/support/child_process.h"
@@ -86,5 +89,73 @@ INSTANTIATE_TEST_SUITE_P(
                     "HIBA: Nincs output \xE1llom\xE1ny"},
         OneTestCase{"PathTooLongIsNeverCut", true, "long", kOneTestPathTooLong, ""}),
     [](const ::testing::TestParamInfo<OneTestCase>& info) { return std::string(info.param.name); });
+
+// PrepareGuardedTest: the output under the contest run's rule for a
+// contestant's file. Each planted name is refused before a byte is read
+// from it or anything waits on it; the test input stays open.
+struct GuardedCase {
+  const char* name;
+  const char* output;  // what stands at the output's name
+  OneTestState state;
+  const char* verdict;
+};
+
+class GuardedTestTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = MakeTempDir();
+    ErrorNumber = 0;
+  }
+  void TearDown() override {
+    CloseText(InputFile);
+    CloseText(OutputFile);
+    ErrorNumber = 0;
+    RemoveTree(dir_);
+  }
+  std::string dir_;
+};
+
+TEST_F(GuardedTestTest, OpensOnlyAPlainFileWithinTheBound) {
+  const std::vector<GuardedCase> cases = {
+      {"plain", "file", kOneTestReady, ""},
+      {"missing", "missing", kOneTestNoOutput, "HIBA: Nincs output \xE1llom\xE1ny"},
+      {"link to /dev/zero", "zero", kOneTestRefused, "HIBA: Nincs output \xE1llom\xE1ny"},
+      {"link to a file", "link", kOneTestRefused, "HIBA: Nincs output \xE1llom\xE1ny"},
+      {"FIFO", "fifo", kOneTestRefused, "HIBA: Nincs output \xE1llom\xE1ny"},
+      {"second name", "hard", kOneTestRefused, "HIBA: Nincs output \xE1llom\xE1ny"},
+      {"4 GiB of holes", "sparse", kOneTestTooLarge, "HIBA: T\xFAl nagy output \xE1llom\xE1ny"},
+      {"standard input", "", kOneTestNoOutput, "HIBA: Nincs output \xE1llom\xE1ny"},
+  };
+  std::string input = dir_ + "/test.in";
+  WriteFile(input, "3 0 0 1 2\r\n");
+  WriteFile(dir_ + "/real", "3\r\n");
+  for (const GuardedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string what = c.output;
+    std::string output = dir_ + "/out-" + what;
+    if (what == "file") WriteFile(output, "3\r\n");
+    if (what == "zero") { ASSERT_EQ(symlink("/dev/zero", output.c_str()), 0); }
+    if (what == "link") { ASSERT_EQ(symlink((dir_ + "/real").c_str(), output.c_str()), 0); }
+    if (what == "fifo") { ASSERT_EQ(mkfifo(output.c_str(), 0600), 0); }
+    if (what == "hard") { ASSERT_EQ(link((dir_ + "/real").c_str(), output.c_str()), 0); }
+    if (what == "sparse") {
+      int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(ftruncate(fd, off_t{4} << 30), 0);
+      close(fd);
+    }
+    if (what.empty()) output = "";
+    StrAssign(Task.Messages[1][1], kVerdictCapacity, StrFromC("stale"));
+    EXPECT_EQ(PrepareGuardedTest(input.c_str(), output.c_str()), c.state);
+    EXPECT_EQ(Escape(VerdictOfTest1()), Escape(c.verdict));
+    EXPECT_EQ(ErrorNumber, 0);
+    EXPECT_EQ(InputFile.Mode, kReading);
+    EXPECT_EQ(OutputFile.Mode, c.state == kOneTestReady ? kReading : kClosed);
+    if (c.state == kOneTestReady) { EXPECT_NE(OutputFile.Handle, PlatformStdInput()); }
+    CloseText(InputFile);
+    CloseText(OutputFile);
+    ErrorNumber = 0;
+  }
+}
 
 }  // namespace

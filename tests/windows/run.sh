@@ -21,7 +21,7 @@ native=${KV_NATIVE_BUILD:-build/plain}
 
 for tool in i686-w64-mingw32-g++-posix wine wineboot wineserver winepath; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "tests/windows/run.sh: $tool is missing (apt-get install wine wine32:i386 g++-mingw-w64-i686)" >&2
+    echo "tests/windows/run.sh: $tool is missing; install it with: sudo sh -c 'dpkg --add-architecture i386 && apt-get update && apt-get install -y g++-mingw-w64-i686 wine wine32:i386'" >&2
     exit 1
   fi
 done
@@ -38,6 +38,7 @@ cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 native=$(cd "$native" && pwd)
 e2e=(tests/checker/triangle_e2e_test)
 if [ -f tests/checker/doors_test.cpp ]; then e2e+=(tests/checker/doors_test); fi
+if [ -f tests/checker/slips_test.cpp ]; then e2e+=(tests/checker/slips_test); fi
 for part in catalogue cycle grades installation; do
   if [ -f "tests/kvalor/${part}_test.cpp" ]; then e2e+=("tests/kvalor/kvalor_${part}_test"); fi
 done
@@ -109,7 +110,15 @@ run_gtest() {
   else
     echo "ok: $name (${ok:-0} passed, $skipped_here skipped)"
   fi
-  grep '^\[  SKIPPED \] [A-Za-z].* ([0-9]* ms)$' "$log" || true
+  # Each skipped test with the reason it gave (the line after "Skipped").
+  awk -v part="$name" '
+    /: Skipped$/ { reason = ""; want = 1; next }
+    want { reason = $0; want = 0; next }
+    /^\[  SKIPPED \] [A-Za-z].* \([0-9]* ms\)$/ {
+      test = $0; sub(/^\[  SKIPPED \] /, "", test); sub(/ \([0-9]* ms\)$/, "", test)
+      printf "skipped (%s): %s: %s\n", part, test, reason == "" ? "no reason given" : reason
+      reason = ""
+    }' "$log"
   rm -f "$log"
 }
 

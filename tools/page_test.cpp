@@ -1,0 +1,559 @@
+// kvscore --html, the results page: the example contest's page loaded in
+// headless Chromium (tools/page_probe.py drives it through chromium-driver)
+// with the totals the CSV gives, a wrong cell's witness shown by a click,
+// sorting, the pictures and the verdict colours in a screenshot; the page's
+// text for every kind of verdict and grade file; answers a contestant may
+// plant, read under the contest run's rule; and the size of a page of 300
+// contestants and 20 tests.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/contest.h"
+#include "tests/support/contest_files.h"
+
+namespace {
+
+const std::string kTools = TOOLS_DIR;
+const std::string kScore = kTools + "/kvscore";
+
+std::vector<std::string> Split(const std::string& s, char by) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(s);
+  while (std::getline(in, part, by)) parts.push_back(part);
+  return parts;
+}
+
+size_t Count(const std::string& s, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) n++;
+  return n;
+}
+
+// The text between the first `from` after `at` and the next `to`.
+std::string Between(const std::string& s, const std::string& from, const std::string& to,
+                    size_t at = 0) {
+  size_t i = s.find(from, at);
+  if (i == std::string::npos) return "";
+  i += from.size();
+  size_t j = s.find(to, i);
+  return s.substr(i, j == std::string::npos ? std::string::npos : j - i);
+}
+
+// The page holds nothing from elsewhere: no address but its own anchors and
+// the SVG namespace.
+void ExpectSelfContained(const std::string& html) {
+  std::string rest = html;
+  const std::string ns = "xmlns=\"http://www.w3.org/2000/svg\"";
+  for (size_t at; (at = rest.find(ns)) != std::string::npos;) rest.erase(at, ns.size());
+  EXPECT_EQ(rest.find("http:"), std::string::npos);
+  EXPECT_EQ(rest.find("https:"), std::string::npos);
+  EXPECT_EQ(rest.find("src="), std::string::npos);
+  EXPECT_EQ(rest.find("<link"), std::string::npos);
+  EXPECT_EQ(rest.find("@import"), std::string::npos);
+  EXPECT_EQ(rest.find("url(") == std::string::npos ||
+                Count(rest, "url(#") == Count(rest, "url("),
+            true);
+  for (size_t at = rest.find("href=\""); at != std::string::npos; at = rest.find("href=\"", at + 1))
+    EXPECT_EQ(rest[at + 6], '#') << rest.substr(at, 40);
+  // Every line ends with CR LF.
+  EXPECT_EQ(Count(html, "\n"), Count(html, "\r\n"));
+}
+
+// ---- the screenshot -------------------------------------------------------
+
+struct Image {
+  int Width = 0;
+  int Height = 0;
+  std::vector<unsigned char> Rgba;
+};
+
+bool ReadPng(const std::string& path, Image& image) {
+  png_image png;
+  memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+  png.format = PNG_FORMAT_RGBA;
+  image.Rgba.resize(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, image.Rgba.data(), 0, nullptr)) return false;
+  image.Width = static_cast<int>(png.width);
+  image.Height = static_cast<int>(png.height);
+  return true;
+}
+
+// Each kind's colour in the matrix, as the page's legend shows it.
+const std::map<std::string, std::string> kKindColour = {
+    {"correct", "#9fdf9f"},   {"wrong answer", "#f28b8b"}, {"output format", "#f5b971"},
+    {"time limit", "#8fb8ef"}, {"no output", "#c9a8e8"},   {"no program", "#bdbdbd"},
+    {"test problem", "#efe27a"}, {"not judged", "#eeeeee"}};
+
+std::string PixelHex(const Image& image, int x, int y) {
+  const unsigned char* p = &image.Rgba[(static_cast<size_t>(y) * image.Width + x) * 4];
+  char text[16];
+  snprintf(text, sizeof text, "#%02x%02x%02x", p[0], p[1], p[2]);
+  return text;
+}
+
+// ---- the example contest ----------------------------------------------------
+
+// The example contest as the demo judges it: the judge directory of the
+// example plan, the four sample contestants run by the runner and judged by
+// the checker, in one directory; then the scorer's CSV and page.
+class ExampleContestPage : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = MakeTempDir();
+    ChildResult made = RunProgram({"env", "KV_TOOLS_DIR=" + kTools, "bash", MAKE_CONTEST_PATH,
+                                   "judge", root_ + "/judge"},
+                                  root_);
+    ASSERT_TRUE(made.exited && made.status == 0) << made.output;
+    ASSERT_EQ(symlink(TRIANGLE_CHECKER_PATH, (root_ + "/judge/HAROM.exe").c_str()), 0);
+    for (const char* name : {"correct", "wrong", "slow", "crash"}) {
+      std::string dir = root_ + "/" + name;
+      RunProgram({"mkdir", "-p", dir}, root_);
+      RunProgram({"cp", kTools + "/contestant_" + name, dir + "/HAROM.exe"}, root_);
+      RunProgram({kTools + "/kvrun", "HAROM", root_ + "/judge", "1.0"}, dir);
+      ProgramRun judged = RunProgramFull({root_ + "/judge/HAROM.exe"}, dir, "");
+      ASSERT_TRUE(judged.exited && judged.status == 0) << name << ": " << judged.output;
+      witnesses_[name] = judged.errors;
+    }
+  }
+  static void TearDownTestSuite() { RemoveTree(root_); }
+
+  static std::string root_;
+  static std::map<std::string, std::string> witnesses_;
+};
+
+std::string ExampleContestPage::root_;
+std::map<std::string, std::string> ExampleContestPage::witnesses_;
+
+const std::vector<std::string> kFour = {"correct", "wrong", "slow", "crash"};
+
+std::vector<std::string> ScorerArgs(const std::vector<std::string>& head) {
+  std::vector<std::string> argv = {kScore};
+  argv.insert(argv.end(), head.begin(), head.end());
+  argv.push_back("judge");
+  argv.insert(argv.end(), kFour.begin(), kFour.end());
+  return argv;
+}
+
+// The totals of the scorer's CSV, by contestant.
+std::map<std::string, std::string> CsvTotals(const std::string& csv) {
+  std::map<std::string, std::string> totals;
+  for (const std::string& line : Split(csv, '\n')) {
+    std::vector<std::string> f = Split(line, ',');
+    if (f.size() >= 4 && f[1] == "total") totals[f[0]] = f[3];
+  }
+  return totals;
+}
+
+TEST_F(ExampleContestPage, ThePageInABrowser) {
+  ProgramRun csv = RunProgramFull(ScorerArgs({"--csv"}), root_, "");
+  ASSERT_EQ(csv.status, 0) << csv.errors;
+  std::map<std::string, std::string> totals = CsvTotals(csv.output);
+  ASSERT_EQ(totals.size(), 4u) << csv.output;
+  ProgramRun page = RunProgramFull(ScorerArgs({"--summary", "--html", "page.html"}), root_, "");
+  ASSERT_EQ(page.status, 0) << page.errors;
+  std::string html = ReadFile(root_ + "/page.html");
+  ExpectSelfContained(html);
+
+  // The checker's own line on test 4 of 'wrong', from its standard error.
+  std::string checkerLine;
+  for (const std::string& line : Split(witnesses_["wrong"], '\n'))
+    if (line.rfind("test 4 ", 0) == 0) checkerLine = line;
+  ASSERT_NE(checkerLine, "") << witnesses_["wrong"];
+
+  if (access("/usr/bin/python3", X_OK) != 0)
+    GTEST_SKIP() << "/usr/bin/python3 is missing (python3-selenium brings it)";
+  const std::string shot = root_ + "/page.png";
+  ProgramRun probe = RunProgramFull(
+      {"/usr/bin/python3", PAGE_PROBE_PATH, root_ + "/page.html", shot, "cell-2-4"}, root_, "");
+  if (probe.exited && probe.status == 3) GTEST_SKIP() << probe.errors;
+  ASSERT_TRUE(probe.exited && probe.status == 0) << probe.errors << probe.output;
+
+  std::map<std::string, std::vector<std::string>> rows;
+  std::vector<std::vector<std::string>> cells, pictures;
+  std::string before, after, witness, pictureCount;
+  for (const std::string& line : Split(probe.output, '\n')) {
+    std::vector<std::string> f = Split(line, '\t');
+    if (f.empty()) continue;
+    if (f[0] == "rows") rows[f[1]] = std::vector<std::string>(f.begin() + 2, f.end());
+    if (f[0] == "cell") cells.push_back(f);
+    if (f[0] == "picture") pictures.push_back(f);
+    if (f[0] == "pictures") pictureCount = f[1];
+    if (f[0] == "witness-before") before = f[1];
+    if (f[0] == "witness-after") {
+      after = f[1];
+      witness = f.size() > 2 ? f[2] : "";
+    }
+  }
+
+  // Every contestant with the CSV's total, highest first.
+  ASSERT_EQ(rows["initial"].size(), 8u) << probe.output;
+  std::vector<std::pair<std::string, std::string>> byTotal;
+  for (size_t i = 0; i < 8; i += 2) {
+    EXPECT_EQ(rows["initial"][i + 1], totals[rows["initial"][i]]) << rows["initial"][i];
+    byTotal.push_back({rows["initial"][i], rows["initial"][i + 1]});
+  }
+  EXPECT_TRUE(std::is_sorted(byTotal.begin(), byTotal.end(), [](const auto& a, const auto& b) {
+    return std::stoi(a.second) > std::stoi(b.second);
+  }));
+  EXPECT_EQ(totals["correct"], "100");
+
+  // Sorting: by name, then by total again, each reordering the rows.
+  std::vector<std::string> names;
+  for (size_t i = 0; i < rows["by-name"].size(); i += 2) names.push_back(rows["by-name"][i]);
+  EXPECT_EQ(names, (std::vector<std::string>{"correct", "crash", "slow", "wrong"}));
+  EXPECT_NE(rows["by-name"], rows["initial"]);
+  EXPECT_EQ(rows["by-total"], rows["initial"]);
+
+  // A click on the wrong cell of test 4 shows its verdict and the witness,
+  // the same words as the checker's line.
+  EXPECT_EQ(before, "0");
+  EXPECT_EQ(after, "1");
+  EXPECT_EQ(witness.rfind("test 4: HIBA: van a ponthalmaznak h\xC3\xA1romsz\xC3\xB6gbeli pontja!", 0),
+            0u)
+      << witness;
+  ASSERT_NE(checkerLine.find(" -- "), std::string::npos) << checkerLine;
+  std::string words = checkerLine.substr(checkerLine.find(" -- ") + 4);
+  while (!words.empty() && (words.back() == '\r' || words.back() == ' ')) words.pop_back();
+  EXPECT_NE(witness.find(words), std::string::npos) << witness << "\n" << checkerLine;
+
+  // The pictures: the first wrong answer of each contestant that has one,
+  // drawn by the browser at the compact size; 'wrong' first fails test 4.
+  EXPECT_EQ(pictureCount, std::to_string(pictures.size()));
+  bool wrongPictured = false;
+  for (const auto& p : pictures) {
+    EXPECT_EQ(p[2], "500");
+    EXPECT_EQ(p[3], "252");
+    EXPECT_GT(std::stoi(p[4]), 8) << p[1];
+    if (p[1] == "pic-2-4") wrongPictured = true;
+  }
+  EXPECT_TRUE(wrongPictured) << probe.output;
+
+  // With the page's scripts off, everything but sorting works: the click
+  // still shows the witness, and the rows stay in the order of their ranks.
+  ProgramRun off = RunProgramFull({"/usr/bin/python3", PAGE_PROBE_PATH, root_ + "/page.html",
+                                   root_ + "/off.png", "cell-2-4", "--scripts-off"},
+                                  root_, "");
+  ASSERT_TRUE(off.exited && off.status == 0) << off.errors << off.output;
+  std::map<std::string, std::string> offFacts;
+  for (const std::string& line : Split(off.output, '\n')) {
+    std::vector<std::string> f = Split(line, '\t');
+    if (f.size() >= 2 && f[0] != "cell" && f[0] != "picture")
+      offFacts[f[0] == "rows" ? "rows " + f[1] : f[0]] = line.substr(line.find('\t') + 1);
+  }
+  EXPECT_EQ(offFacts["witness-before"], "0");
+  EXPECT_EQ(offFacts["witness-after"], "1\t" + witness);
+  ASSERT_NE(offFacts["rows initial"], "");
+  EXPECT_EQ(offFacts["rows by-name"].substr(offFacts["rows by-name"].find('\t') + 1),
+            offFacts["rows initial"].substr(offFacts["rows initial"].find('\t') + 1));
+  EXPECT_EQ(offFacts["pictures"], pictureCount);
+
+  // The screenshot: each cell's colour at its place, for all 80 cells.
+  Image image;
+  ASSERT_TRUE(ReadPng(shot, image));
+  EXPECT_EQ(cells.size(), 80u);
+  std::map<std::string, int> kinds;
+  for (const auto& c : cells) {
+    ASSERT_EQ(c.size(), 7u);
+    int x = static_cast<int>(std::stod(c[3])) + 4, y = static_cast<int>(std::stod(c[4])) + 4;
+    ASSERT_LT(x, image.Width);
+    ASSERT_LT(y, image.Height) << c[1];
+    EXPECT_EQ(PixelHex(image, x, y), kKindColour.at(c[2])) << c[1] << " " << c[2];
+    kinds[c[2]]++;
+  }
+  EXPECT_EQ(kinds["correct"] * 5, std::stoi(totals["correct"]) + std::stoi(totals["wrong"]) +
+                                      std::stoi(totals["slow"]) + std::stoi(totals["crash"]));
+  EXPECT_GT(kinds["wrong answer"], 0);
+  EXPECT_GT(kinds["time limit"], 0);  // 'slow' on the large tests
+}
+
+// ---- the page's text ---------------------------------------------------------
+
+// A small task by hand: 4 tests of one item; test 1 has the answer 3 wrong
+// (point 4 lies inside).
+const std::string kTest = Crlf({"4 1 1 1 2", "0 0", "10 0", "0 10", "2 3"});
+
+class PageText : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = MakeTempDir();
+    judge_ = root_ + "/judge";
+    RunProgram({"mkdir", "-p", judge_}, root_);
+    WriteFile(judge_ + "/verseny.dat", Catalogue(4, "2.0"));
+    for (int t = 1; t <= 4; t++) WriteFile(judge_ + "/TRI.be" + TestIdOf(t), kTest);
+  }
+  void TearDown() override { RemoveTree(root_); }
+
+  std::string Contestant(const std::string& name, const std::string& grades) {
+    std::string dir = root_ + "/" + name;
+    RunProgram({"mkdir", "-p", dir}, root_);
+    if (!grades.empty()) WriteFile(dir + "/TRI.grd", grades);
+    return dir;
+  }
+
+  // The page of these contestants; the scorer's exit status in *status.
+  std::string Page(const std::vector<std::string>& names, int* status,
+                   const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> argv = {kScore, "--summary", "--html", "page.html"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    argv.push_back("judge");
+    argv.insert(argv.end(), names.begin(), names.end());
+    ProgramRun run = RunProgramFull(argv, root_, "");
+    *status = run.exited ? run.status : -1;
+    return FileExists(root_ + "/page.html") ? ReadFile(root_ + "/page.html") : "";
+  }
+
+  std::string root_, judge_;
+};
+
+// The <td> of a matrix cell, by contestant number and test.
+std::string CellOf(const std::string& html, int contestant, int test) {
+  std::string id = "id=\"cell-" + std::to_string(contestant) + "-" + std::to_string(test) + "\"";
+  size_t at = html.find(id);
+  if (at == std::string::npos) return "";
+  size_t start = html.rfind("<td", at);
+  return html.substr(start, html.find("</td>", at) - start);
+}
+
+TEST_F(PageText, EveryKindOfVerdictAndGradeFileIsNamed) {
+  // Test 1 wrong (judged again from the output), 2 over the limit (the run
+  // stopped there), 3 no output (a link was planted), 4 a test problem.
+  std::string mixed = Contestant(
+      "mixed", OneItemGrades({{0, kInside, 0}, {0, kOverTime, 40}, {0, kNoOutput, 999},
+                              {0, kNoTimeFile, 0}}));
+  WriteFile(mixed + "/TRI.ki1", "3\r\n");
+  WriteFile(mixed + "/TRI.st2", TimeBytes(40, -3));
+  ASSERT_EQ(symlink("/dev/zero", (mixed + "/TRI.ki3").c_str()), 0);
+  WriteFile(mixed + "/TRI.st3", TimeBytes(3, -2));
+  std::string good = Contestant("good", AllCorrectGrades(4));
+  std::string format = Contestant(
+      "format", OneItemGrades({{0, kFormat, 999}, {1, kHelyes, 1}, {1, kHelyes, 1}, {0, kNoProgram, 1}}));
+  WriteFile(format + "/TRI.ki1", "x\r\n");  // what a crashed run left
+  WriteFile(format + "/TRI.st1", TimeBytes(2, -2));
+  std::string full = AllCorrectGrades(4);
+  Contestant("partial", full.substr(0, full.size() / 2));
+  Contestant("malformed", full + "more\r\n");
+  Contestant("none", "");
+
+  int status = 0;
+  std::string html =
+      Page({"mixed", "good", "format", "partial", "malformed", "none", "gone"}, &status);
+  EXPECT_EQ(status, 1);  // not every grade file is complete
+  ExpectSelfContained(html);
+  EXPECT_NE(html.find("task TRI: 4 tests, 1 item, time limit 2 s, 4 points"), std::string::npos);
+
+  // Cells: kind, points, verdict in UTF-8 and why.
+  std::string wrong = CellOf(html, 1, 1);
+  EXPECT_NE(wrong.find("data-kind=\"wrong answer\""), std::string::npos) << wrong;
+  EXPECT_NE(wrong.find("<summary>0</summary>"), std::string::npos) << wrong;
+  EXPECT_NE(wrong.find("van a ponthalmaznak h\xC3\xA1romsz\xC3\xB6gbeli pontja!"), std::string::npos);
+  EXPECT_NE(wrong.find("point 4 (2, 3) lies strictly inside"), std::string::npos) << wrong;
+  std::string time = CellOf(html, 1, 2);
+  EXPECT_NE(time.find("data-kind=\"time limit\""), std::string::npos) << time;
+  EXPECT_NE(time.find("ran 2.20 s of 2 s (40 ticks), over the limit; the program was stopped at "
+                      "the time limit (the time file: 40 ticks, 2.20 s)"),
+            std::string::npos)
+      << time;
+  std::string none = CellOf(html, 1, 3);
+  EXPECT_NE(none.find("data-kind=\"no output\""), std::string::npos) << none;
+  EXPECT_NE(none.find("TRI.ki3 is not read: it is a symbolic link, never followed; the program "
+                      "was ended by a signal (a crash) (the time file: 3 ticks, 0.16 s)"),
+            std::string::npos)
+      << none;
+  std::string problem = CellOf(html, 1, 4);
+  EXPECT_NE(problem.find("data-kind=\"test problem\""), std::string::npos) << problem;
+  EXPECT_NE(problem.find("TEST ERROR: Time file not found"), std::string::npos);
+  EXPECT_NE(CellOf(html, 3, 1).find("the answer&#39;s first token"), std::string::npos)
+      << CellOf(html, 3, 1);
+  EXPECT_NE(CellOf(html, 3, 1).find("data-kind=\"output format\""), std::string::npos);
+  EXPECT_NE(CellOf(html, 3, 1).find("is not an integer; the program was ended by a signal (a crash)"),
+            std::string::npos);
+  EXPECT_NE(CellOf(html, 3, 4).find("data-kind=\"no program\""), std::string::npos);
+  std::string right = CellOf(html, 2, 1);
+  EXPECT_NE(right.find("data-kind=\"correct\""), std::string::npos);
+  EXPECT_NE(right.find(">1"), std::string::npos);
+  EXPECT_EQ(right.find("<details>"), std::string::npos);
+
+  // Totals, ranks and the grade files that earn none, never a zero.
+  EXPECT_NE(html.find("data-name=\"good\" data-total=\"4\"><td class=\"rank\">1</td>"),
+            std::string::npos);
+  EXPECT_NE(html.find("data-name=\"format\" data-total=\"2\"><td class=\"rank\">2</td>"),
+            std::string::npos);
+  EXPECT_NE(html.find("data-name=\"mixed\" data-total=\"0\"><td class=\"rank\">3</td>"),
+            std::string::npos);
+  for (const char* state : {"partial", "malformed", "missing"}) {
+    EXPECT_NE(html.find(std::string("<td class=\"total\">no total</td><td class=\"grade\" "
+                                    "colspan=\"4\">grade file ") + state),
+              std::string::npos)
+        << state;
+  }
+  EXPECT_NE(html.find("there is no directory gone"), std::string::npos);
+  EXPECT_EQ(Count(html, "no total</td>"), 4u);
+  EXPECT_EQ(Count(html, "data-total=\"\""), 4u);
+
+  // Per test, how many got each verdict.
+  std::string counts = Between(html, "<table id=\"counts\">", "</table>");
+  EXPECT_NE(counts.find("<td class=\"k0\">HELYES</td><td>1</td><td>2</td><td>2</td><td>1</td>"),
+            std::string::npos)
+      << counts;
+  EXPECT_NE(counts.find("grade file not complete</td><td colspan=\"4\">4 contestants"),
+            std::string::npos);
+
+  // The pictures: mixed's test 1 and format's test 1, compact and inline.
+  EXPECT_EQ(Count(html, "<figure class=\"picture\""), 2u);
+  EXPECT_NE(html.find("id=\"pic-1-1\""), std::string::npos);
+  EXPECT_NE(html.find("id=\"pic-3-1\""), std::string::npos);
+  EXPECT_NE(html.find("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"500\" height=\"252\""),
+            std::string::npos);
+}
+
+// A directory's name may hold markup and bytes that are no UTF-8: the page
+// shows them as text, never as markup, and stays valid UTF-8.
+TEST_F(PageText, NamesAreShownAsText) {
+  Contestant("a<b&\"c'", AllCorrectGrades(4));
+  Contestant("\xE9t\xC3", AllCorrectGrades(4));
+  int status = 0;
+  std::string html = Page({"a<b&\"c'", "\xE9t\xC3"}, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(html.find(">a&lt;b&amp;&quot;c&#39;</a>"), std::string::npos);
+  EXPECT_NE(html.find("data-name=\"a&lt;b&amp;&quot;c&#39;\""), std::string::npos);
+  EXPECT_NE(html.find(">\xEF\xBF\xBDt\xEF\xBF\xBD</a>"), std::string::npos);
+  EXPECT_EQ(html.find("a<b"), std::string::npos);
+  EXPECT_EQ(html.find("\xE9t"), std::string::npos);
+}
+
+// Outputs planted where a wrong answer was judged: each is refused by its
+// name or size, never followed, waited on or read.
+TEST_F(PageText, PlantedOutputsAreNeverReadForAWitness) {
+  std::string dir = Contestant(
+      "planted", OneItemGrades({{0, kInside, 0}, {0, kInside, 0}, {0, kInside, 0}, {0, kInside, 0}}));
+  WriteFile(root_ + "/secret", "3\r\nSECRET\r\n");
+  ASSERT_EQ(chmod((root_ + "/secret").c_str(), 0), 0);
+  ASSERT_EQ(symlink((root_ + "/secret").c_str(), (dir + "/TRI.ki1").c_str()), 0);
+  ASSERT_EQ(mkfifo((dir + "/TRI.ki2").c_str(), 0600), 0);
+  int fd = open((dir + "/TRI.ki3").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, off_t{4} << 30), 0);  // 4 GiB of holes
+  close(fd);
+  ASSERT_EQ(symlink("/dev/zero", (dir + "/TRI.ki4").c_str()), 0);
+
+  int status = 0;
+  std::string html = Page({"planted"}, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(html.find("SECRET"), std::string::npos);
+  EXPECT_NE(CellOf(html, 1, 1).find("the output is not read: it is a symbolic link"),
+            std::string::npos)
+      << CellOf(html, 1, 1);
+  EXPECT_NE(CellOf(html, 1, 2).find("the output is not read: it is a FIFO"), std::string::npos)
+      << CellOf(html, 1, 2);
+  EXPECT_NE(CellOf(html, 1, 3).find("the output is larger than 64 MiB"), std::string::npos)
+      << CellOf(html, 1, 3);
+  EXPECT_NE(CellOf(html, 1, 4).find("the output is not read: it is a symbolic link"),
+            std::string::npos);
+  // Nothing judged, so nothing pictured.
+  EXPECT_EQ(Count(html, "<figure"), 0u);
+}
+
+TEST_F(PageText, CommandLineAndWhereThePageGoes) {
+  Contestant("good", AllCorrectGrades(4));
+  std::string wrong = Contestant(
+      "wrong", OneItemGrades({{0, kInside, 0}, {0, kInside, 0}, {0, kInside, 0}, {0, kInside, 0}}));
+  for (int t = 1; t <= 4; t++) WriteFile(wrong + "/TRI.ki" + TestIdOf(t), "3\r\n");
+  int status = 0;
+  EXPECT_EQ(Count(Page({"good", "wrong"}, &status), "<figure"), 1u);
+  EXPECT_EQ(Count(Page({"good", "wrong"}, &status, {"--pictures", "3"}), "<figure"), 3u);
+  EXPECT_EQ(Count(Page({"good", "wrong"}, &status, {"--pictures", "0"}), "<figure"), 0u);
+  EXPECT_EQ(status, 0);
+
+  // A link planted at the page's name is replaced, never written through.
+  WriteFile(root_ + "/target", "keep");
+  RunProgram({"rm", "-f", root_ + "/page.html"}, root_);
+  ASSERT_EQ(symlink("target", (root_ + "/page.html").c_str()), 0);
+  Page({"good"}, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFile(root_ + "/target"), "keep");
+  struct stat info;
+  ASSERT_EQ(lstat((root_ + "/page.html").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+
+  struct Wrong {
+    std::vector<std::string> argv;
+    int status;
+    const char* says;
+  };
+  const std::vector<Wrong> wrongs = {
+      {{kScore, "--pictures", "1", "judge", "good"}, 2, "--pictures goes with --html"},
+      {{kScore, "--html"}, 2, "--html needs the page's file name"},
+      {{kScore, "--html", "p.html", "--pictures", "21", "judge", "good"}, 2, "0..20"},
+      {{kScore, "--html", "p.html", "--pictures", "x", "judge", "good"}, 2, "0..20"},
+      {{kScore, "--html", root_ + "/no/such/page.html", "judge", "good"}, 3, "cannot write"},
+  };
+  for (const Wrong& w : wrongs) {
+    ProgramRun run = RunProgramFull(w.argv, root_, "");
+    EXPECT_EQ(run.status, w.status) << w.says;
+    EXPECT_NE(run.errors.find(w.says), std::string::npos) << run.errors;
+  }
+}
+
+// The largest contest the page is made for: 300 contestants, 20 tests, every
+// answer wrong, each test of 10 000 points that fill every cell of the zoom
+// and of the whole view (less the window's margin), so that every picture
+// is about as large as one can be.
+TEST_F(PageText, ThreeHundredContestantsOfTwentyTestsStayUnderTheBound) {
+  // The corners a = 1, b = 2 and the answer c = 3 span most of the box of
+  // the set, 10 000 points scattered over it by a fixed linear
+  // congruential sequence: both windows are full of points.
+  std::vector<std::string> lines = {"10000 300000 300000 1 2", "100000 100000", "900000 100000",
+                                    "100000 900000"};
+  uint64_t state = 12345;
+  for (int i = 4; i <= 10000; i++) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    uint64_t x = (state >> 33) % 1000000;
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    uint64_t y = (state >> 33) % 1000000;
+    lines.push_back(std::to_string(x) + " " + std::to_string(y));
+  }
+  std::string scattered = Crlf(lines);
+  WriteFile(judge_ + "/verseny.dat", Catalogue(20, "1.0"));
+  for (int t = 1; t <= 20; t++) WriteFile(judge_ + "/TRI.be" + TestIdOf(t), scattered);
+  std::vector<OneItemTest> tests(20, OneItemTest{0, kInside, 17});
+  std::string grades = OneItemGrades(tests);
+  std::vector<std::string> names;
+  for (int i = 1; i <= 300; i++) {
+    std::string name = "contestant-with-a-long-name-" + std::to_string(i);
+    std::string dir = Contestant(name, grades);
+    for (int t = 1; t <= 20; t++) WriteFile(dir + "/TRI.ki" + TestIdOf(t), "3\r\n");
+    names.push_back(name);
+  }
+  int status = 0;
+  std::string html = Page(names, &status);
+  EXPECT_EQ(status, 0);
+  // The bound the scorer's documentation states: 16 MiB.
+  EXPECT_LT(html.size(), size_t{16} << 20) << html.size();
+  printf("the page of 300 contestants and 20 tests: %zu bytes\n", html.size());
+  EXPECT_EQ(Count(html, "<figure class=\"picture\""), 300u);
+  EXPECT_EQ(Count(html, "data-kind=\"wrong answer\" title="), 300u * 20);
+  // Each picture within its own bound, 24 KB.
+  size_t largest = 0;
+  for (size_t at = html.find("<svg"); at != std::string::npos; at = html.find("<svg", at + 1))
+    largest = std::max(largest, html.find("</svg>", at) - at);
+  EXPECT_LT(largest, size_t{24} << 10);
+  EXPECT_GT(largest, size_t{16} << 10);  // the points did fill the cells
+  printf("the largest picture: %zu bytes\n", largest);
+}
+
+}  // namespace

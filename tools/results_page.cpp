@@ -1,0 +1,620 @@
+#include "tools/results_page.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+
+#include "checker/triangle.h"
+#include "kvalor/kvalor.h"
+#include "tools/triangle_picture.h"
+
+namespace page {
+
+namespace {
+
+const char kTestIds[] = "123456789abcdefghijk";
+
+// ---- verdicts -------------------------------------------------------------------
+
+const char kCorrect[] = "HELYES";
+const char kFormat[] = "HIBA: Output form\xE1tum hiba!";
+const char kOverTime[] = "HIBA: Id\xF5limit t\xFAll\xE9p\xE9s";
+const char kNoOutput[] = "HIBA: Nincs output \xE1llom\xE1ny";
+const char kTooLarge[] = "HIBA: T\xFAl nagy output \xE1llom\xE1ny";
+const char kNoProgram[] = "HIBA: nincs EXE \xE1llom\xE1ny!";
+
+// The colour of each kind, a pale one so that the points stay legible;
+// the browser test looks for them in a screenshot.
+const char* const kKindColour[kKindCount] = {"#9fdf9f", "#f28b8b", "#f5b971", "#8fb8ef",
+                                             "#c9a8e8", "#bdbdbd", "#efe27a", "#eeeeee"};
+const char* const kKindNames[kKindCount] = {
+    "correct",  "wrong answer", "output format", "time limit", "no output",
+    "no program", "test problem", "not judged"};
+
+// The check gave these verdicts: a witness comes from judging again.
+bool CheckKind(VerdictKind kind) { return kind == kKindWrong || kind == kKindFormat; }
+
+// ---- text -----------------------------------------------------------------------
+
+// UTF-8 as given, each byte that is not part of a valid sequence replaced by
+// U+FFFD, control bytes by U+FFFD too: a directory name may hold anything.
+std::string CleanUtf8(const std::string& s) {
+  std::string out;
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    bool ok = n > 0 && i + n <= s.size() && (c >= 0x20 || c == '\t') && c != 0x7F;
+    for (size_t k = 1; ok && k < n; k++)
+      ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    if (ok && n == 2) ok = c >= 0xC2;
+    if (ok) {
+      out.append(s, i, n);
+      i += n;
+    } else {
+      out += "\xEF\xBF\xBD";
+      i++;
+    }
+  }
+  return out;
+}
+
+// UTF-8 text for an HTML text node or a quoted attribute.
+std::string Html(const std::string& utf8) {
+  std::string out;
+  for (char c : utf8) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string Seconds(long double s) {
+  char text[64];
+  snprintf(text, sizeof text, "%.2Lf s", s);
+  return text;
+}
+
+std::string Limit(long double s) {
+  char text[64];
+  snprintf(text, sizeof text, "%.6Lg s", s);
+  return text;
+}
+
+// A grade file's time in words, against the limit.
+std::string TimeText(int32_t ticks, long double limit) {
+  if (ticks == -1) return "not run";
+  if (ticks == 999) return "999 ticks: the run failed";
+  long double s = static_cast<long double>(ticks) * 5 / 91;
+  return Seconds(s) + " of " + Limit(limit) + " (" + std::to_string(ticks) + " ticks)";
+}
+
+// ---- the contestant's files, read as a contest run reads them -------------------
+
+std::string StatusText(int32_t status);
+
+// The run status of a time file (ticks, then the status), read under the
+// contest run's rule for a contestant's file; empty when it cannot be.
+std::string RunStatus(const std::string& path) {
+  uint32_t code = 0;
+  PlatformHandle h = PlatformOpenGuarded(path.c_str(), kPlainFile, kMaxOutputBytes, &code);
+  if (h == kNoHandle) {
+    if (code == kPlatformFileNotFound || code == kPlatformPathNotFound)
+      return "there is no time file";
+    return "the time file is not read: " + score::WhatStandsAt(path);
+  }
+  uint8_t bytes[8];
+  uint32_t have = 0;
+  while (have < 8) {
+    uint32_t got = 0;
+    if (!PlatformRead(h, bytes + have, 8 - have, &got, &code) || got == 0) break;
+    have += got;
+  }
+  PlatformClose(h);
+  if (have < 8) return "the time file is shorter than 8 bytes";
+  int32_t ticks = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) |
+                                       (static_cast<uint32_t>(bytes[1]) << 8) |
+                                       (static_cast<uint32_t>(bytes[2]) << 16) |
+                                       (static_cast<uint32_t>(bytes[3]) << 24));
+  int32_t status = static_cast<int32_t>(static_cast<uint32_t>(bytes[4]) |
+                                        (static_cast<uint32_t>(bytes[5]) << 8) |
+                                        (static_cast<uint32_t>(bytes[6]) << 16) |
+                                        (static_cast<uint32_t>(bytes[7]) << 24));
+  return StatusText(status) + " (the time file: " + std::to_string(ticks) + " ticks, " +
+         Seconds(static_cast<long double>(ticks) * 5 / 91) + ")";
+}
+
+std::string StatusText(int32_t status) {
+  switch (status) {
+    case 0: return "the program ended normally";
+    case -1: return "the program could not be started or ended with a non-zero exit status";
+    case -2: return "the program was ended by a signal (a crash)";
+    case -3: return "the program was stopped at the time limit";
+    case -4: return "the program was stopped at the wall-clock bound";
+    case -5: return "the program was stopped at the memory limit";
+    case -6: return "the program was stopped at the output-size bound";
+    default: return "the run status " + std::to_string(status) + " is none the runner writes";
+  }
+}
+
+// ---- judging a test again ---------------------------------------------------------
+
+struct Judged {
+  bool Ok = false;
+  std::string Verdict;  // Windows-1250, as the check recorded it
+  std::string Witness;  // ASCII
+  std::string Svg;      // the compact picture, when asked for
+  std::string Failure;  // when not Ok
+};
+
+// What the child process was asked, and where it answers.
+FILE* gChildOut = nullptr;
+bool gChildPicture = false;
+std::string gChildPrefix;
+
+void ChildWrite(const ByteString& text) {
+  fwrite(text.Bytes, 1, static_cast<size_t>(text.Length), gChildOut);
+  fputc('\0', gChildOut);
+}
+
+[[noreturn]] void ChildReport() {
+  const VerdictText& v = Task.Messages[1][1];
+  ByteString verdict;
+  verdict.Length = v.Length;
+  memcpy(verdict.Bytes, v.Bytes, static_cast<size_t>(v.Length));
+  ChildWrite(verdict);
+  ChildWrite(WitnessLine(LastWitness()));
+  if (gChildPicture) {
+    PictureRequest request = {};
+    request.Layout = kPictureCompact;
+    request.IdPrefix = gChildPrefix.c_str();
+    WriteTrianglePicture(gChildOut, request);
+  }
+  fflush(gChildOut);
+  _exit(ferror(gChildOut) ? 1 : 0);
+}
+
+void ChildFatal(uint16_t number) {
+  NoteFatalInCheck(number);
+  ChildReport();
+}
+
+Judged JudgeAgain(const std::string& input, const std::string& output, bool picture,
+                  const std::string& prefix) {
+  Judged j;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    j.Failure = "no pipe for the check's run";
+    return j;
+  }
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    j.Failure = "the check's run could not be started";
+    return j;
+  }
+  if (pid == 0) {
+    // A fatal report of the framework goes to standard output: never into
+    // the scorer's.
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) dup2(null, 1);
+    close(fds[0]);
+    gChildOut = fdopen(fds[1], "wb");
+    if (gChildOut == nullptr) _exit(1);
+    gChildPicture = picture;
+    gChildPrefix = prefix;
+    OneTestState state = PrepareGuardedTest(input.c_str(), output.c_str());
+    if (state != kOneTestReady) {
+      const VerdictText& v = Task.Messages[1][1];
+      ByteString verdict;
+      verdict.Length = v.Length;
+      memcpy(verdict.Bytes, v.Bytes, static_cast<size_t>(v.Length));
+      ChildWrite(verdict);
+      std::string why = state == kOneTestNoInput     ? "the test input cannot be opened"
+                        : state == kOneTestNoOutput  ? "the output is no longer there"
+                        : state == kOneTestTooLarge  ? "the output is larger than 64 MiB"
+                        : state == kOneTestRefused   ? "the output is not read: " +
+                                                          score::WhatStandsAt(output)
+                                                     : "a path is longer than 255 bytes";
+      ChildWrite(StrFromC(why.substr(0, kMaxStringLength).c_str()));
+      fflush(gChildOut);
+      _exit(0);
+    }
+    SetFatalHandler(ChildFatal);
+    CheckTest();
+    ChildReport();
+  }
+  close(fds[1]);
+  std::string bytes;
+  char chunk[65536];
+  const size_t kMostAnswer = 4u << 20;  // a compact picture is far smaller
+  for (;;) {
+    ssize_t n = read(fds[0], chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (bytes.size() < kMostAnswer) bytes.append(chunk, static_cast<size_t>(n));
+  }
+  close(fds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  size_t first = bytes.find('\0');
+  size_t second = first == std::string::npos ? first : bytes.find('\0', first + 1);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || second == std::string::npos) {
+    j.Failure = "the check's run ended without a verdict";
+    return j;
+  }
+  j.Ok = true;
+  j.Verdict = bytes.substr(0, first);
+  j.Witness = bytes.substr(first + 1, second - first - 1);
+  j.Svg = bytes.substr(second + 1);
+  return j;
+}
+
+// ---- one cell -----------------------------------------------------------------------
+
+struct Cell {
+  VerdictKind Kind = kKindNotJudged;
+  std::string Verdict;  // UTF-8
+  std::string Why;      // UTF-8: the witness, or what the framework's verdict rests on
+  int32_t Points = 0;
+  std::string Svg;
+};
+
+std::string TestFile(const std::string& dir, const std::string& task, const char* ext, int t) {
+  return dir + "/" + task + ext + std::string(1, kTestIds[t - 1]);
+}
+
+// What a framework verdict rests on.
+std::string FrameworkWhy(VerdictKind kind, const std::string& verdict, const PageRequest& r,
+                         const PageContestant& c, int t) {
+  const score::TaskEntry& task = r.Task;
+  std::string status = RunStatus(TestFile(c.Dir, task.name, ".st", t));
+  std::string output = task.name + ".ki" + std::string(1, kTestIds[t - 1]);
+  switch (kind) {
+    case kKindTime:
+      // A failed run is held to the limit by its ticks, which the grade file
+      // records as 999; the time file keeps them.
+      if (c.Grades.times[t] == 999) return "over the limit of " + Limit(task.limit) + "; " + status;
+      return "ran " + TimeText(c.Grades.times[t], task.limit) + ", over the limit; " + status;
+    case kKindNoOutput:
+      if (verdict == kTooLarge) return output + " is larger than the 64 MiB the checker reads; " + status;
+      {
+        std::string at = TestFile(c.Dir, task.name, ".ki", t);
+        struct stat info;
+        if (lstat(at.c_str(), &info) == 0)
+          return output + " is not read: " + score::WhatStandsAt(at) + "; " + status;
+      }
+      return "there is no " + output + "; " + status;
+    case kKindNoProgram:
+      return "there was no program " + task.name + ".exe in the contestant's directory: nothing "
+             "was run or judged";
+    case kKindTestProblem:
+      return "a fault of the judge's side, not of the answer: " + score::Utf8Text(verdict);
+    case kKindNotJudged:
+      return "the test has no verdict: it was not judged";
+    default:
+      return "";
+  }
+}
+
+// ---- the page ---------------------------------------------------------------------
+
+const char kStyle[] =
+    "body{font-family:'DejaVu Sans',Arial,sans-serif;margin:16px;color:#111;background:#fff}\r\n"
+    "h1{font-size:22px;margin:0 0 4px}h2{font-size:17px;margin:24px 0 6px}\r\n"
+    "table{border-collapse:collapse}td,th{border:1px solid #777;padding:4px 6px}\r\n"
+    "th{background:#f4f4f4;font-weight:600}\r\n"
+    "#matrix td.c{min-width:34px;text-align:center;position:relative;padding:8px 6px}\r\n"
+    "#matrix td.total,#matrix td.rank{text-align:right}\r\n"
+    "#matrix details{display:inline}#matrix summary{cursor:pointer;list-style:none}\r\n"
+    "#matrix summary::-webkit-details-marker{display:none}\r\n"
+    "#matrix summary::after{content:' \\25BE';font-size:10px}\r\n"
+    "#matrix .why{position:absolute;left:0;top:100%;z-index:3;width:30em;text-align:left;"
+    "background:#fff;border:2px solid #333;padding:6px;font-size:13px}\r\n"
+    "td.grade{background:#fff;font-style:italic;border-style:dashed}\r\n"
+    ".key{display:inline-block;margin:2px 10px 2px 0}.key span{display:inline-block;"
+    "width:16px;height:16px;border:1px solid #777;vertical-align:middle;margin-right:4px}\r\n"
+    "button{font:inherit;font-weight:600;background:none;border:none;padding:0;cursor:pointer;"
+    "text-decoration:underline}\r\n"
+    ".tests td{font-size:13px;vertical-align:top}.tests td.w{max-width:60em}.tests td.t{white-space:nowrap}\r\n"
+    "figure{margin:8px 0}figcaption{font-size:13px;margin-bottom:4px}\r\n"
+    // A section out of sight is laid out only when it comes into view: a
+    // page of many contestants opens as fast as its matrix.
+    "section{content-visibility:auto;contain-intrinsic-size:auto 900px}\r\n";
+
+// Sorting by total (highest first; again: lowest first) and by name; rows
+// without a total go last either way. Without scripts the rows stay in
+// the order of their ranks.
+const char kScript[] =
+    "(function(){\r\n"
+    "var body=document.getElementById('rows');\r\n"
+    "function sortBy(key){\r\n"
+    "  var up=body.getAttribute('data-sorted')===key&&body.getAttribute('data-dir')==='1'?-1:1;\r\n"
+    "  var rows=Array.prototype.slice.call(body.rows);\r\n"
+    "  rows.sort(function(a,b){\r\n"
+    "    var ta=a.getAttribute('data-total'),tb=b.getAttribute('data-total');\r\n"
+    "    var na=a.getAttribute('data-name'),nb=b.getAttribute('data-name');\r\n"
+    "    var byName=na<nb?-1:na>nb?1:0;\r\n"
+    "    if(key==='name')return up*byName;\r\n"
+    "    if((ta==='')!==(tb===''))return ta===''?1:-1;\r\n"
+    "    var d=ta===''?0:(+tb)-(+ta);\r\n"
+    "    return d!==0?up*d:byName;\r\n"
+    "  });\r\n"
+    "  for(var i=0;i<rows.length;i++)body.appendChild(rows[i]);\r\n"
+    "  body.setAttribute('data-sorted',key);body.setAttribute('data-dir',up===1?'1':'-1');\r\n"
+    "}\r\n"
+    "var buttons=document.querySelectorAll('button[data-sort]');\r\n"
+    "for(var i=0;i<buttons.length;i++)buttons[i].addEventListener('click',function(){"
+    "sortBy(this.getAttribute('data-sort'));});\r\n"
+    "})();\r\n";
+
+std::string ColumnLabel(const score::TaskEntry& task, int t, int r) {
+  return task.items == 1 ? std::to_string(t) : std::to_string(t) + "." + std::to_string(r);
+}
+
+}  // namespace
+
+VerdictKind KindOf(const std::string& v) {
+  if (v == kCorrect) return kKindCorrect;
+  if (v == kFormat) return kKindFormat;
+  if (v == kOverTime) return kKindTime;
+  if (v == kNoOutput || v == kTooLarge) return kKindNoOutput;
+  if (v == kNoProgram) return kKindNoProgram;
+  if (v.empty()) return kKindNotJudged;
+  if (v.compare(0, 6, "HIBA: ") == 0) return kKindWrong;
+  // "TEST ERROR: ..." and anything else: nothing known to judge the answer.
+  return kKindTestProblem;
+}
+
+const char* KindName(VerdictKind kind) { return kKindNames[kind]; }
+
+std::string ResultsPage(const PageRequest& r) {
+  const score::TaskEntry& task = r.Task;
+  const std::vector<PageContestant>& all = r.Contestants;
+  const std::string name = score::Utf8Text(task.name);
+  const int columns = task.tests * task.items;
+
+  // Ranks: 1 + the number of complete grade files with a higher total.
+  std::vector<int> rank(all.size(), 0);
+  std::vector<size_t> order;
+  for (size_t i = 0; i < all.size(); i++) {
+    order.push_back(i);
+    if (all[i].Grades.state != score::GradeState::kComplete) continue;
+    rank[i] = 1;
+    for (const PageContestant& o : all)
+      if (o.Grades.state == score::GradeState::kComplete && o.Total > all[i].Total) rank[i]++;
+  }
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if ((rank[a] == 0) != (rank[b] == 0)) return rank[b] == 0;
+    if (rank[a] != rank[b]) return rank[a] < rank[b];
+    return all[a].Name < all[b].Name;
+  });
+
+  // Every cell, judged again where the check gave its verdict.
+  std::vector<std::vector<Cell>> cells(all.size());
+  for (size_t i = 0; i < all.size(); i++) {
+    const PageContestant& c = all[i];
+    if (c.Grades.state != score::GradeState::kComplete) continue;
+    int pictured = 0;
+    for (int t = 1; t <= task.tests; t++)
+      for (int ri = 1; ri <= task.items; ri++) {
+        Cell cell;
+        const std::string& verdict = c.Grades.verdicts[ri][t];
+        cell.Kind = KindOf(verdict);
+        cell.Verdict = score::Utf8Text(verdict);
+        cell.Points = c.Grades.results[ri][t] == 1 ? task.points[ri][t] : 0;
+        if (CheckKind(cell.Kind) && task.items == 1) {
+          bool picture = pictured < r.PicturesEach;
+          std::string prefix = "p" + std::to_string(i + 1) + "-" + std::to_string(t) + "-";
+          Judged j = JudgeAgain(TestFile(r.JudgeDir, task.name, ".be", t),
+                                TestFile(c.Dir, task.name, ".ki", t), picture, prefix);
+          if (!j.Ok) {
+            cell.Why = "no witness: " + j.Failure;
+          } else {
+            cell.Why = j.Witness;
+            // A run that failed left what it wrote; why it failed is the
+            // time file's.
+            if (c.Grades.times[t] == 999)
+              cell.Why += "; " + RunStatus(TestFile(c.Dir, task.name, ".st", t));
+            if (j.Verdict != verdict)
+              cell.Why = "judged again now, the output gives \"" + score::Utf8Text(j.Verdict) +
+                         "\": " + j.Witness;
+            if (picture && !j.Svg.empty()) {
+              cell.Svg = j.Svg;
+              pictured++;
+            }
+          }
+        } else if (CheckKind(cell.Kind)) {
+          cell.Why = "no witness: the page judges again a task of one item only";
+        } else if (cell.Kind != kKindCorrect) {
+          cell.Why = FrameworkWhy(cell.Kind, verdict, r, c, t);
+        }
+        cells[i].push_back(cell);
+      }
+  }
+
+  std::string h;
+  h += "<!DOCTYPE html>\r\n<html lang=\"en\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n";
+  h += "<title>Results of " + Html(name) + "</title>\r\n<style>\r\n";
+  h += kStyle;
+  for (int k = 0; k < kKindCount; k++)
+    h += ".k" + std::to_string(k) + "{background:" + kKindColour[k] + "}\r\n";
+  h += "</style>\r\n</head>\r\n<body>\r\n";
+
+  // The header: the catalogue's entry.
+  h += "<h1>Results of " + Html(name) + "</h1>\r\n";
+  h += "<p id=\"task\">task " + Html(name) + ": " + std::to_string(task.tests) + " tests, " +
+       std::to_string(task.items) + (task.items == 1 ? " item" : " items") +
+       ", time limit " + Html(Limit(task.limit)) + ", " + std::to_string(task.MaxPoints()) +
+       " points; " + std::to_string(all.size()) + " contestants</p>\r\n";
+
+  // The legend.
+  h += "<p id=\"legend\">";
+  for (int k = 0; k < kKindCount; k++)
+    h += "<span class=\"key\"><span class=\"k" + std::to_string(k) + "\"></span>" +
+         kKindNames[k] + "</span>";
+  h += "<span class=\"key\"><span style=\"border-style:dashed\"></span>grade file not complete: "
+       "no total</span><br>\r\nEach cell gives the points earned; a cell that is not correct "
+       "shows its verdict and why when clicked (and on hover), and again in the contestant's "
+       "section below.</p>\r\n";
+
+  // The matrix.
+  h += "<table id=\"matrix\">\r\n<thead><tr><th>rank</th><th><button data-sort=\"name\" "
+       "id=\"sort-name\">contestant</button></th><th><button data-sort=\"total\" "
+       "id=\"sort-total\">total</button></th>";
+  for (int t = 1; t <= task.tests; t++)
+    for (int ri = 1; ri <= task.items; ri++)
+      h += "<th title=\"" + std::to_string(task.points[ri][t]) + " points\">" +
+           ColumnLabel(task, t, ri) + "</th>";
+  h += "</tr></thead>\r\n<tbody id=\"rows\" data-sorted=\"total\" data-dir=\"1\">\r\n";
+  for (size_t i : order) {
+    const PageContestant& c = all[i];
+    std::string id = std::to_string(i + 1);
+    bool complete = c.Grades.state == score::GradeState::kComplete;
+    std::string shown = Html(CleanUtf8(c.Name));
+    h += "<tr id=\"row-" + id + "\" data-name=\"" + shown + "\" data-total=\"" +
+         (complete ? std::to_string(c.Total) : "") + "\">";
+    h += "<td class=\"rank\">" + (complete ? std::to_string(rank[i]) : "&ndash;") + "</td>";
+    h += "<td class=\"name\"><a href=\"#c-" + id + "\">" + shown + "</a></td>";
+    if (!complete) {
+      h += "<td class=\"total\">no total</td><td class=\"grade\" colspan=\"" +
+           std::to_string(columns) + "\">grade file " + score::StateName(c.Grades.state) + ": " +
+           Html(CleanUtf8(c.Grades.problem)) + "</td></tr>\r\n";
+      continue;
+    }
+    h += "<td class=\"total\">" + std::to_string(c.Total) + "</td>";
+    size_t k = 0;
+    for (int t = 1; t <= task.tests; t++)
+      for (int ri = 1; ri <= task.items; ri++, k++) {
+        const Cell& cell = cells[i][k];
+        std::string cellId = "cell-" + id + "-" + ColumnLabel(task, t, ri);
+        std::string cls = "c k" + std::to_string(cell.Kind);
+        if (cell.Kind == kKindCorrect) {
+          h += "<td class=\"" + cls + "\" id=\"" + cellId + "\" data-kind=\"" +
+               kKindNames[cell.Kind] + "\">" + std::to_string(cell.Points) + "</td>";
+          continue;
+        }
+        std::string verdict = cell.Verdict.empty() ? "(no verdict)" : cell.Verdict;
+        h += "<td class=\"" + cls + "\" id=\"" + cellId + "\" data-kind=\"" +
+             kKindNames[cell.Kind] + "\" title=\"" + Html(verdict) + "&#10;" + Html(cell.Why) +
+             "\"><details><summary>" + std::to_string(cell.Points) +
+             "</summary><div class=\"why\"><b>test " + ColumnLabel(task, t, ri) + ": " +
+             Html(verdict) + "</b><br>" + Html(cell.Why) + "</div></details></td>";
+      }
+    h += "</tr>\r\n";
+  }
+  h += "</tbody>\r\n</table>\r\n";
+
+  // How many contestants got each verdict, test by test.
+  std::map<std::pair<int, std::string>, std::vector<int>> counts;
+  for (size_t i = 0; i < all.size(); i++)
+    for (size_t k = 0; k < cells[i].size(); k++) {
+      std::vector<int>& row = counts[{cells[i][k].Kind, cells[i][k].Verdict}];
+      row.resize(static_cast<size_t>(columns), 0);
+      row[k]++;
+    }
+  h += "<h2>Verdicts test by test</h2>\r\n<table id=\"counts\">\r\n<thead><tr><th>verdict</th>";
+  for (int t = 1; t <= task.tests; t++)
+    for (int ri = 1; ri <= task.items; ri++) h += "<th>" + ColumnLabel(task, t, ri) + "</th>";
+  h += "</tr></thead>\r\n<tbody>\r\n";
+  for (const auto& [key, row] : counts) {
+    h += "<tr><td class=\"k" + std::to_string(key.first) + "\">" +
+         Html(key.second.empty() ? "(no verdict)" : key.second) + "</td>";
+    for (int n : row) h += "<td>" + std::to_string(n) + "</td>";
+    h += "</tr>\r\n";
+  }
+  int incomplete = 0;
+  for (const PageContestant& c : all)
+    if (c.Grades.state != score::GradeState::kComplete) incomplete++;
+  h += "<tr><td class=\"grade\">grade file not complete</td><td colspan=\"" +
+       std::to_string(columns) + "\">" + std::to_string(incomplete) + " contestant" +
+       (incomplete == 1 ? "" : "s") + "</td></tr>\r\n</tbody>\r\n</table>\r\n";
+
+  // Each contestant's section.
+  for (size_t i : order) {
+    const PageContestant& c = all[i];
+    std::string id = std::to_string(i + 1);
+    bool complete = c.Grades.state == score::GradeState::kComplete;
+    h += "<section id=\"c-" + id + "\">\r\n<h2>" + Html(CleanUtf8(c.Name)) + ": ";
+    if (!complete) {
+      h += "grade file " + std::string(score::StateName(c.Grades.state)) + ", no total</h2>\r\n"
+           "<p class=\"grade\">" + Html(CleanUtf8(c.Grades.problem)) + "</p>\r\n</section>\r\n";
+      continue;
+    }
+    h += std::to_string(c.Total) + " of " + std::to_string(task.MaxPoints()) + " points, rank " +
+         std::to_string(rank[i]) + "</h2>\r\n";
+    h += "<table class=\"tests\">\r\n<thead><tr><th>test</th><th>verdict</th><th>points</th>"
+         "<th>time</th><th>why</th></tr></thead>\r\n<tbody>\r\n";
+    size_t k = 0;
+    for (int t = 1; t <= task.tests; t++)
+      for (int ri = 1; ri <= task.items; ri++, k++) {
+        const Cell& cell = cells[i][k];
+        h += "<tr id=\"d-" + id + "-" + ColumnLabel(task, t, ri) + "\"><td>" +
+             ColumnLabel(task, t, ri) + "</td><td class=\"k" + std::to_string(cell.Kind) + "\">" +
+             Html(cell.Verdict.empty() ? "(no verdict)" : cell.Verdict) + "</td><td>" +
+             std::to_string(cell.Points) + " of " + std::to_string(task.points[ri][t]) +
+             "</td><td class=\"t\">" + Html(TimeText(c.Grades.times[t], task.limit)) +
+             "</td><td class=\"w\">" + Html(cell.Why) + "</td></tr>\r\n";
+      }
+    h += "</tbody>\r\n</table>\r\n";
+    k = 0;
+    for (int t = 1; t <= task.tests; t++)
+      for (int ri = 1; ri <= task.items; ri++, k++) {
+        const Cell& cell = cells[i][k];
+        if (cell.Svg.empty()) continue;
+        h += "<figure class=\"picture\" id=\"pic-" + id + "-" + ColumnLabel(task, t, ri) +
+             "\"><figcaption>test " + ColumnLabel(task, t, ri) + ": " + Html(cell.Verdict) +
+             "; left the whole set, right the zoom; grey: the points, blue: a and b, green: "
+             "the answer c, red: q, magenta: the witness</figcaption>\r\n" +
+             cell.Svg + "</figure>\r\n";
+      }
+    h += "</section>\r\n";
+  }
+  h += "<script>\r\n";
+  h += kScript;
+  h += "</script>\r\n</body>\r\n</html>\r\n";
+  return h;
+}
+
+bool WritePage(const std::string& path, const std::string& bytes, std::string& error) {
+  char newName[4096];
+  uint32_t code = 0;
+  PlatformHandle h = PlatformCreateNew(path.c_str(), newName, sizeof newName, &code);
+  if (h == kNoHandle) {
+    error = "cannot write " + path + " (no new file can be made beside it)";
+    return false;
+  }
+  bool ok = true;
+  for (size_t at = 0; ok && at < bytes.size();) {
+    uint32_t n = static_cast<uint32_t>(std::min<size_t>(bytes.size() - at, 1u << 20));
+    uint32_t written = 0;
+    ok = PlatformWrite(h, bytes.data() + at, n, &written, &code) && written > 0;
+    at += written;
+  }
+  ok = ok && PlatformFlush(h, &code);
+  PlatformClose(h);
+  if (ok) ok = PlatformMayReplace(path.c_str(), &code) && PlatformReplace(newName, path.c_str(), &code);
+  if (!ok) {
+    PlatformRemoveOwn(newName);
+    error = "cannot write " + path;
+  }
+  return ok;
+}
+
+}  // namespace page
