@@ -19,7 +19,7 @@ usage: ./demo.sh                 (KV_DEMO_KEEP=1 ./demo.sh keeps the contest)
 Judges the example contest HAROM from scratch: builds the checker, the tools and
 four sample contestants into build/plain/ (log: build/plain/demo-build.log), lays
 out a judge directory of 20 tests in a temporary directory, runs each contestant
-(correct, wrong, slow, crash) through the local runner kvrun, lets the checker
+(correct, wrong, slow, crash) through the sandboxed runner kvrun, lets the checker
 grade it, and shows each grade file glossed line by line, the checker's lines on
 standard error (why a test failed), the scorer's results, and a picture of one
 wrong answer (build/plain/demo/wrong-test<N>.svg) and the results page
@@ -139,8 +139,14 @@ judge_contestant() {
   mkdir -p "$dir"
   cp "$build/tools/contestant_$name" "$dir/$task.exe"
 
-  say "${dim}runner: running it on the 20 tests, each for at most the limit of $limit s$wait ...${plain}"
-  (cd "$dir" && "$build/tools/kvrun" "$task" "$judge" "$limit" >run.log 2>&1) || true
+  say "${dim}runner: running it in the sandbox on the 20 tests, each for at most the limit of $limit s of CPU time$wait ...${plain}"
+  local ran=0
+  (cd "$dir" && "$build/tools/kvrun" "$task" "$judge" >run.log 2>&1) || ran=$?
+  if [ "$ran" -ne 0 ]; then
+    sed 's/^/    /' "$dir/run.log"
+    say "${red}The runner ended with status $ran: nothing was judged.${plain}"
+    exit 1
+  fi
   local runs
   runs=$(awk '{ $1 = $2 = $3 = $4 = $5 = $6 = $7 = $8 = ""; sub(/^ +/, ""); sub(/ \(.*/, ""); n[$0]++ }
               END { s = ""; for (k in n) s = s (s ? ", " : "") n[k] " " k; print s }' "$dir/run.log")

@@ -1,59 +1,142 @@
-// A minimal local runner: runs a contestant's program on every test of a
-// task and leaves what the checker expects in the current directory.
+// The contest runner: runs a contestant's program on every test of a task,
+// each run in a sandbox with real limits, and leaves what the checker
+// expects in the current directory (the contestant's).
 //
-//   kvrun TASK JUDGE_DIR LIMIT_SECONDS [N]
+//   kvrun [--no-sandbox] [--wall] [--memory MiB] TASK JUDGE_DIR [LIMIT_SECONDS [N]]
 //
-// For test k (identifier "123456789abcdefghijk"[k-1]) it runs ./TASK.exe
-// with a copy of JUDGE_DIR/TASK.be<id> as standard input, in a fresh empty
-// directory of its own, its standard output into a file of the runner's and
-// its standard error discarded. Once the run is over, the output's bytes
-// (unchanged) become TASK.ki<id> and the time file TASK.st<id> is written:
-// the running time in ticks of 1/18.2 second and the run status, two signed
-// 32-bit little-endian integers. Both are created anew in the current
-// directory, replacing whatever stood at their names, never written
-// through an existing name: nothing a run leaves behind, a link to another
-// test's files or to the judge's included, is ever written through.
-// Status 0: the program ended normally; -1: it could not be started or
-// ended with a non-zero exit status; -2: it was ended by a signal (also
-// for an output beyond the limit below); -3: it was killed at the time
-// limit.
+// The time limit and the number of tests come from the entry of TASK in
+// JUDGE_DIR/verseny.dat, read with the checker's own reader; an explicit
+// LIMIT or N that differs is used, with a warning. Every test input must be
+// there before anything runs: a missing one is an error naming it.
 //
-// An output is limited to one byte more than the checker reads
-// (kMaxOutputBytes): a program that writes more is stopped there, and the
-// checker then judges the output too large.
+// For test k (identifier "123456789abcdefghijk"[k-1]) ./TASK.exe runs with
+// a private copy of JUDGE_DIR/TASK.be<id> as standard input, its standard
+// output into an unnamed file of the runner's and its standard error
+// discarded. Once every process of the run is gone, the output's bytes
+// become TASK.ki<id> and the time file TASK.st<id> is written: ticks of
+// 1/18.2 second and the run status, two signed 32-bit little-endian
+// integers. Both are created anew, whatever stood at their names removed
+// as a name first, never written through.
 //
-// N defaults to every test whose input exists, counting from test 1 up to
-// the first one missing. The time is wall-clock time from start to end.
+// The sandbox (bubblewrap): new user, PID, network, IPC, UTS and cgroup
+// namespaces; the system's /usr (and the /bin, /lib* that lead into it) and
+// the few /etc files a dynamic program needs, read-only; a fresh tmpfs run
+// directory /box holding only the program, read-only, and whatever the run
+// makes; a private /tmp, /proc of its own and a minimal /dev. Nothing else
+// of the host is there: not the judge's directory, not the contestant's,
+// not /home, /root or the host's /tmp. Run by root, the sandbox runs as the
+// user nobody, so that the process cap holds (the kernel exempts root from
+// it). The program's limits are set inside the sandbox just before it
+// starts (prlimit): CPU seconds, address space, processes and threads, open
+// files, file size, no core files.
+//
+// The CPU time of a run is that of all its processes: the reaped ones
+// as the kernel reports them, the living ones as /proc shows them, and,
+// where one can be made, the account of a cgroup of the run's own.
+//
+// Statuses: 0 ended normally with exit status 0; -1 could not be started
+// or ended with a non-zero exit status; -2 ended by a signal; -3 stopped at
+// the time limit; -4 stopped at the wall-clock bound; -5 stopped at the
+// memory limit; -6 stopped at the output-size bound.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <ftw.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kvalor/kvalor.h"
+#include "tools/grade_file.h"
 
 namespace {
 
 const char kIds[] = "123456789abcdefghijk";
 
-enum RunStatus { kOk = 0, kFailed = -1, kCrashed = -2, kKilled = -3 };
+enum RunStatus {
+  kOk = 0,
+  kFailed = -1,
+  kCrashed = -2,
+  kOverTime = -3,
+  kOverWall = -4,
+  kOverMemory = -5,
+  kOverOutput = -6,
+};
+
+// The limits of one run. Processes count threads too; the open files leave
+// room for an interpreter's own.
+constexpr long kMaxProcesses = 64;
+constexpr long kMaxOpenFiles = 128;
+constexpr long kDefaultMemoryMiB = 256;
+constexpr long kMaxMemoryMiB = 1L << 20;
+// Each tmpfs of the sandbox (/tmp, and the run directory beside the
+// program's copy): what the run may leave in files beside its output.
+constexpr uint64_t kTmpfsBytes = 64ull << 20;
+// A program file larger than this is no contestant's program.
+constexpr uint64_t kMaxProgramBytes = 1ull << 30;
+// How often the run's processes are looked at while it runs.
+constexpr long kSampleNanoseconds = 5 * 1000 * 1000;
+
+// The signal that asked the runner to stop (SIGINT, SIGTERM, SIGHUP), 0
+// while none has: the run under way is ended, nothing more is written, and
+// the runner then ends by that signal.
+volatile sig_atomic_t gStopSignal = 0;
+
+void OnStopSignal(int signal) { gStopSignal = signal; }
+
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+// Ends the runner by the signal that stopped it, as if it had not been
+// caught.
+[[noreturn]] void EndByStopSignal() {
+  int signal = gStopSignal;
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  raise(signal);
+  _exit(128 + signal);
+}
+
+struct Options {
+  bool sandbox = true;
+  bool wall = false;  // the time recorded and held to the limit is wall time
+  uint64_t programBytes = 0;  // the size of the program's copy
+  uint64_t memoryBytes = static_cast<uint64_t>(kDefaultMemoryMiB) << 20;
+  double limit = 0;           // what the runs are held to
+  double checkerLimit = 0;    // the catalogue's, what the checker holds the ticks to
+  double wallBound = 0;       // the wall-clock bound beside the CPU limit
+};
 
 struct RunResult {
-  double seconds = 0;
+  double seconds = 0;        // the time recorded: CPU of the whole tree, or wall
+  double cpu = 0;
+  double elapsed = 0;
   int status = kOk;
-  int detail = 0;           // exit status, signal or errno, by status
-  bool not_started = false; // exec failed; detail is its errno
+  int detail = 0;            // exit status or signal, by status
+  bool notStarted = false;   // exec failed; detail is its errno
 };
 
 double Now() {
@@ -62,82 +145,412 @@ double Now() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-bool Exists(const std::string& path) {
+bool IsRegularFile(const std::string& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Runs program in directory `dir` with stdin from `in` and stdout to `out`
-// (descriptors of the runner's); kills it, and everything it started, once
-// it has run longer than limit seconds.
-RunResult Run(const std::string& program, const std::string& dir, int in, int out,
-              double limit) {
-  RunResult res;
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) {
-    res.status = kFailed;
-    res.not_started = true;
-    res.detail = errno;
-    return res;
+// ---- the processes of a run ---------------------------------------------------
+
+// Reads a small /proc file whole; empty when it is gone.
+std::string ReadProcFile(const std::string& path) {
+  std::string text;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
   }
-  double start = Now();
+  close(fd);
+  return text;
+}
+
+// The children of process `pid`, of every thread of it.
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+  std::vector<pid_t> children;
+  const std::string base = "/proc/" + std::to_string(pid) + "/task";
+  DIR* tasks = opendir(base.c_str());
+  if (tasks == nullptr) return children;
+  while (dirent* e = readdir(tasks)) {
+    if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+    std::string list = ReadProcFile(base + "/" + e->d_name + "/children");
+    const char* p = list.c_str();
+    while (*p != '\0') {
+      char* end = nullptr;
+      long child = strtol(p, &end, 10);
+      if (end == p) break;
+      children.push_back(static_cast<pid_t>(child));
+      p = end;
+    }
+  }
+  closedir(tasks);
+  return children;
+}
+
+// Every process below `root`, found through the children of each: orphans
+// inside the sandbox go to its own first process, and those of an
+// unsandboxed run to the runner (a child subreaper), so none falls out of
+// the tree.
+std::vector<pid_t> Descendants(pid_t root) {
+  std::vector<pid_t> all;
+  std::vector<pid_t> todo = ChildrenOf(root);
+  while (!todo.empty() && all.size() < 100000) {
+    pid_t p = todo.back();
+    todo.pop_back();
+    all.push_back(p);
+    for (pid_t c : ChildrenOf(p)) todo.push_back(c);
+  }
+  return all;
+}
+
+// What the processes of a run have used, as far as they have been seen.
+struct Usage {
+  // The CPU time of every process seen, by (pid, start time), at its last
+  // sight: a lower bound of the tree's, whatever reaped whom.
+  std::map<std::pair<pid_t, unsigned long long>, unsigned long long> cpuTicks;
+  uint64_t residentBytes = 0;  // of all processes at the last sight
+  uint64_t peakBytes = 0;      // the most residentBytes has been
+};
+
+double CpuSeconds(const Usage& usage) {
+  unsigned long long ticks = 0;
+  for (const auto& entry : usage.cpuTicks) ticks += entry.second;
+  return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Looks at every process below the runner once.
+void Sample(Usage& usage) {
+  static const uint64_t pageBytes = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+  usage.residentBytes = 0;
+  for (pid_t p : Descendants(getpid())) {
+    std::string stat = ReadProcFile("/proc/" + std::to_string(p) + "/stat");
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    // Fields from the third (state) on: utime is the 14th, stime the 15th,
+    // starttime the 22nd, rss (pages) the 24th.
+    std::vector<unsigned long long> f;
+    const char* s = stat.c_str() + close + 2;
+    while (*s != '\0' && f.size() < 22) {
+      while (*s == ' ') s++;
+      char* end = nullptr;
+      unsigned long long v = strtoull(s, &end, 10);
+      if (end == s) {
+        // the state letter
+        while (*s != '\0' && *s != ' ') s++;
+        f.push_back(0);
+        continue;
+      }
+      f.push_back(v);
+      s = end;
+    }
+    if (f.size() < 22) continue;
+    unsigned long long cpu = f[14 - 3] + f[15 - 3];
+    usage.cpuTicks[{p, f[22 - 3]}] = cpu;
+    usage.residentBytes += f[24 - 3] * pageBytes;
+  }
+  if (usage.residentBytes > usage.peakBytes) usage.peakBytes = usage.residentBytes;
+}
+
+// The CPU times of a reaped process added to `total`; its largest
+// resident size kept when it is the largest yet.
+void AddUsage(rusage& total, const rusage& ru) {
+  total.ru_utime.tv_sec += ru.ru_utime.tv_sec;
+  total.ru_utime.tv_usec += ru.ru_utime.tv_usec;
+  total.ru_stime.tv_sec += ru.ru_stime.tv_sec;
+  total.ru_stime.tv_usec += ru.ru_stime.tv_usec;
+  if (ru.ru_maxrss > total.ru_maxrss) total.ru_maxrss = ru.ru_maxrss;
+}
+
+// Kills every process below the runner and reaps them, until none is
+// left: the run's own and whatever came to the runner on the way. The
+// first one, `main`, leaves its wait status in mainStatus (unless it was
+// reaped before); the resources of every one reaped add up in `total`.
+void KillEverything(pid_t main, bool& mainReaped, int& mainStatus, rusage& total) {
+  for (;;) {
+    for (pid_t p : Descendants(getpid())) kill(p, SIGKILL);
+    int status = 0;
+    rusage ru;
+    pid_t got = wait4(-1, &status, WNOHANG | __WALL, &ru);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;  // no child left
+    if (got == 0) {
+      timespec nap{0, 1000000};
+      nanosleep(&nap, nullptr);
+      continue;
+    }
+    AddUsage(total, ru);
+    if (got == main && !mainReaped) {
+      mainReaped = true;
+      mainStatus = status;
+    }
+  }
+}
+
+// ---- the CPU time of a run by cgroup, where one can be made --------------------
+
+// The kernel adds the CPU time of every process to its cgroup's account,
+// however it ends: a run's own cgroup counts children that no one waits
+// for, whose time reaches no parent's account (and may fall between two
+// looks at /proc). Where no cgroup can be made (no writable hierarchy, as
+// in many containers and for an ordinary user) the run is measured from
+// /proc and the reaped processes alone. Either way the larger measure
+// counts: a cgroup can only raise it.
+struct CpuGroup {
+  std::string dir;   // empty: none for this run
+  bool v2 = false;   // cpu.stat (usage_usec) rather than cpuacct.usage
+};
+
+// Where kvrun's own cgroup of a hierarchy that accounts CPU time is, and
+// which kind it is; empty when there is none.
+std::string CpuGroupBase(bool& v2) {
+  std::string own = ReadProcFile("/proc/self/cgroup");
+  std::string unified;
+  size_t pos = 0;
+  while (pos < own.size()) {
+    size_t end = own.find('\n', pos);
+    if (end == std::string::npos) end = own.size();
+    std::string line = own.substr(pos, end - pos);
+    pos = end + 1;
+    size_t first = line.find(':');
+    size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+    if (second == std::string::npos) continue;
+    std::string controllers = "," + line.substr(first + 1, second - first - 1) + ",";
+    std::string path = line.substr(second + 1);
+    if (controllers == ",," && line.compare(0, first, "0") == 0) unified = path;
+    if (controllers.find(",cpuacct,") == std::string::npos) continue;
+    for (const char* mount : {"/sys/fs/cgroup/cpuacct", "/sys/fs/cgroup/cpu,cpuacct",
+                              "/sys/fs/cgroup/cpuacct,cpu"}) {
+      struct stat st;
+      std::string base = std::string(mount) + (path == "/" ? "" : path);
+      if (stat((base + "/cpuacct.usage").c_str(), &st) == 0) {
+        v2 = false;
+        return base;
+      }
+    }
+  }
+  struct stat st;
+  if (!unified.empty() && stat("/sys/fs/cgroup/cgroup.controllers", &st) == 0) {
+    v2 = true;
+    return "/sys/fs/cgroup" + (unified == "/" ? std::string() : unified);
+  }
+  return "";
+}
+
+// A fresh cgroup for run `k`; none when it cannot be made.
+CpuGroup MakeCpuGroup(int k) {
+  CpuGroup group;
+  bool v2 = false;
+  std::string base = CpuGroupBase(v2);
+  if (base.empty()) return group;
+  std::string dir = base + "/kvrun." + std::to_string(getpid()) + "." + std::to_string(k);
+  if (mkdir(dir.c_str(), 0755) != 0) return group;
+  group.dir = dir;
+  group.v2 = v2;
+  return group;
+}
+
+// In the child: moves it into the run's cgroup. A failure leaves the run
+// measured without it.
+void JoinCpuGroup(const CpuGroup& group) {
+  if (group.dir.empty()) return;
+  int fd = open((group.dir + "/cgroup.procs").c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  std::string pid = std::to_string(getpid()) + "\n";
+  ssize_t w = write(fd, pid.data(), pid.size());
+  (void)w;
+  close(fd);
+}
+
+// The CPU seconds the cgroup has counted; 0 without one.
+double CpuGroupSeconds(const CpuGroup& group) {
+  if (group.dir.empty()) return 0;
+  if (!group.v2) {
+    std::string text = ReadProcFile(group.dir + "/cpuacct.usage");
+    return static_cast<double>(strtoull(text.c_str(), nullptr, 10)) * 1e-9;
+  }
+  std::string text = ReadProcFile(group.dir + "/cpu.stat");
+  size_t at = text.find("usage_usec ");
+  if (at == std::string::npos) return 0;
+  return static_cast<double>(strtoull(text.c_str() + at + 11, nullptr, 10)) * 1e-6;
+}
+
+// Removes the run's cgroup, empty once every process of the run is gone.
+void RemoveCpuGroup(const CpuGroup& group) {
+  if (!group.dir.empty()) rmdir(group.dir.c_str());
+}
+
+// ---- the sandbox ----------------------------------------------------------------
+
+// bwrap by the search path; empty when there is none.
+std::string FindBwrap() {
+  const char* path = getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  size_t pos = 0;
+  while (pos <= dirs.size()) {
+    size_t end = dirs.find(':', pos);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(pos, end - pos);
+    if (!dir.empty()) {
+      std::string candidate = dir + "/bwrap";
+      if (access(candidate.c_str(), X_OK) == 0 && IsRegularFile(candidate)) return candidate;
+    }
+    pos = end + 1;
+  }
+  return "";
+}
+
+// The descriptor the program's copy is handed to bwrap on: bwrap copies it
+// into the sandbox, so that no path of the host needs to be open to the
+// sandbox's user.
+constexpr int kProgramFd = 3;
+
+// The command line of one sandboxed run of `command` (a path inside the
+// sandbox), the program read from descriptor kProgramFd into /box/`name`,
+// read-only.
+std::vector<std::string> SandboxCommand(const std::string& bwrap, const std::string& name,
+                                        const Options& o,
+                                        const std::string& command) {
+  std::vector<std::string> a = {bwrap, "--unshare-all", "--die-with-parent", "--new-session",
+                                "--hostname", "kvrun", "--clearenv",
+                                "--setenv", "PATH", "/usr/local/bin:/usr/bin:/bin",
+                                "--setenv", "HOME", "/box", "--setenv", "LANG", "C.UTF-8",
+                                "--ro-bind", "/usr", "/usr"};
+  // The top-level directories that lead into /usr on a merged system, or
+  // are directories of their own on an older one.
+  for (const char* top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
+    struct stat st;
+    if (lstat(top, &st) != 0) continue;
+    char target[4096];
+    ssize_t n = S_ISLNK(st.st_mode) ? readlink(top, target, sizeof target - 1) : -1;
+    if (n > 0) {
+      target[n] = '\0';
+      a.insert(a.end(), {"--symlink", target, top});
+    } else if (S_ISDIR(st.st_mode)) {
+      a.insert(a.end(), {"--ro-bind", top, top});
+    }
+  }
+  // What the dynamic loader and the C library look at.
+  for (const char* etc : {"/etc/ld.so.cache", "/etc/ld.so.conf", "/etc/ld.so.conf.d",
+                          "/etc/alternatives", "/etc/localtime", "/etc/passwd", "/etc/group",
+                          "/etc/nsswitch.conf"})
+    a.insert(a.end(), {"--ro-bind-try", etc, etc});
+  const std::string tmpfsBytes = std::to_string(kTmpfsBytes);
+  a.insert(a.end(), {"--proc", "/proc", "--dev", "/dev", "--size", tmpfsBytes, "--tmpfs", "/tmp",
+                     "--size", std::to_string(kTmpfsBytes + o.programBytes), "--tmpfs", "/box", "--perms", "0555", "--ro-bind-data",
+                     std::to_string(kProgramFd), "/box/" + name,
+                     "--chdir", "/box", "--"});
+  // Soft CPU limit a second above the limit (SIGXCPU), hard one more: a
+  // backstop for every single process; the runner holds the whole tree to
+  // the limit itself.
+  long cpuSoft = static_cast<long>(std::ceil(o.wall ? o.wallBound : o.limit)) + 1;
+  a.insert(a.end(),
+           {"/usr/bin/prlimit", "--cpu=" + std::to_string(cpuSoft) + ":" +
+                                    std::to_string(cpuSoft + 1),
+            "--as=" + std::to_string(o.memoryBytes), "--nproc=" + std::to_string(kMaxProcesses),
+            "--nofile=" + std::to_string(kMaxOpenFiles),
+            "--fsize=" + std::to_string(kMaxOutputBytes + 1), "--core=0", "--", command});
+  return a;
+}
+
+// The limits of an unsandboxed run, set in the child before the program
+// starts: the sandbox's but the process cap, which counts every process of
+// the user, not the run's (and does not hold for root).
+bool SetLimits(const Options& o) {
+  long cpuSoft = static_cast<long>(std::ceil(o.wall ? o.wallBound : o.limit)) + 1;
+  struct { int resource; rlim_t value; rlim_t hard; } limits[] = {
+      {RLIMIT_CPU, static_cast<rlim_t>(cpuSoft), static_cast<rlim_t>(cpuSoft + 1)},
+      {RLIMIT_AS, o.memoryBytes, o.memoryBytes},
+      {RLIMIT_NOFILE, kMaxOpenFiles, kMaxOpenFiles},
+      {RLIMIT_FSIZE, kMaxOutputBytes + 1, kMaxOutputBytes + 1},
+      {RLIMIT_CORE, 0, 0},
+  };
+  for (const auto& l : limits) {
+    rlimit r{l.value, l.hard};
+    if (setrlimit(l.resource, &r) != 0) return false;
+  }
+  return true;
+}
+
+// The user a sandbox started by root runs as.
+void SandboxUser(uid_t& uid, gid_t& gid) {
+  uid = 65534;
+  gid = 65534;
+  if (passwd* pw = getpwnam("nobody")) {
+    uid = pw->pw_uid;
+    gid = pw->pw_gid;
+  }
+}
+
+// In the child, before bwrap starts: root gives up its rights, keeping
+// nothing of its groups.
+bool DropRoot() {
+  if (geteuid() != 0) return true;
+  uid_t uid;
+  gid_t gid;
+  SandboxUser(uid, gid);
+  return setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0 &&
+         chdir("/") == 0;
+}
+
+std::vector<char*> Argv(std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (std::string& s : args) argv.push_back(&s[0]);
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// Puts the program's copy `program` on kProgramFd, from its start, for
+// bwrap (in the child).
+bool HandProgram(int program) {
+  if (lseek(program, 0, SEEK_SET) != 0) return false;
+  if (program == kProgramFd) return fcntl(program, F_SETFD, 0) == 0;
+  return dup2(program, kProgramFd) == kProgramFd;
+}
+
+// Makes the sandbox once with /bin/true in place of the program: false,
+// with bwrap's first line of complaint, when it cannot be made here.
+bool SandboxWorks(const std::vector<std::string>& probe, int program, std::string& complaint) {
+  int errors[2];
+  if (pipe2(errors, O_CLOEXEC) != 0) {
+    complaint = strerror(errno);
+    return false;
+  }
+  std::vector<std::string> args = probe;
+  std::vector<char*> argv = Argv(args);
   pid_t pid = fork();
   if (pid == 0) {
-    setpgid(0, 0);
-    int err = open("/dev/null", O_WRONLY);
-    rlimit size{kMaxOutputBytes + 1, kMaxOutputBytes + 1};
-    if (err >= 0 && dup2(in, 0) == 0 && dup2(out, 1) == 1 && dup2(err, 2) == 2 &&
-        setrlimit(RLIMIT_FSIZE, &size) == 0 && chdir(dir.c_str()) == 0) {
-      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    }
-    int e = errno;
-    ssize_t w = write(report[1], &e, sizeof e);
-    (void)w;
+    int null = open("/dev/null", O_RDWR);
+    if (null >= 0 && dup2(null, 0) == 0 && dup2(null, 1) == 1 && dup2(errors[1], 2) == 2 &&
+        HandProgram(program) && DropRoot())
+      execv(argv[0], argv.data());
+    dprintf(2, "cannot start %s: %s\n", argv[0], strerror(errno));
     _exit(127);
   }
-  close(report[1]);
-  if (pid < 0) {
-    close(report[0]);
-    res.status = kFailed;
-    res.not_started = true;
-    res.detail = errno;
-    return res;
-  }
-  setpgid(pid, pid);  // also here, so that the group exists before any kill
-  int wstatus = 0;
-  bool killed = false;
+  close(errors[1]);
+  std::string text;
+  char buffer[1024];
   for (;;) {
-    pid_t got = waitpid(pid, &wstatus, WNOHANG);
-    if (got == pid) break;
-    if (Now() - start > limit) {
-      killpg(pid, SIGKILL);
-      waitpid(pid, &wstatus, 0);
-      killed = true;
-      break;
-    }
-    timespec nap{0, 500000};
-    nanosleep(&nap, nullptr);
+    ssize_t n = read(errors[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (text.size() < 4096) text.append(buffer, static_cast<size_t>(n));
   }
-  res.seconds = Now() - start;
-  // Whatever the program left running in the background goes too.
-  killpg(pid, SIGKILL);
-  int exec_errno = 0;
-  if (read(report[0], &exec_errno, sizeof exec_errno) == static_cast<ssize_t>(sizeof exec_errno)) {
-    res.status = kFailed;
-    res.not_started = true;
-    res.detail = exec_errno;
-  } else if (killed) {
-    res.status = kKilled;
-  } else if (WIFSIGNALED(wstatus)) {
-    res.status = kCrashed;
-    res.detail = WTERMSIG(wstatus);
-  } else if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) != 0) {
-    res.status = kFailed;
-    res.detail = WEXITSTATUS(wstatus);
+  close(errors[0]);
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+    complaint = strerror(errno);
+    return false;
   }
-  close(report[0]);
-  return res;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  complaint = text.substr(0, text.find('\n'));
+  if (complaint.empty()) complaint = "bwrap ended with status " + std::to_string(WEXITSTATUS(status));
+  return false;
 }
+
+// ---- files ---------------------------------------------------------------------
 
 // Copies what is left of `from` into `to`, at most `limit` bytes.
 bool Copy(int from, int to, uint64_t limit) {
@@ -187,24 +600,77 @@ bool CreateAnew(const std::string& name, int from, uint64_t limit, const void* d
   return close(fd) == 0 && ok;
 }
 
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
-  chmod(path, 0700);  // a directory the program made unreadable goes too
-  return remove(path);
+// Removes entry `name` of the directory open as `parent`, and everything
+// in it, never following a link: a directory is opened without following
+// one (O_NOFOLLOW) and made searchable through its own descriptor, so a
+// name the program swapped for a link meanwhile is only unlinked.
+void RemoveAt(int parent, const char* name, int depth) {
+  if (unlinkat(parent, name, 0) == 0 || errno == ENOENT) return;
+  if (depth > 256) return;
+  int handle = openat(parent, name, O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) return;
+  // A directory the program made unsearchable goes too: chmod through
+  // /proc/self/fd names this very directory, whatever its name is now.
+  std::string self = "/proc/self/fd/" + std::to_string(handle);
+  chmod(self.c_str(), 0700);
+  int dir = openat(handle, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  close(handle);
+  if (dir >= 0) {
+    DIR* d = fdopendir(dir);
+    if (d != nullptr) {
+      std::vector<std::string> names;
+      while (dirent* e = readdir(d))
+        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+      for (const std::string& n : names) RemoveAt(dirfd(d), n.c_str(), depth + 1);
+      closedir(d);
+    } else {
+      close(dir);
+    }
+  }
+  unlinkat(parent, name, AT_REMOVEDIR);
 }
 
-// The run's own directory with whatever the program left in it; links in
-// it are removed, never followed.
-void RemoveTree(const std::string& dir) { nftw(dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS); }
+void RemoveTree(const std::string& path) { RemoveAt(AT_FDCWD, path.c_str(), 0); }
 
-// A fresh directory for one run, only the runner's user's.
-std::string FreshDirectory() {
-  const char* base = getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                        "/kvrun.XXXXXX";
-  std::string buffer = pattern;
+// A fresh directory under the temporary directory, only the runner's user's.
+std::string FreshDirectory(const std::string& under) {
+  std::string buffer = under + "/kvrun.XXXXXX";
   if (mkdtemp(&buffer[0]) == nullptr) return "";
   return buffer;
 }
+
+// Copies the contestant's program, a regular file (no link, no FIFO) of
+// at most kMaxProgramBytes, into `to`, executable: the runs use this copy,
+// whatever happens to the contestant's directory meanwhile.
+bool StageProgram(const std::string& from, const std::string& to, std::string& problem) {
+  int src = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  struct stat st;
+  if (src < 0 || fstat(src, &st) != 0) {
+    problem = errno == ELOOP ? "is a symbolic link, not the program"
+                             : std::string("cannot be read (") + strerror(errno) + ")";
+    if (src >= 0) close(src);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode) || (st.st_mode & 0111) == 0 ||
+      static_cast<uint64_t>(st.st_size) > kMaxProgramBytes) {
+    problem = !S_ISREG(st.st_mode)           ? "is not a regular file"
+              : (st.st_mode & 0111) == 0     ? "is not executable"
+                                             : "is larger than 1 GiB";
+    close(src);
+    return false;
+  }
+  int dst = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0755);
+  bool ok = dst >= 0 && Copy(src, dst, kMaxProgramBytes) && fchmod(dst, 0755) == 0;
+  if (!ok) problem = strerror(errno);
+  if (dst >= 0 && close(dst) != 0 && ok) {
+    ok = false;
+    problem = strerror(errno);
+  }
+  close(src);
+  return ok;
+}
+
+// ---- one run -------------------------------------------------------------------
 
 // Whether the checker lets a run of this many ticks pass the limit: it
 // compares ticks x 5 / 91, in extended precision, with the limit.
@@ -216,8 +682,8 @@ bool PassesLimit(int64_t ticks, double limit) {
 // Ticks are coarse (55 ms), so the nearest tick could pass the checker's
 // limit for a run that went over it, or fail a run that kept within it.
 // The ticks written are the nearest ones that lead the checker to the same
-// decision as the measured time: the runner's measurement is the one that
-// counts, the ticks only carry it.
+// decision as the runner: the runner's measurement is the one that counts,
+// the ticks only carry it.
 int32_t TicksFor(double seconds, bool over, double limit) {
   long double exact = static_cast<long double>(seconds) * 18.2L;
   int64_t ticks = std::llround(static_cast<double>(exact));
@@ -237,18 +703,162 @@ bool WriteTimeFile(const std::string& path, int32_t ticks, int32_t status) {
   return CreateAnew(path, -1, 0, bytes, sizeof bytes);
 }
 
-// One test: the input copied into a fresh directory, the program run there,
-// then the output and the time file created anew here. False with a
-// message when the runner could not do its part.
-bool RunTest(const std::string& program, const std::string& input, const std::string& output,
-             const std::string& timeFile, double limit, RunResult& r, int32_t& ticks) {
-  std::string dir = FreshDirectory();
-  if (dir.empty()) {
-    fprintf(stderr, "kvrun: cannot make a directory for the run: %s\n", strerror(errno));
-    return false;
+enum Stop { kNotStopped, kStopTime, kStopWall, kStopMemory };
+
+// Whether a run that ended badly ran out of memory: its resident memory
+// (the largest of one process, or of all together as seen) came within
+// 1/16 of the limit and 8 MiB of it, so that an allocation refused there
+// is what ended it. (The address space is no measure: a process may
+// reserve far more than it uses.) A single request refused far below the
+// limit leaves no such trace and the run keeps its own status.
+bool NearMemoryLimit(uint64_t peak, uint64_t limit) {
+  uint64_t margin = limit / 16 + (8ull << 20);
+  if (margin > limit / 2) margin = limit / 2;
+  return peak + margin >= limit;
+}
+
+// Runs the program once: `args` is the whole command (bwrap's, or the
+// program's own without the sandbox), with standard input `in` and
+// standard output `out`; `runDir` is the working directory of an
+// unsandboxed run. Returns once no process of the run is left.
+RunResult Run(std::vector<std::string> args, const std::string& runDir, int program, int in,
+              int out, const CpuGroup& group, const Options& o) {
+  RunResult res;
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    res.status = kFailed;
+    res.notStarted = true;
+    res.detail = errno;
+    return res;
   }
-  int in = PrivateFile(dir);
-  int out = PrivateFile(dir);
+  std::vector<char*> argv = Argv(args);
+  double start = Now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    JoinCpuGroup(group);
+    int err = open("/dev/null", O_WRONLY);
+    bool ready = err >= 0 && dup2(in, 0) == 0 && dup2(out, 1) == 1 && dup2(err, 2) == 2;
+    if (ready && o.sandbox) {
+      rlimit core{0, 0};
+      ready = setrlimit(RLIMIT_CORE, &core) == 0 && HandProgram(program) && DropRoot();
+    } else if (ready) {
+      setpgid(0, 0);
+      ready = chdir(runDir.c_str()) == 0 && SetLimits(o);
+    }
+    if (ready) execv(argv[0], argv.data());
+    int e = errno;
+    ssize_t w = write(report[1], &e, sizeof e);
+    (void)w;
+    _exit(127);
+  }
+  close(report[1]);
+  if (pid < 0) {
+    close(report[0]);
+    res.status = kFailed;
+    res.notStarted = true;
+    res.detail = errno;
+    return res;
+  }
+  Usage usage;
+  rusage total{};
+  int wstatus = 0;
+  bool reaped = false;
+  Stop stop = kNotStopped;
+  for (;;) {
+    rusage ru;
+    pid_t got = wait4(pid, &wstatus, WNOHANG, &ru);
+    if (got == pid) {
+      reaped = true;
+      AddUsage(total, ru);
+      break;
+    }
+    Sample(usage);
+    double elapsed = Now() - start;
+    if (o.wall ? elapsed > o.limit
+               : std::max(CpuSeconds(usage), CpuGroupSeconds(group)) > o.limit) {
+      stop = kStopTime;
+      break;
+    }
+    if (!o.wall && elapsed > o.wallBound) {
+      stop = kStopWall;
+      break;
+    }
+    if (usage.residentBytes >= o.memoryBytes) {
+      stop = kStopMemory;
+      break;
+    }
+    if (gStopSignal != 0) break;
+    timespec nap{0, kSampleNanoseconds};
+    nanosleep(&nap, nullptr);
+  }
+  // Nothing of the run outlives it: not the sandbox, not what an
+  // unsandboxed program left running in the background.
+  if (!o.sandbox) killpg(pid, SIGKILL);
+  KillEverything(pid, reaped, wstatus, total);
+  res.elapsed = Now() - start;
+  double reapedCpu = static_cast<double>(total.ru_utime.tv_sec + total.ru_stime.tv_sec) +
+                     static_cast<double>(total.ru_utime.tv_usec + total.ru_stime.tv_usec) * 1e-6;
+  res.cpu = std::max({reapedCpu, CpuSeconds(usage), CpuGroupSeconds(group)});
+  res.seconds = o.wall ? res.elapsed : res.cpu;
+
+  // The exit, as the program's own: bwrap ends with the program's exit
+  // status, or with 128 + the signal that ended it.
+  int exitStatus = -1, signal = 0;
+  if (WIFEXITED(wstatus)) exitStatus = WEXITSTATUS(wstatus);
+  if (WIFSIGNALED(wstatus)) signal = WTERMSIG(wstatus);
+  if (o.sandbox && exitStatus > 128 && exitStatus < 128 + 65) {
+    signal = exitStatus - 128;
+    exitStatus = -1;
+  }
+  struct stat outInfo;
+  bool outputFull = fstat(out, &outInfo) == 0 &&
+                    static_cast<uint64_t>(outInfo.st_size) >= kMaxOutputBytes + 1;
+  uint64_t peak = std::max(usage.peakBytes, static_cast<uint64_t>(total.ru_maxrss) * 1024);
+  bool ended = exitStatus == 0 && signal == 0;
+  int execErrno = 0;
+  if (read(report[0], &execErrno, sizeof execErrno) == static_cast<ssize_t>(sizeof execErrno)) {
+    res.status = kFailed;
+    res.notStarted = true;
+    res.detail = execErrno;
+  } else if (stop == kStopTime) {
+    res.status = kOverTime;
+  } else if (stop == kStopWall) {
+    res.status = kOverWall;
+  } else if (stop == kStopMemory) {
+    res.status = kOverMemory;
+  } else if (outputFull || signal == SIGXFSZ) {
+    res.status = kOverOutput;
+  } else if (!ended && (signal == SIGXCPU || (!o.wall && res.cpu > o.limit))) {
+    res.status = kOverTime;
+  } else if (!ended && NearMemoryLimit(peak, o.memoryBytes)) {
+    res.status = kOverMemory;
+  } else if (signal != 0) {
+    res.status = kCrashed;
+    res.detail = signal;
+  } else if (exitStatus != 0) {
+    res.status = kFailed;
+    res.detail = exitStatus;
+  }
+  close(report[0]);
+  return res;
+}
+
+// One test: the input copied into a private file, the program run, then
+// the output and the time file created anew here. False with a message
+// when the runner could not do its part.
+bool RunTest(const std::vector<std::string>& command, const std::string& staging, int program, int k,
+             const std::string& input, const std::string& output, const std::string& timeFile,
+             const Options& o, RunResult& r, int32_t& ticks) {
+  std::string runDir;
+  if (!o.sandbox) {
+    runDir = FreshDirectory(staging);
+    if (runDir.empty()) {
+      fprintf(stderr, "kvrun: cannot make a directory for the run: %s\n", strerror(errno));
+      return false;
+    }
+  }
+  int in = PrivateFile(staging);
+  int out = PrivateFile(staging);
   int source = open(input.c_str(), O_RDONLY | O_CLOEXEC);
   bool ready = in >= 0 && out >= 0 && source >= 0 && Copy(source, in, UINT64_MAX) &&
                lseek(in, 0, SEEK_SET) == 0;
@@ -257,16 +867,33 @@ bool RunTest(const std::string& program, const std::string& input, const std::st
     fprintf(stderr, "kvrun: cannot prepare the run of %s: %s\n", input.c_str(), strerror(errno));
     if (in >= 0) close(in);
     if (out >= 0) close(out);
-    RemoveTree(dir);
+    if (!runDir.empty()) RemoveTree(runDir);
     return false;
   }
-  r = Run(program, dir, in, out, limit);
+  CpuGroup group = MakeCpuGroup(k);
+  r = Run(command, runDir, program, in, out, group, o);
+  RemoveCpuGroup(group);
   close(in);
-  RemoveTree(dir);
-  bool over = r.status == kKilled || r.seconds > limit;
-  ticks = TicksFor(r.seconds, over, limit);
+  if (!runDir.empty()) RemoveTree(runDir);
+  if (gStopSignal != 0) {
+    // Stopped from outside: this run counts for nothing, and its files
+    // are not written.
+    close(out);
+    return false;
+  }
+  // A run stopped at a limit is held over the checker's limit too, so that
+  // the checker's verdict is the time limit, never a judgement of what the
+  // output held when it was stopped.
+  bool over = r.status == kOverTime || r.status == kOverWall || r.seconds > o.checkerLimit;
+  ticks = TicksFor(r.seconds, over, o.checkerLimit);
   bool ok = true;
-  if (!CreateAnew(output, out, kMaxOutputBytes + 1, nullptr, 0)) {
+  if (r.status == kOverMemory) {
+    // Out of memory, what it wrote is no answer: the checker finds no output.
+    if (unlink(output.c_str()) != 0 && errno != ENOENT) {
+      fprintf(stderr, "kvrun: cannot remove %s: %s\n", output.c_str(), strerror(errno));
+      ok = false;
+    }
+  } else if (!CreateAnew(output, out, kMaxOutputBytes + 1, nullptr, 0)) {
     fprintf(stderr, "kvrun: cannot write %s: %s\n", output.c_str(), strerror(errno));
     ok = false;
   }
@@ -278,13 +905,18 @@ bool RunTest(const std::string& program, const std::string& input, const std::st
   return ok;
 }
 
-std::string Describe(const RunResult& r) {
+std::string Describe(const RunResult& r, const Options& o) {
   char buf[160];
-  if (r.not_started) {
+  if (r.notStarted) {
     snprintf(buf, sizeof buf, "could not be started (%s)", strerror(r.detail));
-  } else if (r.status == kKilled) {
-    snprintf(buf, sizeof buf, "killed at the time limit");
-  } else if (r.status == kCrashed && r.detail == SIGXFSZ) {
+  } else if (r.status == kOverTime) {
+    snprintf(buf, sizeof buf, "stopped at the time limit of %g s", o.limit);
+  } else if (r.status == kOverWall) {
+    snprintf(buf, sizeof buf, "stopped at the wall-clock bound of %g s", o.wallBound);
+  } else if (r.status == kOverMemory) {
+    snprintf(buf, sizeof buf, "stopped at the memory limit of %llu MiB",
+             static_cast<unsigned long long>(o.memoryBytes >> 20));
+  } else if (r.status == kOverOutput) {
     snprintf(buf, sizeof buf, "stopped at the output limit");
   } else if (r.status == kCrashed) {
     snprintf(buf, sizeof buf, "crashed (%s)", strsignal(r.detail));
@@ -296,18 +928,47 @@ std::string Describe(const RunResult& r) {
   return buf;
 }
 
-const char kUsage[] = "usage: kvrun TASK JUDGE_DIR LIMIT_SECONDS [N]\n";
+// ---- the command line -----------------------------------------------------------
+
+const char kUsage[] =
+    "usage: kvrun [--no-sandbox] [--wall] [--memory MiB] TASK JUDGE_DIR [LIMIT_SECONDS [N]]\n";
 
 int Help() {
   printf("%s", kUsage);
   printf(
-      "Runs ./TASK.exe of the current directory on tests 1..N (default: from test 1 up\n"
-      "to the first missing input): standard input JUDGE_DIR/TASK.be<id>, standard\n"
-      "output TASK.ki<id>, standard error discarded; writes the time file TASK.st<id>\n"
-      "(ticks of 1/18.2 s and the status: 0 ended normally, -1 could not start or\n"
-      "non-zero exit status, -2 ended by a signal, -3 killed at the time limit).\n"
-      "A run is killed, with everything it started, once it runs longer than\n"
-      "LIMIT_SECONDS. Test identifiers: 1..9 and a..k for tests 1..20.\n");
+      "Runs ./TASK.exe of the current directory (a regular file, not a link) on tests\n"
+      "1..N of TASK, each in a sandbox: standard input JUDGE_DIR/TASK.be<id>, standard\n"
+      "output TASK.ki<id>, standard error discarded, and the time file TASK.st<id>\n"
+      "(ticks of 1/18.2 s and the run status). Test identifiers: 1..9, a..k.\n"
+      "\n"
+      "  TASK            the task's name in JUDGE_DIR/verseny.dat\n"
+      "  JUDGE_DIR       the judge's directory: the catalogue and the test inputs\n"
+      "  LIMIT_SECONDS   the time limit (default: the catalogue's; one that differs\n"
+      "                  is used, with a warning)\n"
+      "  N               the number of tests (default: the catalogue's)\n"
+      "  --memory MiB    the memory limit of the run (default %ld)\n"
+      "  --wall          record and limit wall-clock time, not CPU time\n"
+      "  --no-sandbox    run without the sandbox, with a warning: the program can\n"
+      "                  read and write whatever this user can, the judge's files too\n"
+      "\n"
+      "The sandbox holds the system's /usr read-only, a fresh run directory with the\n"
+      "program only, a private /tmp, no network, no other process; run as root, the\n"
+      "program runs as nobody. Limits: the CPU time of all its processes (the limit),\n"
+      "wall time 2 x the limit + 2 s, memory, %ld processes and threads, %ld open\n"
+      "files, output 64 MiB + 1 byte, no core files.\n"
+      "\n"
+      "Statuses: 0 ended normally; -1 could not start or a non-zero exit status;\n"
+      "-2 ended by a signal; -3 stopped at the time limit; -4 stopped at the wall-clock\n"
+      "bound; -5 stopped at the memory limit (its output is removed); -6 stopped at\n"
+      "the output bound. A run stopped at -3 or -4 records ticks over the catalogue's\n"
+      "limit. One line per test on standard output.\n"
+      "\n"
+      "Exit status: 0 every test was run, whatever the program did; 1 it cannot run\n"
+      "(no sandbox here, a missing test input, a bad catalogue, no program) or a\n"
+      "file could not be written; 2 wrong arguments. Stopped by SIGINT, SIGTERM or\n"
+      "SIGHUP, it ends the run under way with all its processes, writes nothing more\n"
+      "and ends by that signal.\n",
+      kDefaultMemoryMiB, kMaxProcesses, kMaxOpenFiles);
   return 0;
 }
 
@@ -316,69 +977,164 @@ int Wrong(const std::string& what) {
   return 2;
 }
 
+int Fail(const std::string& what) {
+  fprintf(stderr, "kvrun: %s\n", what.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; i++)
     if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) return Help();
-  if (argc != 4 && argc != 5)
-    return Wrong("needs 3 or 4 arguments, not " + std::to_string(argc - 1));
-  const std::string task = argv[1];
-  const std::string judge = argv[2];
-  if (task.empty() || task.find('/') != std::string::npos)
-    return Wrong("TASK must be a task name, not '" + task + "'");
-  char* end = nullptr;
-  double limit = strtod(argv[3], &end);
-  if (end == argv[3] || *end != '\0' || !(limit > 0) || !std::isfinite(limit))
-    return Wrong(std::string("LIMIT_SECONDS must be a positive number of seconds, not '") +
-                 argv[3] + "'");
-  // Named by its whole path: each run has a directory of its own.
-  char cwd[4096];
-  if (getcwd(cwd, sizeof cwd) == nullptr) {
-    fprintf(stderr, "kvrun: cannot tell the current directory: %s\n", strerror(errno));
-    return 1;
-  }
-  const std::string program = std::string(cwd) + "/" + task + ".exe";
-  auto input_of = [&](int k) { return judge + "/" + task + ".be" + kIds[k - 1]; };
-
-  int tests = 0;
-  if (argc == 5) {
-    end = nullptr;
-    long n = strtol(argv[4], &end, 10);
-    if (end == argv[4] || *end != '\0' || n < 1 || n > kMaxTests)
-      return Wrong(std::string("N must be a number of tests from 1 to 20, not '") + argv[4] + "'");
-    tests = static_cast<int>(n);
-  } else {
-    while (tests < kMaxTests && Exists(input_of(tests + 1))) tests++;
-    if (tests == 0) {
-      fprintf(stderr, "kvrun: no test input %s\n", input_of(1).c_str());
-      return 1;
+  Options o;
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; i++) {
+    std::string a = argv[i];
+    if (a == "--no-sandbox") {
+      o.sandbox = false;
+    } else if (a == "--wall") {
+      o.wall = true;
+    } else if (a == "--memory") {
+      if (i + 1 >= argc) return Wrong("--memory needs a number of MiB");
+      char* end = nullptr;
+      errno = 0;
+      long mib = strtol(argv[i + 1], &end, 10);
+      if (end == argv[i + 1] || *end != '\0' || errno != 0 || mib < 1 || mib > kMaxMemoryMiB)
+        return Wrong(std::string("--memory needs a number of MiB from 1 to 1048576, not '") +
+                     argv[i + 1] + "'");
+      o.memoryBytes = static_cast<uint64_t>(mib) << 20;
+      i++;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return Wrong("unknown option '" + a + "'");
+    } else {
+      positional.push_back(a);
     }
   }
-  if (access(program.c_str(), X_OK) != 0) {
-    fprintf(stderr, "kvrun: ./%s.exe is missing or not executable\n", task.c_str());
-    return 1;
+  if (positional.size() < 2 || positional.size() > 4)
+    return Wrong("needs 2 to 4 arguments, not " + std::to_string(positional.size()));
+  const std::string task = positional[0];
+  const std::string judge = positional[1];
+  if (task.empty() || task.find('/') != std::string::npos)
+    return Wrong("TASK must be a task name, not '" + task + "'");
+  double explicitLimit = 0;
+  if (positional.size() >= 3) {
+    const char* s = positional[2].c_str();
+    char* end = nullptr;
+    explicitLimit = strtod(s, &end);
+    if (end == s || *end != '\0' || !(explicitLimit > 0) || !std::isfinite(explicitLimit))
+      return Wrong("LIMIT_SECONDS must be a positive number of seconds, not '" + positional[2] +
+                   "'");
+  }
+  int explicitTests = 0;
+  if (positional.size() == 4) {
+    const char* s = positional[3].c_str();
+    char* end = nullptr;
+    long n = strtol(s, &end, 10);
+    if (end == s || *end != '\0' || n < 1 || n > kMaxTests)
+      return Wrong("N must be a number of tests from 1 to 20, not '" + positional[3] + "'");
+    explicitTests = static_cast<int>(n);
+  }
+
+  // The catalogue decides, as it does for the checker.
+  score::Catalogue catalogue = score::ReadCatalogue(judge + "/verseny.dat", task);
+  if (!catalogue.ok) return Fail(catalogue.error);
+  o.checkerLimit = static_cast<double>(catalogue.task.limit);
+  o.limit = o.checkerLimit;
+  int tests = catalogue.task.tests;
+  if (explicitLimit > 0 && explicitLimit != o.checkerLimit) {
+    fprintf(stderr,
+            "kvrun: warning: the limit given, %g s, differs from the catalogue's %g s; runs are "
+            "held to %g s, and a run stopped there is recorded over the catalogue's limit\n",
+            explicitLimit, o.checkerLimit, explicitLimit);
+    o.limit = explicitLimit;
+  }
+  if (explicitTests > 0 && explicitTests != tests) {
+    fprintf(stderr, "kvrun: warning: %d tests given, the catalogue has %d; running %d\n",
+            explicitTests, tests, explicitTests);
+    tests = explicitTests;
+  }
+  if (tests < 1) return Fail(judge + "/verseny.dat: task " + task + " has no tests");
+  // A sleeping or blocked program is stopped too, at this bound.
+  // Generous enough that a program using its CPU all the time meets the
+  // CPU limit first even on a loaded machine.
+  o.wallBound = o.wall ? o.limit : 2 * o.limit + 2;
+
+  auto inputOf = [&](int k) { return judge + "/" + task + ".be" + kIds[k - 1]; };
+  for (int k = 1; k <= tests; k++)
+    if (!IsRegularFile(inputOf(k)))
+      return Fail("no test input " + inputOf(k) + " (test " + std::to_string(k) + " of " +
+                  std::to_string(tests) + ")");
+
+  // Orphans of an unsandboxed run come to the runner, which kills them; a
+  // sandbox that lost its bwrap comes here too and is waited for.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  CatchStopSignals();
+
+  std::string bwrap;
+  if (o.sandbox) {
+    bwrap = FindBwrap();
+    if (bwrap.empty())
+      return Fail("no sandbox: bwrap is not installed (install it: apt-get install bubblewrap; "
+                  "or run with --no-sandbox where the judge's files are safe)");
+  } else {
+    fprintf(stderr,
+            "kvrun: warning: --no-sandbox: the program runs unsandboxed, as this user, with the "
+            "judge's files and the network in reach, and no process cap\n");
+  }
+
+  const char* base = getenv("TMPDIR");
+  std::string staging =
+      FreshDirectory(base != nullptr && *base == '/' ? base : "/tmp");
+  if (staging.empty()) return Fail(std::string("cannot make a directory for the runs: ") +
+                                   strerror(errno));
+  const std::string name = task + ".exe";
+  const std::string staged = staging + "/" + name;
+  std::string problem;
+  if (!StageProgram(name, staged, problem)) {
+    RemoveTree(staging);
+    return Fail("./" + name + " " + problem);
+  }
+  int program = open(staged.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat stagedInfo;
+  if (program >= 0 && fstat(program, &stagedInfo) == 0)
+    o.programBytes = static_cast<uint64_t>(stagedInfo.st_size);
+  if (program < 0) {
+    RemoveTree(staging);
+    return Fail("cannot open the copy of ./" + name + ": " + strerror(errno));
+  }
+  std::vector<std::string> command;
+  if (o.sandbox) {
+    std::string complaint;
+    if (!SandboxWorks(SandboxCommand(bwrap, name, o, "/bin/true"), program, complaint)) {
+      close(program);
+      RemoveTree(staging);
+      return Fail("no sandbox: " + complaint +
+                  " (bwrap needs user namespaces: sysctl user.max_user_namespaces=15000 and, "
+                  "where the kernel has it, kernel.unprivileged_userns_clone=1; or run with "
+                  "--no-sandbox where the judge's files are safe)");
+    }
+    command = SandboxCommand(bwrap, name, o, "/box/" + name);
+  } else {
+    command = {staged};
   }
 
   int problems = 0;
-  for (int k = 1; k <= tests; k++) {
+  for (int k = 1; k <= tests && gStopSignal == 0; k++) {
     const std::string id(1, kIds[k - 1]);
-    const std::string input = input_of(k);
-    if (!Exists(input)) {
-      // No time file either: the checker then reports the test as not run.
-      fprintf(stderr, "kvrun: test %d: no test input %s\n", k, input.c_str());
-      problems++;
-      continue;
-    }
     RunResult r;
     int32_t ticks = 0;
-    if (!RunTest(program, input, task + ".ki" + id, task + ".st" + id, limit, r, ticks)) {
+    if (!RunTest(command, staging, program, k, inputOf(k), task + ".ki" + id, task + ".st" + id, o, r,
+                 ticks)) {
       problems++;
       continue;
     }
     printf("test %2d  %7.3f s  %4d ticks  status %2d  %s\n", k, r.seconds, ticks, r.status,
-           Describe(r).c_str());
+           Describe(r, o).c_str());
     fflush(stdout);
   }
+  close(program);
+  RemoveTree(staging);
+  if (gStopSignal != 0) EndByStopSignal();
   return problems == 0 ? 0 : 1;
 }

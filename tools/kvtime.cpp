@@ -42,7 +42,11 @@ int Help() {
       "                    seconds followed by s (1.5s: the nearest whole ticks);\n"
       "                    STATUS defaults to 0\n"
       "Statuses of the runner kvrun: 0 ended normally, -1 could not start or non-zero\n"
-      "exit status, -2 ended by a signal, -3 killed at the time limit.\n");
+      "exit status, -2 ended by a signal, -3 stopped at the time limit, -4 stopped at\n"
+      "the wall-clock bound, -5 stopped at the memory limit, -6 stopped at the\n"
+      "output-size bound.\n"
+      "Exit status: 0 every file shown is a time file; 1 some are missing, too short\n"
+      "or not regular files; 2 wrong arguments, or a file that cannot be written.\n");
   return 0;
 }
 
@@ -87,7 +91,10 @@ const char* StatusMeaning(int32_t status) {
     case 0: return "ended normally";
     case -1: return "failed: could not start, or a non-zero exit status";
     case -2: return "failed: ended by a signal";
-    case -3: return "failed: killed at the time limit";
+    case -3: return "failed: stopped at the time limit";
+    case -4: return "failed: stopped at the wall-clock bound";
+    case -5: return "failed: stopped at the memory limit";
+    case -6: return "failed: stopped at the output-size bound";
   }
   return status > 0 ? "counts as ended normally" : "failed";
 }

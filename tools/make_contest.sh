@@ -52,8 +52,8 @@ TASK.ki<id> from solve_triangle.
   --force          replaces an existing verseny.dat
 
 contestant DIR: makes a contestant's directory: the program as DIR/TASK.exe,
-run by kvrun on every test of JUDGE_DIR (outputs TASK.ki<id>, time files
-TASK.st<id>), then judged by JUDGE_DIR/TASK.exe when it is there (grade file
+run by kvrun in its sandbox on every test of JUDGE_DIR (outputs TASK.ki<id>,
+time files TASK.st<id>; the limit and the tests from the catalogue), then judged by JUDGE_DIR/TASK.exe when it is there (grade file
 DIR/TASK.grd). TASK and the limit are read from JUDGE_DIR/verseny.dat when it
 has one entry; otherwise give --task and --limit.
 
@@ -251,7 +251,9 @@ make_contestant() {
   [ -f "$program" ] || wrong "--program: there is no file '$program'"
   judge=$(cd "$judge" && pwd)
 
-  # The task and its limit from a catalogue of one entry.
+  # The task and its limit from a catalogue of one entry; kvrun takes the
+  # limit from the catalogue itself, and a --limit given only when it was.
+  local given_limit=$limit
   if [ -z "$task" ] || [ -z "$limit" ]; then
     local entries='' name='' given=''
     if [ -f "$judge/verseny.dat" ]; then
@@ -274,9 +276,9 @@ make_contestant() {
   rm -f "$dir/$task.exe"
   cp "$program" "$dir/$task.exe"
   chmod 755 "$dir/$task.exe"
-  echo "running $program as $dir/$task.exe on the tests of $judge (limit $limit s each) ..." >&2
+  echo "running $program as $dir/$task.exe on the tests of $judge in the sandbox (limit $limit s each) ..." >&2
   local status=0
-  (cd "$dir" && "$tools/kvrun" "$task" "$judge" "$limit") || status=$?
+  (cd "$dir" && "$tools/kvrun" "$task" "$judge" ${given_limit:+"$given_limit"}) || status=$?
   if [ "$status" -ne 0 ]; then
     echo "$me: the runner ended with status $status" >&2
     exit 1

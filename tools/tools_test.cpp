@@ -328,19 +328,46 @@ class Runner : public ::testing::Test {
     work_ = root_ + "/work";
     mkdir(judge_.c_str(), 0755);
     mkdir(work_.c_str(), 0755);
+    // Where the sandbox cannot be made the runner refuses to run at all
+    // (its own test says so); the tests here are then skipped.
+    Catalogue("1", 1);
+    Input('1', "x\r\n");
+    Program("cat");
+    ProgramRun probe = RunProgramFull({KVRUN_PATH, "T", judge_}, work_, "");
+    if (probe.status == 1 && probe.errors.find("no sandbox") != std::string::npos)
+      GTEST_SKIP() << "the sandbox cannot be made here: " << probe.errors;
+    for (const char* name : {"T.ki1", "T.st1", "T.be1", "T.exe"}) {
+      unlink((work_ + "/" + name).c_str());
+      unlink((judge_ + "/" + name).c_str());
+    }
   }
   void TearDown() override { RemoveTree(root_); }
 
+  void Catalogue(const std::string& limit, int tests) {
+    std::string points;
+    for (int k = 0; k < tests; k++) points += k == 0 ? "5" : " 5";
+    WriteFile(judge_ + "/verseny.dat", "1\r\nT\r\n" + limit + "\r\n" + std::to_string(tests) +
+                                           "\r\n1\r\n" + points + "\r\n");
+  }
   void Program(const std::string& script) {
     const std::string path = work_ + "/T.exe";
+    unlink(path.c_str());
     WriteFile(path, "#!/bin/sh\n" + script + "\n");
     chmod(path.c_str(), 0755);
   }
   void Input(char id, const std::string& text) { WriteFile(judge_ + "/T.be" + id, text); }
-  ChildResult Run(const std::string& limit, const std::string& count = "") {
-    std::vector<std::string> argv = {KVRUN_PATH, "T", judge_, limit};
-    if (!count.empty()) argv.push_back(count);
-    return RunProgram(argv, work_);
+  ProgramRun Run(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {KVRUN_PATH};
+    bool task = false;
+    for (const std::string& a : args) {
+      if (!task && a[0] != '-') {
+        argv.insert(argv.end(), {"T", judge_});
+        task = true;
+      }
+      argv.push_back(a);
+    }
+    if (!task) argv.insert(argv.end(), {"T", judge_});
+    return RunProgramFull(argv, work_, "");
   }
   TimeRecord Time(char id) {
     std::string bytes = ReadFile(work_ + "/T.st" + id);
@@ -360,74 +387,120 @@ class Runner : public ::testing::Test {
 
 struct RunCase {
   const char* script;
-  const char* limit;
+  const char* limit;  // the catalogue's
+  bool wall;          // --wall
   int status;
   const char* words;  // in the runner's line for the test
 };
 
 const RunCase kRunCases[] = {
-    {"cat", "2", 0, "finished"},
-    {"cat; exit 3", "2", -1, "failed (exit status 3)"},
-    {"kill -SEGV $$", "2", -2, "crashed"},
-    {"exec sleep 30", "0.3", -3, "killed at the time limit"},
-    // The program's own children are killed with it.
-    {"sleep 30; echo late", "0.3", -3, "killed at the time limit"},
+    {"cat", "2", false, 0, "finished"},
+    {"cat; exit 3", "2", false, -1, "failed (exit status 3)"},
+    {"kill -SEGV $$", "2", false, -2, "crashed"},
+    {"while :; do :; done", "0.3", false, -3, "stopped at the time limit of 0.3 s"},
+    // The CPU time is the whole tree's: a child spinning in the background
+    // while its parent waits, using none itself.
+    {"sh -c 'while :; do :; done' & wait", "0.3", false, -3, "stopped at the time limit"},
+    // Sleeping uses no CPU time: it is stopped at the wall-clock bound, the
+    // program's own children with it.
+    {"exec sleep 30", "0.3", false, -4, "stopped at the wall-clock bound of 2.6 s"},
+    {"sleep 30; echo late", "0.3", false, -4, "stopped at the wall-clock bound"},
+    {"exec sleep 30", "0.3", true, -3, "stopped at the time limit of 0.3 s"},
 };
 
 TEST_F(Runner, StatusesAndTimeFiles) {
   for (const RunCase& c : kRunCases) {
     SCOPED_TRACE(c.script);
     Program(c.script);
+    Catalogue(c.limit, 1);
     Input('1', "3 5 1 1 2\r\n0 0\r\n10 0\r\n5 5\r\n");
-    ChildResult r = Run(c.limit, "1");
+    ProgramRun r = Run(c.wall ? std::vector<std::string>{"--wall"} : std::vector<std::string>{});
     ASSERT_TRUE(r.exited);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_NE(r.output.find(c.words), std::string::npos) << Escape(r.output);
     TimeRecord t = Time('1');
     EXPECT_EQ(t.status, c.status);
     // The ticks lead the checker (ticks x 5 / 91 <= limit) to the same
-    // decision as the runner: only a run killed at the limit is over it.
+    // decision as the runner: only a run stopped at the limit or the
+    // wall-clock bound is over it.
     long double seconds = static_cast<long double>(t.ticks) * 5.0L / 91.0L;
     long double limit = std::stold(c.limit);
-    EXPECT_EQ(seconds > limit, c.status == -3) << t.ticks << " ticks";
+    EXPECT_EQ(seconds > limit, c.status == -3 || c.status == -4) << t.ticks << " ticks";
     EXPECT_GE(t.ticks, 0);
   }
 }
 
 TEST_F(Runner, StandardInputIsTheTestAndStandardOutputTheAnswerFile) {
   Program("tr -d '\\r' | { read n qx qy a b; printf '%s\\r\\n' \"$b\"; cat >/dev/null; }");
+  Catalogue("2", 2);
   Input('1', "3 5 1 1 2\r\n0 0\r\n10 0\r\n5 5\r\n");
   Input('2', "3 5 1 2 3\r\n0 0\r\n10 0\r\n5 5\r\n");
-  ChildResult r = Run("2");
+  Input('3', "not a test of the catalogue\r\n");
+  ProgramRun r = Run({});
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.errors, "");
   EXPECT_EQ(ReadFile(work_ + "/T.ki1"), "2\r\n");
   EXPECT_EQ(ReadFile(work_ + "/T.ki2"), "3\r\n");
   EXPECT_EQ(Time('2').status, 0);
-  // Counting stops at the first missing test input.
+  // The catalogue has two tests.
   EXPECT_FALSE(FileExists(work_ + "/T.st3"));
 }
 
 TEST_F(Runner, TestTenIsNamedA) {
   Program("cat");
+  Catalogue("2", 10);
   const std::string ids = "123456789a";
   for (char id : ids) Input(id, std::string("input ") + id + "\r\n");
-  ChildResult r = Run("2", "10");
+  ProgramRun r = Run({});
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(ReadFile(work_ + "/T.kia"), "input a\r\n");
   EXPECT_EQ(Time('a').status, 0);
 }
 
-TEST_F(Runner, MissingInputLeavesNoTimeFileAndFailsTheRun) {
+// A missing input is an error that names it, before anything runs.
+TEST_F(Runner, MissingInputRunsNothing) {
   Program("cat");
+  Catalogue("2", 3);
   Input('1', "x\r\n");
-  ChildResult r = Run("2", "2");
+  Input('3', "x\r\n");
+  ProgramRun r = Run({});
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(FileExists(work_ + "/T.st1"));
+  EXPECT_EQ(r.errors, "kvrun: no test input " + judge_ + "/T.be2 (test 2 of 3)\n");
+  EXPECT_EQ(r.output, "");
+  for (const char* name : {"T.st1", "T.ki1", "T.st2", "T.st3"})
+    EXPECT_FALSE(FileExists(work_ + "/" + name)) << name;
+}
+
+// An explicit limit or count that differs from the catalogue's is used,
+// with a warning; a run stopped at a shorter limit is still recorded over
+// the catalogue's, so that the checker's verdict is the time limit.
+TEST_F(Runner, AnExplicitLimitThatDiffersWarns) {
+  Program("while :; do :; done");
+  Catalogue("1.5", 2);
+  Input('1', "x\r\n");
+  Input('2', "x\r\n");
+  ProgramRun r = Run({"0.3", "1"});
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.errors.find("kvrun: warning: the limit given, 0.3 s, differs from the catalogue's "
+                          "1.5 s"),
+            std::string::npos)
+      << r.errors;
+  EXPECT_NE(r.errors.find("kvrun: warning: 1 tests given, the catalogue has 2; running 1"),
+            std::string::npos)
+      << r.errors;
+  TimeRecord t = Time('1');
+  EXPECT_EQ(t.status, -3);
+  EXPECT_GT(static_cast<long double>(t.ticks) * 5.0L / 91.0L, 1.5L) << t.ticks;
   EXPECT_FALSE(FileExists(work_ + "/T.st2"));
-  EXPECT_FALSE(FileExists(work_ + "/T.ki2"));
+  // The catalogue's own values, given, say nothing.
+  Program("cat");
+  r = Run({"1.5", "2"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.errors, "");
 }
 
 // Each run has a fresh directory of its own, and what a run plants in the
@@ -439,11 +512,12 @@ TEST_F(Runner, RunsCannotReachOtherTestsOrTheJudgesFilesThroughLinks) {
   Program("if [ -e note ]; then echo seen; else echo fresh; fi; touch note; pwd; "
           "ln -sf " + judge_ + "/T.be2 " + work_ + "/T.ki2; "
           "ln -sf " + judge_ + "/T.be1 " + work_ + "/T.st2; cat >/dev/null");
+  Catalogue("2", 2);
   Input('1', "input 1\r\n");
   Input('2', "input 2\r\n");
   // A link planted before the runner starts, to a judge's file.
   ASSERT_EQ(symlink((judge_ + "/T.be1").c_str(), (work_ + "/T.st1").c_str()), 0);
-  ChildResult r = Run("2");
+  ProgramRun r = Run({});
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.status, 0) << Escape(r.output);
   EXPECT_EQ(ReadFile(judge_ + "/T.be1"), "input 1\r\n");
@@ -458,42 +532,82 @@ TEST_F(Runner, RunsCannotReachOtherTestsOrTheJudgesFilesThroughLinks) {
   std::string second = ReadFile(work_ + "/T.ki2");
   EXPECT_EQ(first.substr(0, 6), "fresh\n");
   EXPECT_EQ(second.substr(0, 6), "fresh\n");
-  // Neither ran in the contestant's directory, nor in the same one.
+  // Neither ran in the contestant's directory.
   EXPECT_EQ(first.find(work_ + "\n"), std::string::npos);
-  EXPECT_NE(first, second);
   EXPECT_FALSE(FileExists(work_ + "/note"));
   EXPECT_EQ(Time('2').status, 0);
+}
+
+// The clean-up of an unsandboxed run removes what the program left, links
+// as links: a file outside that a left link points to keeps its mode, a
+// directory the program made unsearchable goes too.
+TEST_F(Runner, CleanUpNeverFollowsALink) {
+  const std::string outside = root_ + "/outside";
+  WriteFile(outside, "kept\n");
+  chmod(outside.c_str(), 0644);
+  Program("ln -s " + outside + " link; mkdir -p d/e; ln -s " + outside +
+          " d/e/link; chmod 000 d/e d; echo $PWD");
+  Catalogue("2", 1);
+  Input('1', "x\r\n");
+  ProgramRun r = Run({"--no-sandbox"});
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 0) << r.errors;
+  struct stat info;
+  ASSERT_EQ(stat(outside.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+  EXPECT_EQ(ReadFile(outside), "kept\n");
+  std::string runDir = ReadFile(work_ + "/T.ki1");
+  ASSERT_FALSE(runDir.empty());
+  runDir.pop_back();
+  EXPECT_NE(runDir, work_);
+  EXPECT_FALSE(FileExists(runDir)) << runDir;
 }
 
 // An output is stopped one byte beyond what the checker reads, so that the
 // checker judges it too large rather than the runner copying terabytes.
 TEST_F(Runner, AnOutputBeyondTheLimitIsStoppedThere) {
   Program("head -c 67109000 /dev/zero; echo done");
+  Catalogue("10", 1);
   Input('1', "x\r\n");
-  ChildResult r = Run("10", "1");
+  ProgramRun r = Run({});
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.output.find("stopped at the output limit"), std::string::npos) << Escape(r.output);
   struct stat info;
   ASSERT_EQ(stat((work_ + "/T.ki1").c_str(), &info), 0);
   EXPECT_EQ(info.st_size, (64 << 20) + 1);
-  EXPECT_EQ(Time('1').status, -2);
+  EXPECT_EQ(Time('1').status, -6);
 }
 
-TEST_F(Runner, MissingProgramOrBadArgumentsRunNothing) {
+TEST_F(Runner, MissingProgramBadCatalogueOrBadArgumentsRunNothing) {
+  Catalogue("2", 1);
   Input('1', "x\r\n");
-  ChildResult r = Run("2");
+  ProgramRun r = Run({});
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.errors, "kvrun: ./T.exe cannot be read (No such file or directory)\n");
   EXPECT_FALSE(FileExists(work_ + "/T.st1"));
 
+  // A link as the program is refused: it could lead to any file.
+  ASSERT_EQ(symlink("/bin/true", (work_ + "/T.exe").c_str()), 0);
+  r = Run({});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.errors, "kvrun: ./T.exe is a symbolic link, not the program\n");
+
   Program("cat");
+  WriteFile(judge_ + "/verseny.dat", "1\r\nOTHER\r\n1.0\r\n1\r\n1\r\n5\r\n");
+  r = Run({});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.errors, "kvrun: " + judge_ + "/verseny.dat has no entry named T\n");
+  Catalogue("2", 1);
   for (const char* limit : {"0", "-1", "abc", "1s"}) {
-    ChildResult bad = Run(limit);
+    ProgramRun bad = Run({limit});
     ASSERT_TRUE(bad.exited);
     EXPECT_EQ(bad.status, 2) << limit;
   }
-  EXPECT_EQ(Run("1", "21").status, 2);
+  EXPECT_EQ(Run({"1", "21"}).status, 2);
+  EXPECT_EQ(Run({"--memory", "0"}).status, 2);
+  EXPECT_EQ(Run({"--sandbox"}).status, 2);
   EXPECT_FALSE(FileExists(work_ + "/T.st1"));
 }
 
