@@ -28,19 +28,7 @@ Pont PointAt(int32_t index) {
   return p;
 }
 
-// Verdict texts, Windows-1250.
-const char kCorrect[] = "HELYES";
-const char kFormatError[] = "HIBA: Output form\xE1tum hiba!";
-const char kBadIndex[] = "HIBA: hib\xE1s pont sorsz\xE1m!";
-const char kCornerRepeated[] = "HIBA: c nem lehet sem a, sem b!";
-const char kQOutside[] = "HIBA: a q pont nincs a h\xE1romsz\xF6gben!";
-const char kPointInside[] = "HIBA: van a ponthalmaznak h\xE1romsz\xF6gbeli pontja!";
-// Test data that no answer could satisfy, and that would make the check read
-// outside the point set, is a problem of the test, not of the contestant.
-const char kBadPointCount[] = "TEST ERROR: Invalid number of points";
-const char kBadCornerIndex[] = "TEST ERROR: Invalid corner index";
-
-void Verdict(const char* text) { SetMessage(1, StrFromC(text)); }
+void Verdict(TriangleVerdict verdict) { SetVerdict(1, kTriangleVerdicts[verdict]); }
 
 // One value of the test input, in checked mode. The number is looked at
 // here first, so that the common case makes no call for it; a failure is
@@ -143,14 +131,15 @@ struct KisDoboz {
   w.Q = MakePont(qx, qy, 0);
   w.A = a;
   w.B = b;
-  if (n < 1 || n > kMaxPoints) {
-    Verdict(kBadPointCount);
+  const TestDataFault fault = TestDataRule(n, a, b);
+  if (fault == kTestDataPointCount) {
+    Verdict(kTriangleBadPointCount);
     w.Kind = kWitnessBadPointCount;
     return false;
   }
-  if (a < 1 || a > n || b < 1 || b > n || a == b) {
-    Verdict(kBadCornerIndex);
-    WitnessBadCorner(n, a, b);
+  if (fault != kTestDataSound) {
+    Verdict(kTriangleBadCornerIndex);
+    WitnessBadCorner(fault);
     return false;
   }
   w.Stage = kStagePoints;
@@ -170,17 +159,17 @@ struct KisDoboz {
   w.C = c;
   uint16_t readError = TakeErrorNumber();
   if (readError != 0) {
-    Verdict(kFormatError);
+    Verdict(kTriangleFormat);
     WitnessAnswer(kWitnessFormat, readError, note, OutputFile);
     return false;
   }
   if (c < 1 || c > w.N) {
-    Verdict(kBadIndex);
+    Verdict(kTriangleBadIndex);
     WitnessAnswer(kWitnessBadIndex, 0, note, OutputFile);
     return false;
   }
   if (c == w.A || c == w.B) {
-    Verdict(kCornerRepeated);
+    Verdict(kTriangleCornerRepeated);
     w.Kind = kWitnessCornerRepeated;
     w.Corner = c == w.A ? 'a' : 'b';
     return false;
@@ -230,7 +219,7 @@ template <typename Orient>
   auto checked = [](int32_t, const Pont& from, const Pont& to, const Pont& p)
       __attribute__((always_inline)) { return Irany(from, to, p); };
   if (!WithinSides(A, B, C, q, 1, checked)) {
-    Verdict(kQOutside);
+    Verdict(kTriangleQOutside);
     WitnessQOutside(A, B, C, q);
     return;
   }
@@ -257,7 +246,7 @@ template <typename Orient>
       // decision per point, up to the first one inside.
       e += HaromszogbenElso(abc, &Coords[2 * e], last - e + 1);
       if (e <= last) {
-        Verdict(kPointInside);
+        Verdict(kTrianglePointInside);
         WitnessPointInside(A, B, C, PointAt(e), e, q);
         return;
       }
@@ -265,7 +254,7 @@ template <typename Orient>
     for (; e <= last; e++) {
       const Pont p = PointAt(e);
       if (WithinSides(A, B, C, p, 0, prepared)) {
-        Verdict(kPointInside);
+        Verdict(kTrianglePointInside);
         WitnessPointInside(A, B, C, p, e, q);
         return;
       }
@@ -274,11 +263,38 @@ template <typename Orient>
   }
 
   SetResult(1, 1);
-  Verdict(kCorrect);
+  Verdict(kTriangleCorrect);
   w.Kind = kWitnessCorrect;
 }
 
 }  // namespace
+
+const VerdictRow kTriangleVerdicts[kTriangleVerdictCount] = {
+    {kClassCorrect, "HELYES", false},
+    {kClassFormat, "HIBA: Output form\xE1tum hiba!", false},
+    {kClassWrong, "HIBA: hib\xE1s pont sorsz\xE1m!", false},
+    {kClassWrong, "HIBA: c nem lehet sem a, sem b!", false},
+    {kClassWrong, "HIBA: a q pont nincs a h\xE1romsz\xF6gben!", false},
+    {kClassWrong, "HIBA: van a ponthalmaznak h\xE1romsz\xF6gbeli pontja!", false},
+    // Test data that no answer could satisfy, and that would make the check
+    // read outside the point set, is a problem of the test, not of the
+    // contestant.
+    {kClassTestProblem, "TEST ERROR: Invalid number of points", false},
+    {kClassTestProblem, "TEST ERROR: Invalid corner index", false},
+};
+
+const VerdictRow* TriangleVerdictOf(const uint8_t* bytes, int32_t length) {
+  const VerdictRow* row = FindVerdict(kTriangleVerdicts, kTriangleVerdictCount, bytes, length);
+  return row != nullptr ? row : FindVerdict(kFrameworkVerdicts, kFrameworkVerdictCount, bytes, length);
+}
+
+TestDataFault TestDataRule(int32_t n, int32_t a, int32_t b) {
+  if (n < 1 || n > kMaxPoints) return kTestDataPointCount;
+  if (a < 1 || a > n) return kTestDataCornerA;
+  if (b < 1 || b > n) return kTestDataCornerB;
+  if (a == b) return kTestDataSameCorners;
+  return kTestDataSound;
+}
 
 const PontHalmaz& TestPoints() {
   const int32_t read = LastWitness().PointsRead;

@@ -90,15 +90,9 @@ void WitnessAnswer(WitnessKind kind, uint16_t error, const TokenNote& note,
   w.EndMarker = output.Position < output.DataEnd && output.Buffer[output.Position] == kEndMarker;
 }
 
-void WitnessBadCorner(int32_t n, int32_t a, int32_t b) {
+void WitnessBadCorner(TestDataFault fault) {
   CheckWitness.Kind = kWitnessBadCornerIndex;
-  // In the order the check tests them: a, then b, then a = b.
-  if (a < 1 || a > n)
-    CheckWitness.Corner = 'a';
-  else if (b < 1 || b > n)
-    CheckWitness.Corner = 'b';
-  else
-    CheckWitness.Corner = '=';
+  CheckWitness.Corner = fault == kTestDataCornerA ? 'a' : fault == kTestDataCornerB ? 'b' : '=';
 }
 
 void WitnessQOutside(const Pont& A, const Pont& B, const Pont& C, const Pont& q) {
