@@ -54,11 +54,11 @@ Pont MakePont(int32_t x, int32_t y, int32_t number) {
 }
 
 // The box of points read, in 32 bits while it is widened point by point.
-struct KisDoboz {
+struct Box32 {
   int32_t MinX, MaxX, MinY, MaxY;
 };
 
-[[gnu::always_inline]] inline void KisDobozBovit(KisDoboz& d, int32_t x, int32_t y) {
+[[gnu::always_inline]] inline void ExtendBox32(Box32& d, int32_t x, int32_t y) {
   d.MinX = x < d.MinX ? x : d.MinX;
   d.MaxX = x > d.MaxX ? x : d.MaxX;
   d.MinY = y < d.MinY ? y : d.MinY;
@@ -75,13 +75,13 @@ struct KisDoboz {
 // batch before it is stored. Always inlined, so that a fatal report names
 // CheckTest as the caller of the failing check, as it did when this loop
 // was written out there.
-[[gnu::always_inline]] inline void ReadPoints(int32_t n, Doboz& box, int32_t& read) {
+[[gnu::always_inline]] inline void ReadPoints(int32_t n, BoundingBox& box, int32_t& read) {
   const int32_t kBatch = 512;
-  KisDoboz held = {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};  // kept in registers
+  Box32 held = {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};  // kept in registers
   for (int32_t i = 1; i <= n;) {
     const int32_t wanted = n - i + 1 < kBatch ? n - i + 1 : kBatch;
     const int32_t lines = ReadIntegerPairs(InputFile, &Coords[2 * i], wanted);
-    for (int32_t k = 0; k < lines; k++, i++) KisDobozBovit(held, Coords[2 * i], Coords[2 * i + 1]);
+    for (int32_t k = 0; k < lines; k++, i++) ExtendBox32(held, Coords[2 * i], Coords[2 * i + 1]);
     read = i - 1;
     // Fewer than asked for: the next line is not for the batch as the
     // buffer stands, and is read one operation at a time.
@@ -91,7 +91,7 @@ struct KisDoboz {
       SkipInputLine();
       Coords[2 * i] = x;
       Coords[2 * i + 1] = y;
-      KisDobozBovit(held, x, y);
+      ExtendBox32(held, x, y);
       read = i;
       i++;
     }
@@ -107,9 +107,9 @@ struct KisDoboz {
 // `line` was prepared for: the unchecked form where no step of the checked
 // one can overflow, else the checked call itself, made from here, so that
 // an overflow ends the run at the same test of the same point as ever.
-[[gnu::always_inline]] inline int32_t Side(const IranyEgyenes& line, const Pont& p1,
-                                           const Pont& p2, const Pont& p) {
-  return line.Gyors ? IranyGyors(line, p) : Irany(p1, p2, p);
+[[gnu::always_inline]] inline int32_t Side(const PreparedLine& line, const Pont& p1, const Pont& p2,
+                                           const Pont& p) {
+  return line.NoOverflow ? IranyUnchecked(line, p) : Irany(p1, p2, p);
 }
 
 // The test's first line and its points, in checked mode, into the witness,
@@ -120,7 +120,7 @@ struct KisDoboz {
 // not one of the points, would have the check read outside Coords or judge on
 // points the test never gave; so would a = b: the triangle would be
 // degenerate, and every answer would be judged wrong for the test's fault.
-[[gnu::always_inline]] inline bool ReadTest(TriangleWitness& w, Doboz& box) {
+[[gnu::always_inline]] inline bool ReadTest(TriangleWitness& w, BoundingBox& box) {
   const int32_t n = ReadInputValue();
   const int32_t qx = ReadInputValue();
   const int32_t qy = ReadInputValue();
@@ -194,7 +194,7 @@ template <typename Orient>
 // Judges the triangle a, b, c of a test and an answer that both read well:
 // the corners ordered counter-clockwise, q strictly inside, then no other
 // point inside or on the border. Gives the verdict and the result.
-[[gnu::always_inline]] inline void Judge(TriangleWitness& w, const Doboz& box) {
+[[gnu::always_inline]] inline void Judge(TriangleWitness& w, const BoundingBox& box) {
   w.Stage = kStageCorners;
   int32_t a = w.A, b = w.B;
   const int32_t c = w.C, n = w.N;
@@ -225,13 +225,13 @@ template <typename Orient>
   }
 
   w.Stage = kStageScan;
-  const IranyEgyenes sides[3] = {IranyElokeszit(A, B, box), IranyElokeszit(B, C, box),
-                                 IranyElokeszit(C, A, box)};
+  const PreparedLine sides[3] = {PrepareLine(A, B, box), PrepareLine(B, C, box),
+                                 PrepareLine(C, A, box)};
   auto prepared = [&sides](int32_t side, const Pont& from, const Pont& to, const Pont& p)
       __attribute__((always_inline)) { return Side(sides[side], from, to, p); };
   // Where no test against any side can overflow, a point's three tests are
   // made together; otherwise one by one, each stopping the rest.
-  const HaromszogGyors abc = HaromszogElokeszit(sides[0], sides[1], sides[2], box);
+  const PreparedTriangle abc = PrepareTriangle(sides[0], sides[1], sides[2], box);
   // The points in their order, the corners left out: the scan runs over the
   // ranges between the corners' indexes, with no test of the index per point.
   int32_t corners[3] = {a, b, c};
@@ -241,10 +241,10 @@ template <typename Orient>
   int32_t e = 1;
   for (int32_t range = 0; range <= 3; range++) {
     const int32_t last = range < 3 ? corners[range] - 1 : n;
-    if (abc.Gyors && e <= last) {
+    if (abc.NoOverflow && e <= last) {
       // No test can overflow: the points are taken in blocks, with no
       // decision per point, up to the first one inside.
-      e += HaromszogbenElso(abc, &Coords[2 * e], last - e + 1);
+      e += FirstInTriangleUnchecked(abc, &Coords[2 * e], last - e + 1);
       if (e <= last) {
         Verdict(kTrianglePointInside);
         WitnessPointInside(A, B, C, PointAt(e), e, q);
@@ -285,7 +285,8 @@ const VerdictRow kTriangleVerdicts[kTriangleVerdictCount] = {
 
 const VerdictRow* TriangleVerdictOf(const uint8_t* bytes, int32_t length) {
   const VerdictRow* row = FindVerdict(kTriangleVerdicts, kTriangleVerdictCount, bytes, length);
-  return row != nullptr ? row : FindVerdict(kFrameworkVerdicts, kFrameworkVerdictCount, bytes, length);
+  return row != nullptr ? row
+                        : FindVerdict(kFrameworkVerdicts, kFrameworkVerdictCount, bytes, length);
 }
 
 TestDataFault TestDataRule(int32_t n, int32_t a, int32_t b) {
@@ -309,7 +310,7 @@ const PontHalmaz& TestPoints() {
 void CheckTest() {
   TriangleWitness& w = StartWitness();
   Widened = 0;
-  Doboz box = UresDoboz();
+  BoundingBox box = EmptyBox();
   if (!ReadTest(w, box)) return;
   if (!ReadAnswer(w)) return;
   Judge(w, box);

@@ -37,7 +37,7 @@ struct TaskRec {
   VerdictText Messages[kMaxItems + 1][kMaxTests + 1]; // [item][test]
   // The row of each verdict recorded by SetVerdict; nullptr for none, and
   // for a text recorded by SetMessage.
-  const VerdictRow* Kinds[kMaxItems + 1][kMaxTests + 1]; // [item][test]
+  const VerdictRow* Kinds[kMaxItems + 1][kMaxTests + 1];  // [item][test]
   int32_t Times[kMaxTests + 1];                       // ticks of 1/18.2 s
 };
 

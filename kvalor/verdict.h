@@ -14,14 +14,14 @@
 // What a verdict means for the contestant, as finely as any of its readers
 // sorts it (the scorer's results page colours each of these apart).
 enum VerdictClass : uint8_t {
-  kClassCorrect,      // the answer is accepted
-  kClassWrong,        // the answer is judged and wrong
-  kClassFormat,       // the output does not begin with a number
-  kClassTime,         // the run went over the time limit
-  kClassNoOutput,     // no output to judge: missing, refused or too large
-  kClassNoProgram,    // no program in the contestant's directory
-  kClassTestProblem   // the test data or the judge's set-up is at fault:
-                      // nothing that may count against the contestant
+  kClassCorrect,     // the answer is accepted
+  kClassWrong,       // the answer is judged and wrong
+  kClassFormat,      // the output does not begin with a number
+  kClassTime,        // the run went over the time limit
+  kClassNoOutput,    // no output to judge: missing, refused or too large
+  kClassNoProgram,   // no program in the contestant's directory
+  kClassTestProblem  // the test data or the judge's set-up is at fault:
+                     // nothing that may count against the contestant
 };
 const int kVerdictClassCount = 7;
 
@@ -36,15 +36,15 @@ struct VerdictRow {
 
 // The framework's verdicts, by the index of their row.
 enum FrameworkVerdict : uint8_t {
-  kVerdictNoProgram,    // "HIBA: nincs EXE \xE1llom\xE1ny!"
-  kVerdictTimeFile,     // "TEST ERROR: Time file not found"
-  kVerdictOverTime,     // "HIBA: Id\xF5limit t\xFAll\xE9p\xE9s"
-  kVerdictNoOutput,     // "HIBA: Nincs output \xE1llom\xE1ny"
-  kVerdictTooLarge,     // "HIBA: T\xFAl nagy output \xE1llom\xE1ny"
-  kVerdictNoInput,      // "TEST ERROR: Test input not found"
-  kVerdictNoExpected,   // "TEST ERROR: Test output not found"
-  kVerdictFatal,        // "TEST ERROR: Runtime error N": the check ended the run
-  kVerdictMissing,      // "TEST ERROR: No verdict": the check recorded none
+  kVerdictNoProgram,   // "HIBA: nincs EXE \xE1llom\xE1ny!"
+  kVerdictTimeFile,    // "TEST ERROR: Time file not found"
+  kVerdictOverTime,    // "HIBA: Id\xF5limit t\xFAll\xE9p\xE9s"
+  kVerdictNoOutput,    // "HIBA: Nincs output \xE1llom\xE1ny"
+  kVerdictTooLarge,    // "HIBA: T\xFAl nagy output \xE1llom\xE1ny"
+  kVerdictNoInput,     // "TEST ERROR: Test input not found"
+  kVerdictNoExpected,  // "TEST ERROR: Test output not found"
+  kVerdictFatal,       // "TEST ERROR: Runtime error N": the check ended the run
+  kVerdictMissing,     // "TEST ERROR: No verdict": the check recorded none
   kFrameworkVerdictCount
 };
 extern const VerdictRow kFrameworkVerdicts[kFrameworkVerdictCount];

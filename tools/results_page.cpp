@@ -286,7 +286,8 @@ std::string FrameworkWhy(VerdictKind kind, const std::string& verdict, const Pag
       if (c.Grades.times[t] == 999) return "over the limit of " + Limit(task.limit) + "; " + status;
       return "ran " + TimeText(c.Grades.times[t], task.limit) + ", over the limit; " + status;
     case kKindNoOutput:
-      if (verdict == kFrameworkVerdicts[kVerdictTooLarge].Text) return output + " is larger than the 64 MiB the checker reads; " + status;
+      if (verdict == kFrameworkVerdicts[kVerdictTooLarge].Text)
+        return output + " is larger than the 64 MiB the checker reads; " + status;
       {
         std::string at = TestFile(c.Dir, task.name, ".ki", t);
         struct stat info;

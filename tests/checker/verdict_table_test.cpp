@@ -68,12 +68,12 @@ TEST(VerdictTable, TextsOfNoRowAreFoundNowhere) {
   const std::string kFatal = kFrameworkVerdicts[kVerdictFatal].Text;
   const std::string kCases[] = {
       "",
-      "HELYE",                 // a row's text cut short
-      "HELYES ",               // and with a byte more
-      "helyes",                // bytes are compared as they are
-      "HIBA: ",                // a family's prefix alone
-      kFatal,                  // a numbered row without its number
-      kFatal + "2a",           // ... or with more than digits after it
+      "HELYE",        // a row's text cut short
+      "HELYES ",      // and with a byte more
+      "helyes",       // bytes are compared as they are
+      "HIBA: ",       // a family's prefix alone
+      kFatal,         // a numbered row without its number
+      kFatal + "2a",  // ... or with more than digits after it
       kFatal + "-1",
       "TEST ERROR: Invalid corner index!",
   };
