@@ -12,14 +12,6 @@
 
 namespace {
 
-// The verdicts the classification names (Windows-1250, as the check
-// records them).
-const char kCorrect[] = "HELYES";
-const char kFormatError[] = "HIBA: Output form\xE1tum hiba!";
-const char kWrongPrefix[] = "HIBA: ";
-const char kNoAnswerFile[] = "TEST ERROR: Test output not found";
-const char kNoVerdict[] = "TEST ERROR: No verdict";
-
 // The door's report, for the fatal handler, which cannot return into the
 // door.
 DoorReport gReport = nullptr;
@@ -28,27 +20,12 @@ DoorReport gReport = nullptr;
 // file), open only inside WriteDoorFile.
 TextFile gReportFile;
 
-bool StartsWith(const ByteString& text, const char* prefix) {
-  size_t n = strlen(prefix);
-  if (n > text.Length) return false;
-  return memcmp(text.Bytes, prefix, n) == 0;
-}
-
 // A verdict text widened to a general byte string.
 ByteString Widened(const VerdictText& text) {
   ByteString result;
   result.Length = text.Length;
   memcpy(result.Bytes, text.Bytes, text.Length);
   return result;
-}
-
-DoorOutcome Classify(const ByteString& verdict) {
-  if (StrEqual(verdict, StrFromC(kCorrect))) return kDoorCorrect;
-  if (StrEqual(verdict, StrFromC(kFormatError))) return kDoorFormatError;
-  if (StartsWith(verdict, kWrongPrefix)) return kDoorWrong;
-  // "TEST ERROR: ..." and anything the check might record besides: nothing
-  // that is not known to judge the contestant may count against them.
-  return kDoorTestError;
 }
 
 // What each fatal error of a check run means for the test. The numbers
@@ -77,7 +54,7 @@ void DoorFatal(uint16_t number) {
   TakeErrorNumber();
   DoorResult result;
   result.Outcome = kDoorTestError;
-  result.Verdict = StrConcat(StrFromC("TEST ERROR: Runtime error "), IntToText(number));
+  result.Verdict = StrConcat(StrFromC(kFrameworkVerdicts[kVerdictFatal].Text), IntToText(number));
   result.Detail = StrFromC(FatalDetail(number));
   result.Witness = false;
   // When the check was judging, its witness line says the same and also
@@ -96,6 +73,19 @@ void DoorFatal(uint16_t number) {
 }
 
 }  // namespace
+
+DoorOutcome DoorOutcomeOf(VerdictClass verdictClass) {
+  switch (verdictClass) {
+    case kClassCorrect: return kDoorCorrect;
+    case kClassFormat: return kDoorFormatError;
+    case kClassWrong:
+    case kClassTime:
+    case kClassNoOutput:
+    case kClassNoProgram: return kDoorWrong;
+    case kClassTestProblem: break;
+  }
+  return kDoorTestError;
+}
 
 void ClearDoorText(DoorText& text) { text.Length = 0; }
 
@@ -163,7 +153,8 @@ void RunDoor(const char* inputPath, const char* answerPath, const char* outputPa
   // by its whole path.
   OpenTextReadPath(ExpectedFile, answerPath);
   if (TakeErrorNumber() != 0)
-    Report(DoorFailure(kNoAnswerFile, "the answer file cannot be opened"));
+    Report(DoorFailure(kFrameworkVerdicts[kVerdictNoExpected].Text,
+                       "the answer file cannot be opened"));
   CloseText(ExpectedFile);
   TakeErrorNumber();
 
@@ -176,11 +167,16 @@ void RunDoor(const char* inputPath, const char* answerPath, const char* outputPa
 
   DoorResult result;
   result.Verdict = Widened(Task.Messages[1][1]);
-  result.Outcome = Classify(result.Verdict);
+  // The row the check or the framework recorded; a text recorded without
+  // one is nothing known to judge the contestant, so it counts against no
+  // one.
+  const VerdictRow* kind = Task.Kinds[1][1];
+  result.Outcome = kind != nullptr ? DoorOutcomeOf(kind->Class) : kDoorTestError;
   result.Detail.Length = 0;
   result.Witness = false;
   if (result.Verdict.Length == 0) {
-    result.Verdict = StrFromC(kNoVerdict);
+    result.Verdict = StrFromC(kFrameworkVerdicts[kVerdictMissing].Text);
+    result.Outcome = kDoorTestError;
     result.Detail = StrFromC("the check recorded no verdict");
   } else if (state == kOneTestReady && result.Outcome != kDoorCorrect) {
     // Why: the same witness line the framework's checker writes.

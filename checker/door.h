@@ -10,6 +10,7 @@
 
 #include <stdint.h>
 
+#include "kvalor/verdict.h"
 #include "textio/textio.h"
 
 // What a judging system needs to know of a verdict.
@@ -22,6 +23,11 @@ enum DoorOutcome {
                      // check ran, a file of the judge that cannot be opened
                      // or written, a bad command line
 };
+
+// The outcome of a verdict of the class given (its row, kvalor/verdict.h):
+// the door sorts the verdict the check recorded by its row, never by its
+// text.
+DoorOutcome DoorOutcomeOf(VerdictClass verdictClass);
 
 struct DoorResult {
   DoorOutcome Outcome;

@@ -8,11 +8,45 @@
 #include <stdint.h>
 
 #include "geom/geom.h"
+#include "kvalor/verdict.h"
 #include "textio/bytestring.h"
 
 // The most points a test may give: the capacity of the checker's point set
 // less its unused element 0.
 const int32_t kMaxPoints = 100000;
+
+// The task's verdicts, by the index of their row: with the framework's
+// (kvalor/verdict.h) every verdict the triangle checker and its doors
+// record. Texts in Windows-1250.
+enum TriangleVerdict : uint8_t {
+  kTriangleCorrect,         // "HELYES"
+  kTriangleFormat,          // "HIBA: Output form\xE1tum hiba!"
+  kTriangleBadIndex,        // "HIBA: hib\xE1s pont sorsz\xE1m!"
+  kTriangleCornerRepeated,  // "HIBA: c nem lehet sem a, sem b!"
+  kTriangleQOutside,        // "HIBA: a q pont nincs a h\xE1romsz\xF6gben!"
+  kTrianglePointInside,     // "HIBA: van a ponthalmaznak h\xE1romsz\xF6gbeli pontja!"
+  kTriangleBadPointCount,   // "TEST ERROR: Invalid number of points"
+  kTriangleBadCornerIndex,  // "TEST ERROR: Invalid corner index"
+  kTriangleVerdictCount
+};
+extern const VerdictRow kTriangleVerdicts[kTriangleVerdictCount];
+
+// The row of a verdict text (Windows-1250, as a grade file holds it) among
+// the task's and the framework's rows; nullptr for a text of neither.
+const VerdictRow* TriangleVerdictOf(const uint8_t* bytes, int32_t length);
+
+// The rule a test's first line must keep for the check to judge it, the
+// check's own and the input validator's: n within 1..kMaxPoints, then a and
+// b within 1..n, then a != b. The first fault in that order, or
+// kTestDataSound.
+enum TestDataFault : uint8_t {
+  kTestDataSound,
+  kTestDataPointCount,  // n: verdict kTriangleBadPointCount
+  kTestDataCornerA,     // a: verdict kTriangleBadCornerIndex, as for the next two
+  kTestDataCornerB,     // b
+  kTestDataSameCorners  // a = b
+};
+TestDataFault TestDataRule(int32_t n, int32_t a, int32_t b);
 
 // Judges the current test: reads the test input (checked mode: a malformed
 // value ends the run with 106) and the contestant's single value (unchecked

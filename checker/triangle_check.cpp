@@ -28,19 +28,7 @@ Pont PointAt(int32_t index) {
   return p;
 }
 
-// Verdict texts, Windows-1250.
-const char kCorrect[] = "HELYES";
-const char kFormatError[] = "HIBA: Output form\xE1tum hiba!";
-const char kBadIndex[] = "HIBA: hib\xE1s pont sorsz\xE1m!";
-const char kCornerRepeated[] = "HIBA: c nem lehet sem a, sem b!";
-const char kQOutside[] = "HIBA: a q pont nincs a h\xE1romsz\xF6gben!";
-const char kPointInside[] = "HIBA: van a ponthalmaznak h\xE1romsz\xF6gbeli pontja!";
-// Test data that no answer could satisfy, and that would make the check read
-// outside the point set, is a problem of the test, not of the contestant.
-const char kBadPointCount[] = "TEST ERROR: Invalid number of points";
-const char kBadCornerIndex[] = "TEST ERROR: Invalid corner index";
-
-void Verdict(const char* text) { SetMessage(1, StrFromC(text)); }
+void Verdict(TriangleVerdict verdict) { SetVerdict(1, kTriangleVerdicts[verdict]); }
 
 // One value of the test input, in checked mode. The number is looked at
 // here first, so that the common case makes no call for it; a failure is
@@ -66,11 +54,11 @@ Pont MakePont(int32_t x, int32_t y, int32_t number) {
 }
 
 // The box of points read, in 32 bits while it is widened point by point.
-struct KisDoboz {
+struct Box32 {
   int32_t MinX, MaxX, MinY, MaxY;
 };
 
-[[gnu::always_inline]] inline void KisDobozBovit(KisDoboz& d, int32_t x, int32_t y) {
+[[gnu::always_inline]] inline void ExtendBox32(Box32& d, int32_t x, int32_t y) {
   d.MinX = x < d.MinX ? x : d.MinX;
   d.MaxX = x > d.MaxX ? x : d.MaxX;
   d.MinY = y < d.MinY ? y : d.MinY;
@@ -87,13 +75,13 @@ struct KisDoboz {
 // batch before it is stored. Always inlined, so that a fatal report names
 // CheckTest as the caller of the failing check, as it did when this loop
 // was written out there.
-[[gnu::always_inline]] inline void ReadPoints(int32_t n, Doboz& box, int32_t& read) {
+[[gnu::always_inline]] inline void ReadPoints(int32_t n, BoundingBox& box, int32_t& read) {
   const int32_t kBatch = 512;
-  KisDoboz held = {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};  // kept in registers
+  Box32 held = {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};  // kept in registers
   for (int32_t i = 1; i <= n;) {
     const int32_t wanted = n - i + 1 < kBatch ? n - i + 1 : kBatch;
     const int32_t lines = ReadIntegerPairs(InputFile, &Coords[2 * i], wanted);
-    for (int32_t k = 0; k < lines; k++, i++) KisDobozBovit(held, Coords[2 * i], Coords[2 * i + 1]);
+    for (int32_t k = 0; k < lines; k++, i++) ExtendBox32(held, Coords[2 * i], Coords[2 * i + 1]);
     read = i - 1;
     // Fewer than asked for: the next line is not for the batch as the
     // buffer stands, and is read one operation at a time.
@@ -103,7 +91,7 @@ struct KisDoboz {
       SkipInputLine();
       Coords[2 * i] = x;
       Coords[2 * i + 1] = y;
-      KisDobozBovit(held, x, y);
+      ExtendBox32(held, x, y);
       read = i;
       i++;
     }
@@ -119,9 +107,9 @@ struct KisDoboz {
 // `line` was prepared for: the unchecked form where no step of the checked
 // one can overflow, else the checked call itself, made from here, so that
 // an overflow ends the run at the same test of the same point as ever.
-[[gnu::always_inline]] inline int32_t Side(const IranyEgyenes& line, const Pont& p1,
-                                           const Pont& p2, const Pont& p) {
-  return line.Gyors ? IranyGyors(line, p) : Irany(p1, p2, p);
+[[gnu::always_inline]] inline int32_t Side(const PreparedLine& line, const Pont& p1, const Pont& p2,
+                                           const Pont& p) {
+  return line.NoOverflow ? IranyUnchecked(line, p) : Irany(p1, p2, p);
 }
 
 // The test's first line and its points, in checked mode, into the witness,
@@ -132,7 +120,7 @@ struct KisDoboz {
 // not one of the points, would have the check read outside Coords or judge on
 // points the test never gave; so would a = b: the triangle would be
 // degenerate, and every answer would be judged wrong for the test's fault.
-[[gnu::always_inline]] inline bool ReadTest(TriangleWitness& w, Doboz& box) {
+[[gnu::always_inline]] inline bool ReadTest(TriangleWitness& w, BoundingBox& box) {
   const int32_t n = ReadInputValue();
   const int32_t qx = ReadInputValue();
   const int32_t qy = ReadInputValue();
@@ -143,14 +131,15 @@ struct KisDoboz {
   w.Q = MakePont(qx, qy, 0);
   w.A = a;
   w.B = b;
-  if (n < 1 || n > kMaxPoints) {
-    Verdict(kBadPointCount);
+  const TestDataFault fault = TestDataRule(n, a, b);
+  if (fault == kTestDataPointCount) {
+    Verdict(kTriangleBadPointCount);
     w.Kind = kWitnessBadPointCount;
     return false;
   }
-  if (a < 1 || a > n || b < 1 || b > n || a == b) {
-    Verdict(kBadCornerIndex);
-    WitnessBadCorner(n, a, b);
+  if (fault != kTestDataSound) {
+    Verdict(kTriangleBadCornerIndex);
+    WitnessBadCorner(fault);
     return false;
   }
   w.Stage = kStagePoints;
@@ -170,17 +159,17 @@ struct KisDoboz {
   w.C = c;
   uint16_t readError = TakeErrorNumber();
   if (readError != 0) {
-    Verdict(kFormatError);
+    Verdict(kTriangleFormat);
     WitnessAnswer(kWitnessFormat, readError, note, OutputFile);
     return false;
   }
   if (c < 1 || c > w.N) {
-    Verdict(kBadIndex);
+    Verdict(kTriangleBadIndex);
     WitnessAnswer(kWitnessBadIndex, 0, note, OutputFile);
     return false;
   }
   if (c == w.A || c == w.B) {
-    Verdict(kCornerRepeated);
+    Verdict(kTriangleCornerRepeated);
     w.Kind = kWitnessCornerRepeated;
     w.Corner = c == w.A ? 'a' : 'b';
     return false;
@@ -205,7 +194,7 @@ template <typename Orient>
 // Judges the triangle a, b, c of a test and an answer that both read well:
 // the corners ordered counter-clockwise, q strictly inside, then no other
 // point inside or on the border. Gives the verdict and the result.
-[[gnu::always_inline]] inline void Judge(TriangleWitness& w, const Doboz& box) {
+[[gnu::always_inline]] inline void Judge(TriangleWitness& w, const BoundingBox& box) {
   w.Stage = kStageCorners;
   int32_t a = w.A, b = w.B;
   const int32_t c = w.C, n = w.N;
@@ -230,19 +219,19 @@ template <typename Orient>
   auto checked = [](int32_t, const Pont& from, const Pont& to, const Pont& p)
       __attribute__((always_inline)) { return Irany(from, to, p); };
   if (!WithinSides(A, B, C, q, 1, checked)) {
-    Verdict(kQOutside);
+    Verdict(kTriangleQOutside);
     WitnessQOutside(A, B, C, q);
     return;
   }
 
   w.Stage = kStageScan;
-  const IranyEgyenes sides[3] = {IranyElokeszit(A, B, box), IranyElokeszit(B, C, box),
-                                 IranyElokeszit(C, A, box)};
+  const PreparedLine sides[3] = {PrepareLine(A, B, box), PrepareLine(B, C, box),
+                                 PrepareLine(C, A, box)};
   auto prepared = [&sides](int32_t side, const Pont& from, const Pont& to, const Pont& p)
       __attribute__((always_inline)) { return Side(sides[side], from, to, p); };
   // Where no test against any side can overflow, a point's three tests are
   // made together; otherwise one by one, each stopping the rest.
-  const HaromszogGyors abc = HaromszogElokeszit(sides[0], sides[1], sides[2], box);
+  const PreparedTriangle abc = PrepareTriangle(sides[0], sides[1], sides[2], box);
   // The points in their order, the corners left out: the scan runs over the
   // ranges between the corners' indexes, with no test of the index per point.
   int32_t corners[3] = {a, b, c};
@@ -252,12 +241,12 @@ template <typename Orient>
   int32_t e = 1;
   for (int32_t range = 0; range <= 3; range++) {
     const int32_t last = range < 3 ? corners[range] - 1 : n;
-    if (abc.Gyors && e <= last) {
+    if (abc.NoOverflow && e <= last) {
       // No test can overflow: the points are taken in blocks, with no
       // decision per point, up to the first one inside.
-      e += HaromszogbenElso(abc, &Coords[2 * e], last - e + 1);
+      e += FirstInTriangleUnchecked(abc, &Coords[2 * e], last - e + 1);
       if (e <= last) {
-        Verdict(kPointInside);
+        Verdict(kTrianglePointInside);
         WitnessPointInside(A, B, C, PointAt(e), e, q);
         return;
       }
@@ -265,7 +254,7 @@ template <typename Orient>
     for (; e <= last; e++) {
       const Pont p = PointAt(e);
       if (WithinSides(A, B, C, p, 0, prepared)) {
-        Verdict(kPointInside);
+        Verdict(kTrianglePointInside);
         WitnessPointInside(A, B, C, p, e, q);
         return;
       }
@@ -274,11 +263,39 @@ template <typename Orient>
   }
 
   SetResult(1, 1);
-  Verdict(kCorrect);
+  Verdict(kTriangleCorrect);
   w.Kind = kWitnessCorrect;
 }
 
 }  // namespace
+
+const VerdictRow kTriangleVerdicts[kTriangleVerdictCount] = {
+    {kClassCorrect, "HELYES", false},
+    {kClassFormat, "HIBA: Output form\xE1tum hiba!", false},
+    {kClassWrong, "HIBA: hib\xE1s pont sorsz\xE1m!", false},
+    {kClassWrong, "HIBA: c nem lehet sem a, sem b!", false},
+    {kClassWrong, "HIBA: a q pont nincs a h\xE1romsz\xF6gben!", false},
+    {kClassWrong, "HIBA: van a ponthalmaznak h\xE1romsz\xF6gbeli pontja!", false},
+    // Test data that no answer could satisfy, and that would make the check
+    // read outside the point set, is a problem of the test, not of the
+    // contestant.
+    {kClassTestProblem, "TEST ERROR: Invalid number of points", false},
+    {kClassTestProblem, "TEST ERROR: Invalid corner index", false},
+};
+
+const VerdictRow* TriangleVerdictOf(const uint8_t* bytes, int32_t length) {
+  const VerdictRow* row = FindVerdict(kTriangleVerdicts, kTriangleVerdictCount, bytes, length);
+  return row != nullptr ? row
+                        : FindVerdict(kFrameworkVerdicts, kFrameworkVerdictCount, bytes, length);
+}
+
+TestDataFault TestDataRule(int32_t n, int32_t a, int32_t b) {
+  if (n < 1 || n > kMaxPoints) return kTestDataPointCount;
+  if (a < 1 || a > n) return kTestDataCornerA;
+  if (b < 1 || b > n) return kTestDataCornerB;
+  if (a == b) return kTestDataSameCorners;
+  return kTestDataSound;
+}
 
 const PontHalmaz& TestPoints() {
   const int32_t read = LastWitness().PointsRead;
@@ -293,7 +310,7 @@ const PontHalmaz& TestPoints() {
 void CheckTest() {
   TriangleWitness& w = StartWitness();
   Widened = 0;
-  Doboz box = UresDoboz();
+  BoundingBox box = EmptyBox();
   if (!ReadTest(w, box)) return;
   if (!ReadAnswer(w)) return;
   Judge(w, box);

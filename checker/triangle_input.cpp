@@ -232,9 +232,15 @@ int main(int argc, char** argv) {
   int32_t b = ReadValue();
   SkipLine(gInput);
   CheckErrorNumber();
-  if (n < 1 || n > kMaxPoints) Invalid("n is not within 1..100000");
-  if (a < 1 || a > n || b < 1 || b > n) Invalid("a corner is not a point number 1..n");
-  if (a == b) Invalid("a and b are the same point");
+  // The check's own rule on the first line, so that no test it would
+  // refuse passes here.
+  switch (TestDataRule(n, a, b)) {
+    case kTestDataSound: break;
+    case kTestDataPointCount: Invalid("n is not within 1..100000");
+    case kTestDataCornerA:
+    case kTestDataCornerB: Invalid("a corner is not a point number 1..n");
+    case kTestDataSameCorners: Invalid("a and b are the same point");
+  }
   for (int32_t i = 1; i <= n; i++) {
     gPoints[i].x = ReadCoordinate();
     gPoints[i].y = ReadCoordinate();

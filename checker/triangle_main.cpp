@@ -10,8 +10,6 @@ const char kCheckerTitle[] = "Triangle task checker";
 
 namespace {
 
-const char kCorrect[] = "HELYES";
-
 // "test 3 (3): " opens every line.
 void PutTestHead(TextFile& err) {
   WriteStr(err, StrFromC("test "), 0);
@@ -32,7 +30,8 @@ void EndErrorLine(TextFile& err) {
 // judged the test, the witness. Nothing for a correct answer.
 void ReportTest(bool judged) {
   const VerdictText& verdict = Task.Messages[1][CurrentTest];
-  if (StrEqual(verdict, StrFromC(kCorrect))) return;
+  const VerdictRow* kind = Task.Kinds[1][CurrentTest];
+  if (kind != nullptr && kind->Class == kClassCorrect) return;
   ByteString text;
   text.Length = verdict.Length;
   for (int i = 0; i < verdict.Length; i++) text.Bytes[i] = verdict.Bytes[i];

@@ -90,15 +90,9 @@ void WitnessAnswer(WitnessKind kind, uint16_t error, const TokenNote& note,
   w.EndMarker = output.Position < output.DataEnd && output.Buffer[output.Position] == kEndMarker;
 }
 
-void WitnessBadCorner(int32_t n, int32_t a, int32_t b) {
+void WitnessBadCorner(TestDataFault fault) {
   CheckWitness.Kind = kWitnessBadCornerIndex;
-  // In the order the check tests them: a, then b, then a = b.
-  if (a < 1 || a > n)
-    CheckWitness.Corner = 'a';
-  else if (b < 1 || b > n)
-    CheckWitness.Corner = 'b';
-  else
-    CheckWitness.Corner = '=';
+  CheckWitness.Corner = fault == kTestDataCornerA ? 'a' : fault == kTestDataCornerB ? 'b' : '=';
 }
 
 void WitnessQOutside(const Pont& A, const Pont& B, const Pont& C, const Pont& q) {
@@ -300,142 +294,167 @@ void PutFatal(Line& line, const TriangleWitness& w) {
   }
 }
 
+// One routine a kind of witness, each putting its whole line.
+
+void PutNotJudged(Line& line, const TriangleWitness&) {
+  Put(line, "the test was not judged by the check");
+}
+
+void PutCorrect(Line& line, const TriangleWitness& w) {
+  Put(line, "q ");
+  PutPoint(line, w.Q);
+  Put(line, " lies strictly inside");
+  PutTriangle(line, w);
+  Put(line, ", and no other point lies inside it or on its border");
+}
+
+void PutBadPointCount(Line& line, const TriangleWitness& w) {
+  Put(line, "the test input gives n = ");
+  PutInt(line, w.N);
+  Put(line, "; a test holds 1..");
+  PutInt(line, kMaxPoints);
+  Put(line, " points");
+}
+
+void PutBadCornerIndex(Line& line, const TriangleWitness& w) {
+  Put(line, "the test input gives ");
+  if (w.Corner == '=') {
+    Put(line, "a = b = ");
+    PutInt(line, w.A);
+    Put(line, "; the two corners must differ");
+  } else {
+    PutChar(line, w.Corner);
+    Put(line, " = ");
+    PutInt(line, w.Corner == 'a' ? w.A : w.B);
+    PutNotAnIndex(line, w);
+  }
+}
+
+void PutFormat(Line& line, const TriangleWitness& w) {
+  if (w.ReadError != kErrorBadNumber) {
+    Put(line, "the output could not be read (error ");
+    PutInt(line, w.ReadError);
+    Put(line, ", at offset ");
+    PutInt(line, w.AnswerEnd);
+    PutChar(line, ')');
+  } else {
+    Put(line, "the answer's first token, ");
+    PutToken(line, w.Token);
+    Put(line, " at offset ");
+    PutInt(line, w.TokenStart);
+    Put(line, ", is not an integer");
+  }
+}
+
+void PutNoNumber(Line& line, const TriangleWitness& w) {
+  if (w.EndMarker) {
+    Put(line, "the output holds no number before its end marker (byte 26 at offset ");
+    PutInt(line, w.AnswerEnd);
+    PutChar(line, ')');
+  } else if (w.AnswerEnd == 0) {
+    Put(line, "the output is empty");
+  } else {
+    Put(line, "the output holds only blanks (");
+    PutInt(line, w.AnswerEnd);
+    Put(line, w.AnswerEnd == 1 ? " byte)" : " bytes)");
+  }
+  Put(line, ": the answer reads as 0");
+  PutNotAnIndex(line, w);
+}
+
+void PutBadIndex(Line& line, const TriangleWitness& w) {
+  Put(line, "the answer ");
+  if (TokenIsDecimalOf(w.Token, w.C)) {
+    PutInt(line, w.C);
+    Put(line, " is not a point number within 1..");
+    PutInt(line, w.N);
+  } else {
+    PutToken(line, w.Token);
+    Put(line, " reads as ");
+    PutInt(line, w.C);
+    PutNotAnIndex(line, w);
+  }
+}
+
+void PutCornerRepeated(Line& line, const TriangleWitness& w) {
+  Put(line, "the answer ");
+  PutInt(line, w.C);
+  Put(line, " is the corner ");
+  PutCorner(line, w, w.Corner);
+  Put(line, " itself; c must be a third point");
+}
+
+void PutQOutside(Line& line, const TriangleWitness& w) {
+  Put(line, "q ");
+  PutPoint(line, w.Q);
+  if (w.Place == kPlaceOutside) {
+    Put(line, " lies outside side ");
+  } else if (w.Place == kPlaceOnSide) {
+    Put(line, " lies on side ");
+  } else if (w.Place == kPlaceOnLine) {
+    Put(line, " lies on the line of side ");
+  } else {
+    Put(line, " lies on corner ");
+    PutChar(line, w.End);
+    Put(line, " (side ");
+  }
+  PutChar(line, w.Side.From);
+  PutChar(line, w.Side.To);
+  if (w.Place == kPlaceCorner) PutChar(line, ')');
+  if (w.Place == kPlaceOnLine) {
+    Put(line, ", beyond corner ");
+    PutChar(line, w.End);
+    PutChar(line, ',');
+  }
+  Put(line, " of");
+  PutTriangle(line, w);
+  if (w.Collinear) Put(line, "; the corners are collinear");
+}
+
+void PutPointInside(Line& line, const TriangleWitness& w) {
+  Put(line, "point ");
+  PutInt(line, w.Point);
+  PutChar(line, ' ');
+  PutPoint(line, TestPoints()[w.Point]);
+  if (w.AtQ) Put(line, ", at q,");
+  if (w.Place == kPlaceInside) {
+    Put(line, " lies strictly inside");
+  } else if (w.Place == kPlaceOnSide) {
+    Put(line, " lies on side ");
+    PutChar(line, w.Side.From);
+    PutChar(line, w.Side.To);
+    Put(line, " of");
+  } else {
+    Put(line, " lies on corner ");
+    PutChar(line, w.End);
+    Put(line, " of");
+  }
+  PutTriangle(line, w);
+}
+
+// The line of the witness's kind.
+void PutWitness(Line& line, const TriangleWitness& w) {
+  switch (w.Kind) {
+    case kWitnessNone: return PutNotJudged(line, w);
+    case kWitnessCorrect: return PutCorrect(line, w);
+    case kWitnessBadPointCount: return PutBadPointCount(line, w);
+    case kWitnessBadCornerIndex: return PutBadCornerIndex(line, w);
+    case kWitnessFormat: return PutFormat(line, w);
+    case kWitnessNoNumber: return PutNoNumber(line, w);
+    case kWitnessBadIndex: return PutBadIndex(line, w);
+    case kWitnessCornerRepeated: return PutCornerRepeated(line, w);
+    case kWitnessQOutside: return PutQOutside(line, w);
+    case kWitnessPointInside: return PutPointInside(line, w);
+    case kWitnessFatal: return PutFatal(line, w);
+  }
+}
+
 }  // namespace
 
 ByteString WitnessLine(const TriangleWitness& w) {
   Line line;
   line.Length = 0;
-  switch (w.Kind) {
-    case kWitnessNone:
-      Put(line, "the test was not judged by the check");
-      break;
-    case kWitnessCorrect:
-      Put(line, "q ");
-      PutPoint(line, w.Q);
-      Put(line, " lies strictly inside");
-      PutTriangle(line, w);
-      Put(line, ", and no other point lies inside it or on its border");
-      break;
-    case kWitnessBadPointCount:
-      Put(line, "the test input gives n = ");
-      PutInt(line, w.N);
-      Put(line, "; a test holds 1..");
-      PutInt(line, kMaxPoints);
-      Put(line, " points");
-      break;
-    case kWitnessBadCornerIndex:
-      Put(line, "the test input gives ");
-      if (w.Corner == '=') {
-        Put(line, "a = b = ");
-        PutInt(line, w.A);
-        Put(line, "; the two corners must differ");
-      } else {
-        PutChar(line, w.Corner);
-        Put(line, " = ");
-        PutInt(line, w.Corner == 'a' ? w.A : w.B);
-        PutNotAnIndex(line, w);
-      }
-      break;
-    case kWitnessFormat:
-      if (w.ReadError != kErrorBadNumber) {
-        Put(line, "the output could not be read (error ");
-        PutInt(line, w.ReadError);
-        Put(line, ", at offset ");
-        PutInt(line, w.AnswerEnd);
-        PutChar(line, ')');
-      } else {
-        Put(line, "the answer's first token, ");
-        PutToken(line, w.Token);
-        Put(line, " at offset ");
-        PutInt(line, w.TokenStart);
-        Put(line, ", is not an integer");
-      }
-      break;
-    case kWitnessNoNumber:
-      if (w.EndMarker) {
-        Put(line, "the output holds no number before its end marker (byte 26 at offset ");
-        PutInt(line, w.AnswerEnd);
-        PutChar(line, ')');
-      } else if (w.AnswerEnd == 0) {
-        Put(line, "the output is empty");
-      } else {
-        Put(line, "the output holds only blanks (");
-        PutInt(line, w.AnswerEnd);
-        Put(line, w.AnswerEnd == 1 ? " byte)" : " bytes)");
-      }
-      Put(line, ": the answer reads as 0");
-      PutNotAnIndex(line, w);
-      break;
-    case kWitnessBadIndex:
-      Put(line, "the answer ");
-      if (TokenIsDecimalOf(w.Token, w.C)) {
-        PutInt(line, w.C);
-        Put(line, " is not a point number within 1..");
-        PutInt(line, w.N);
-      } else {
-        PutToken(line, w.Token);
-        Put(line, " reads as ");
-        PutInt(line, w.C);
-        PutNotAnIndex(line, w);
-      }
-      break;
-    case kWitnessCornerRepeated:
-      Put(line, "the answer ");
-      PutInt(line, w.C);
-      Put(line, " is the corner ");
-      PutCorner(line, w, w.Corner);
-      Put(line, " itself; c must be a third point");
-      break;
-    case kWitnessQOutside:
-      Put(line, "q ");
-      PutPoint(line, w.Q);
-      if (w.Place == kPlaceOutside) {
-        Put(line, " lies outside side ");
-      } else if (w.Place == kPlaceOnSide) {
-        Put(line, " lies on side ");
-      } else if (w.Place == kPlaceOnLine) {
-        Put(line, " lies on the line of side ");
-      } else {
-        Put(line, " lies on corner ");
-        PutChar(line, w.End);
-        Put(line, " (side ");
-      }
-      PutChar(line, w.Side.From);
-      PutChar(line, w.Side.To);
-      if (w.Place == kPlaceCorner) PutChar(line, ')');
-      if (w.Place == kPlaceOnLine) {
-        Put(line, ", beyond corner ");
-        PutChar(line, w.End);
-        PutChar(line, ',');
-      }
-      Put(line, " of");
-      PutTriangle(line, w);
-      if (w.Collinear) Put(line, "; the corners are collinear");
-      break;
-    case kWitnessPointInside:
-      Put(line, "point ");
-      PutInt(line, w.Point);
-      PutChar(line, ' ');
-      PutPoint(line, TestPoints()[w.Point]);
-      if (w.AtQ) Put(line, ", at q,");
-      if (w.Place == kPlaceInside) {
-        Put(line, " lies strictly inside");
-      } else if (w.Place == kPlaceOnSide) {
-        Put(line, " lies on side ");
-        PutChar(line, w.Side.From);
-        PutChar(line, w.Side.To);
-        Put(line, " of");
-      } else {
-        Put(line, " lies on corner ");
-        PutChar(line, w.End);
-        Put(line, " of");
-      }
-      PutTriangle(line, w);
-      break;
-    case kWitnessFatal:
-      PutFatal(line, w);
-      break;
-  }
+  PutWitness(line, w);
   ByteString result;
   for (int i = 0; i < line.Length; i++) result.Bytes[i] = line.Bytes[i];
   result.Length = static_cast<uint8_t>(line.Length);

@@ -21,8 +21,9 @@ TriangleWitness& StartWitness();
 void WitnessAnswer(WitnessKind kind, uint16_t error, const TokenNote& note,
                    const TextFile& output);
 
-// The corners a = 'a' or 'b' at fault, for kWitnessBadCornerIndex.
-void WitnessBadCorner(int32_t n, int32_t a, int32_t b);
+// The corner at fault, for kWitnessBadCornerIndex: a fault of TestDataRule
+// other than kTestDataSound and kTestDataPointCount.
+void WitnessBadCorner(TestDataFault fault);
 
 // q fails a side. A, B, C are the corners as the check tested them
 // (counter-clockwise after any exchange, CheckWitness.Clockwise set).

@@ -185,6 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CurrentTest = 1;
   Task.Results[1][1] = 0;
   Task.Messages[1][1].Length = 0;
+  Task.Kinds[1][1] = nullptr;
 
   Judgement want = Judge(input, output);
   int status = 0;
@@ -210,6 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             where + "verdict \"" + Escape(verdict) + "\" result " +
                 std::to_string(Task.Results[1][1]) + ", model \"" + Escape(want.Verdict) +
                 "\" result " + std::to_string(want.Result));
+  if (Task.Kinds[1][1] == nullptr || verdict != Task.Kinds[1][1]->Text)
+    Finding("the check recorded no row of its verdict beside the text", where + Escape(verdict));
   if (ErrorNumber != 0) Finding("the check left an error number pending", where);
   const TriangleWitness& w = LastWitness();
   if (!KindFits(verdict, w.Kind))

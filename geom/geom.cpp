@@ -71,13 +71,13 @@ double Tavolsag(const Pont& p1, const Pont& p2) {
 
 // --- Orientation against one line, for many points -------------------------
 
-IranyEgyenes IranyElokeszit(const Pont& p1, const Pont& p2, const Doboz& d) {
-  IranyEgyenes e;
+PreparedLine PrepareLine(const Pont& p1, const Pont& p2, const BoundingBox& d) {
+  PreparedLine e;
   e.x0 = p1.x;
   e.y0 = p1.y;
   e.dx = 0;
   e.dy = 0;
-  e.Gyors = false;
+  e.NoOverflow = false;
   // Irany(p1, p2, p3) computes dx = p2.x - p1.x, u = p3.y - p1.y, L = dx u,
   // dy = p2.y - p1.y, v = p3.x - p1.x, R = dy v and L - R. Over the box, u
   // and v are monotone in p3, L and R linear in u and v, and L - R affine in
@@ -106,7 +106,7 @@ IranyEgyenes IranyElokeszit(const Pont& p1, const Pont& p2, const Doboz& d) {
       if (__builtin_sub_overflow(l[i], r[j], &cross)) return e;
     }
   }
-  e.Gyors = true;
+  e.NoOverflow = true;
   return e;
 }
 
@@ -124,53 +124,53 @@ double FarthestFrom(int64_t v, int64_t lo, int64_t hi) {
 
 }  // namespace
 
-HaromszogGyors HaromszogElokeszit(const IranyEgyenes& e1, const IranyEgyenes& e2,
-                                  const IranyEgyenes& e3, const Doboz& d, bool elsoPillantas) {
-  HaromszogGyors h;
-  h.Oldal[0] = e1;
-  h.Oldal[1] = e2;
-  h.Oldal[2] = e3;
-  h.Gyors = e1.Gyors && e2.Gyors && e3.Gyors;
-  h.Szuro = elsoPillantas && h.Gyors && In32Bits(d.MinX) && In32Bits(d.MaxX) && In32Bits(d.MinY) &&
-            In32Bits(d.MaxY) && d.MinX <= d.MaxX && d.MinY <= d.MaxY;
+PreparedTriangle PrepareTriangle(const PreparedLine& e1, const PreparedLine& e2,
+                                 const PreparedLine& e3, const BoundingBox& d, bool firstLook) {
+  PreparedTriangle h;
+  h.Sides[0] = e1;
+  h.Sides[1] = e2;
+  h.Sides[2] = e3;
+  h.NoOverflow = e1.NoOverflow && e2.NoOverflow && e3.NoOverflow;
+  h.FirstLook = firstLook && h.NoOverflow && In32Bits(d.MinX) && In32Bits(d.MaxX) &&
+                In32Bits(d.MinY) && In32Bits(d.MaxY) && d.MinX <= d.MaxX && d.MinY <= d.MaxY;
   for (int i = 0; i < 3; i++) {
-    const IranyEgyenes& e = h.Oldal[i];
+    const PreparedLine& e = h.Sides[i];
     // The first look needs every number of the line exact as a double too.
     if (!In32Bits(e.x0) || !In32Bits(e.y0) || e.dx < -(INT64_C(1) << 40) ||
         e.dx > (INT64_C(1) << 40) || e.dy < -(INT64_C(1) << 40) || e.dy > (INT64_C(1) << 40))
-      h.Szuro = false;
+      h.FirstLook = false;
   }
   // The box of the corners, where the lines are the sides of one triangle in
   // turn (each ends where the next starts, the last where the first starts)
   // and its third corner, in the box d, is not on the first side's line; the
-  // first line is Gyors there, so its product for that corner is exact.
-  h.Keretben = false;
-  h.Keret = UresDoboz();
-  if (h.Gyors) {
+  // first line is NoOverflow there, so its product for that corner is exact.
+  h.UseCornerBox = false;
+  h.CornerBox = EmptyBox();
+  if (h.NoOverflow) {
     bool sides = true;
     for (int i = 0; i < 3; i++) {
-      const IranyEgyenes& e = h.Oldal[i];
-      const IranyEgyenes& next = h.Oldal[(i + 1) % 3];
+      const PreparedLine& e = h.Sides[i];
+      const PreparedLine& next = h.Sides[(i + 1) % 3];
       int64_t endX, endY;
       if (__builtin_add_overflow(e.x0, e.dx, &endX) || __builtin_add_overflow(e.y0, e.dy, &endY) ||
           endX != next.x0 || endY != next.y0)
         sides = false;
     }
-    const Pont third = Pont{h.Oldal[2].x0, h.Oldal[2].y0, 0};
-    if (sides && third.x >= d.MinX && third.x <= d.MaxX && third.y >= d.MinY &&
-        third.y <= d.MaxY && IranySzorzatGyors(h.Oldal[0], third) != 0) {
-      h.Keretben = true;
-      for (const IranyEgyenes& e : h.Oldal) DobozBovit(h.Keret, Pont{e.x0, e.y0, 0});
+    const Pont third = Pont{h.Sides[2].x0, h.Sides[2].y0, 0};
+    if (sides && third.x >= d.MinX && third.x <= d.MaxX && third.y >= d.MinY && third.y <= d.MaxY &&
+        CrossUnchecked(h.Sides[0], third) != 0) {
+      h.UseCornerBox = true;
+      for (const PreparedLine& e : h.Sides) ExtendBox(h.CornerBox, Pont{e.x0, e.y0, 0});
     }
   }
   for (int i = 0; i < 3; i++) {
-    const IranyEgyenes& e = h.Oldal[i];
+    const PreparedLine& e = h.Sides[i];
     h.X0[i] = static_cast<double>(e.x0);
     h.Y0[i] = static_cast<double>(e.y0);
     h.Dx[i] = static_cast<double>(e.dx);
     h.Dy[i] = static_cast<double>(e.dy);
-    h.Korlat[i] = 0;
-    if (!h.Szuro) continue;
+    h.ErrorBound[i] = 0;
+    if (!h.FirstLook) continue;
     // For p3 in the box, u = p3.y - y0 and v = p3.x - x0 are exact (below
     // 2^33), and so are dx and dy. The products L = dx u and R = dy v are
     // each rounded once, by a relative 2^-53 at most, and so is L' - R'.
@@ -183,7 +183,7 @@ HaromszogGyors HaromszogElokeszit(const IranyEgyenes& e1, const IranyEgyenes& e2
     // rounds others, which the bound covers too.
     const double largestL = std::fabs(h.Dx[i]) * FarthestFrom(e.y0, d.MinY, d.MaxY);
     const double largestR = std::fabs(h.Dy[i]) * FarthestFrom(e.x0, d.MinX, d.MaxX);
-    h.Korlat[i] = std::ldexp(largestL + largestR, -51);
+    h.ErrorBound[i] = std::ldexp(largestL + largestR, -51);
   }
   return h;
 }
@@ -193,13 +193,13 @@ namespace {
 // Points looked at together before the one decision of a block: enough
 // that the decision is rare and its cost spread, few enough that the block
 // looked at again after a point inside is short.
-const int32_t kBlokk = 32;
+const int32_t kBlock = 32;
 
 // 1 when p may lie in the closed triangle of h, with no decision: where
 // `exact`, the signs of the three exact products; else the corners' box
 // and the first look, which let every point inside through.
 // The point of coordinates xy[0], xy[1].
-Pont PontOf(const int32_t* xy) {
+Pont PointOf(const int32_t* xy) {
   Pont p;
   p.x = xy[0];
   p.y = xy[1];
@@ -208,51 +208,50 @@ Pont PontOf(const int32_t* xy) {
 }
 
 template <bool exact>
-[[gnu::always_inline]] inline uint32_t Talan(const HaromszogGyors& h, const int32_t* xy) {
+[[gnu::always_inline]] inline uint32_t MaybeInside(const PreparedTriangle& h, const int32_t* xy) {
   if (exact) {
-    const Pont p = PontOf(xy);
-    const int64_t all = IranySzorzatGyors(h.Oldal[0], p) | IranySzorzatGyors(h.Oldal[1], p) |
-                        IranySzorzatGyors(h.Oldal[2], p);
+    const Pont p = PointOf(xy);
+    const int64_t all = CrossUnchecked(h.Sides[0], p) | CrossUnchecked(h.Sides[1], p) |
+                        CrossUnchecked(h.Sides[2], p);
     return static_cast<uint32_t>(~static_cast<uint64_t>(all) >> 63);
   }
   uint32_t maybe = 1;
-  if (h.Keretben)
-    maybe = static_cast<uint32_t>((xy[0] >= h.Keret.MinX) & (xy[0] <= h.Keret.MaxX) &
-                                  (xy[1] >= h.Keret.MinY) & (xy[1] <= h.Keret.MaxY));
+  if (h.UseCornerBox)
+    maybe = static_cast<uint32_t>((xy[0] >= h.CornerBox.MinX) & (xy[0] <= h.CornerBox.MaxX) &
+                                  (xy[1] >= h.CornerBox.MinY) & (xy[1] <= h.CornerBox.MaxY));
   const double x = xy[0];
   const double y = xy[1];
   for (int i = 0; i < 3; i++) {
     const double cross = h.Dx[i] * (y - h.Y0[i]) - h.Dy[i] * (x - h.X0[i]);
-    maybe &= static_cast<uint32_t>(cross >= -h.Korlat[i]);
+    maybe &= static_cast<uint32_t>(cross >= -h.ErrorBound[i]);
   }
   return maybe;
 }
 
-
 // The corners' box in 32 bits, for a look at a block's points against it.
-struct KisKeret {
-  bool Van;  // the box applies: h.Keretben, and it lies in 32 bits
+struct CornerBox32 {
+  bool Applies;  // the box applies: h.UseCornerBox, and it lies in 32 bits
   int32_t MinX, MaxX, MinY, MaxY;
 };
 
-KisKeret KisKeretbol(const HaromszogGyors& h) {
-  KisKeret k{false, 0, 0, 0, 0};
-  if (!h.Keretben || !In32Bits(h.Keret.MinX) || !In32Bits(h.Keret.MaxX) ||
-      !In32Bits(h.Keret.MinY) || !In32Bits(h.Keret.MaxY))
+CornerBox32 CornerBox32Of(const PreparedTriangle& h) {
+  CornerBox32 k{false, 0, 0, 0, 0};
+  if (!h.UseCornerBox || !In32Bits(h.CornerBox.MinX) || !In32Bits(h.CornerBox.MaxX) ||
+      !In32Bits(h.CornerBox.MinY) || !In32Bits(h.CornerBox.MaxY))
     return k;
-  k.Van = true;
-  k.MinX = static_cast<int32_t>(h.Keret.MinX);
-  k.MaxX = static_cast<int32_t>(h.Keret.MaxX);
-  k.MinY = static_cast<int32_t>(h.Keret.MinY);
-  k.MaxY = static_cast<int32_t>(h.Keret.MaxY);
+  k.Applies = true;
+  k.MinX = static_cast<int32_t>(h.CornerBox.MinX);
+  k.MaxX = static_cast<int32_t>(h.CornerBox.MaxX);
+  k.MinY = static_cast<int32_t>(h.CornerBox.MinY);
+  k.MaxY = static_cast<int32_t>(h.CornerBox.MaxY);
   return k;
 }
 
 // Whether one of the points of xy[0..2 count - 1] lies in the box: the comparisons of all of
 // them gathered, with no decision per point; four points at a time where
 // the processor has the 16-byte integer operations.
-[[gnu::always_inline]] inline bool ValamelyikBenne(const KisKeret& k, const int32_t* xy,
-                                                   int32_t count) {
+[[gnu::always_inline]] inline bool AnyInBox(const CornerBox32& k, const int32_t* xy,
+                                            int32_t count) {
   uint32_t any = 0;
   int32_t j = 0;
 #if defined(__SSE2__)
@@ -278,11 +277,11 @@ KisKeret KisKeretbol(const HaromszogGyors& h) {
 }
 
 #if defined(__SSE2__)
-// Talan<false> for the points of xy[0..2 count - 1], count even, two at a
+// MaybeInside<false> for the points of xy[0..2 count - 1], count even, two at a
 // time in the two lanes of the vector doubles, the corners' box left to the
 // caller: nonzero when one of them may lie inside.
-[[gnu::always_inline]] inline uint32_t ParbanTalan(const HaromszogGyors& h, const int32_t* xy,
-                                                   int32_t count) {
+[[gnu::always_inline]] inline uint32_t PairsMaybeInside(const PreparedTriangle& h,
+                                                        const int32_t* xy, int32_t count) {
   __m128d maybe = _mm_setzero_pd();
   for (int32_t j = 0; j < count; j += 2) {
     // x0 y0 x1 y1 as x0 x1 y0 y1, then each pair into doubles: exact.
@@ -295,7 +294,7 @@ KisKeret KisKeretbol(const HaromszogGyors& h) {
       const __m128d cross =
           _mm_sub_pd(_mm_mul_pd(_mm_set1_pd(h.Dx[i]), _mm_sub_pd(y, _mm_set1_pd(h.Y0[i]))),
                      _mm_mul_pd(_mm_set1_pd(h.Dy[i]), _mm_sub_pd(x, _mm_set1_pd(h.X0[i]))));
-      all = _mm_and_pd(all, _mm_cmpge_pd(cross, _mm_set1_pd(-h.Korlat[i])));
+      all = _mm_and_pd(all, _mm_cmpge_pd(cross, _mm_set1_pd(-h.ErrorBound[i])));
     }
     maybe = _mm_or_pd(maybe, all);
   }
@@ -304,15 +303,15 @@ KisKeret KisKeretbol(const HaromszogGyors& h) {
 #endif
 
 template <bool exact>
-int32_t ElsoBenne(const HaromszogGyors& h, const int32_t* xy, int32_t count) {
+int32_t FirstInside(const PreparedTriangle& h, const int32_t* xy, int32_t count) {
   // A block that no point of holds in the corners' box is passed over after
   // the cheaper look at the box alone: where most points lie outside it,
   // most blocks are, and no product is formed.
-  const KisKeret keret = KisKeretbol(h);
+  const CornerBox32 cornerBox = CornerBox32Of(h);
   int32_t k = 0;
   while (k < count) {
-    const int32_t end = count - k < kBlokk ? count : k + kBlokk;
-    if (keret.Van && !ValamelyikBenne(keret, xy + 2 * k, end - k)) {
+    const int32_t end = count - k < kBlock ? count : k + kBlock;
+    if (cornerBox.Applies && !AnyInBox(cornerBox, xy + 2 * k, end - k)) {
       k = end;
       continue;
     }
@@ -321,16 +320,16 @@ int32_t ElsoBenne(const HaromszogGyors& h, const int32_t* xy, int32_t count) {
 #if defined(__SSE2__)
     // The first look two points at a time; the box, where it applies, was
     // looked at for the block already.
-    if (!exact && (keret.Van || !h.Keretben)) {
+    if (!exact && (cornerBox.Applies || !h.UseCornerBox)) {
       const int32_t pairs = (end - k) & ~1;
-      any = ParbanTalan(h, xy + 2 * k, pairs);
+      any = PairsMaybeInside(h, xy + 2 * k, pairs);
       j = k + pairs;
     }
 #endif
-    for (; j < end; j++) any |= Talan<exact>(h, xy + 2 * j);
+    for (; j < end; j++) any |= MaybeInside<exact>(h, xy + 2 * j);
     if (any != 0) {
       for (int32_t j = k; j < end; j++)
-        if (HaromszogbenGyors(h, PontOf(xy + 2 * j))) return j;
+        if (InTriangleUnchecked(h, PointOf(xy + 2 * j))) return j;
     }
     k = end;
   }
@@ -339,10 +338,10 @@ int32_t ElsoBenne(const HaromszogGyors& h, const int32_t* xy, int32_t count) {
 
 }  // namespace
 
-int32_t HaromszogbenElso(const HaromszogGyors& h, const int32_t* xy, int32_t count) {
-  // The first look stands in for the products only where it applies: h.Szuro
+int32_t FirstInTriangleUnchecked(const PreparedTriangle& h, const int32_t* xy, int32_t count) {
+  // The first look stands in for the products only where it applies: h.FirstLook
   // is set only where the caller asked for it, on 32-bit processors.
-  return h.Szuro ? ElsoBenne<false>(h, xy, count) : ElsoBenne<true>(h, xy, count);
+  return h.FirstLook ? FirstInside<false>(h, xy, count) : FirstInside<true>(h, xy, count);
 }
 
 // --- Segment intersection ---------------------------------------------------

@@ -68,15 +68,15 @@ double Tavolsag(const Pont& p1, const Pont& p2);
 
 // The closed axis-parallel box that a set of points spans. Empty (least
 // above greatest) until the first point extends it.
-struct Doboz {
+struct BoundingBox {
   int64_t MinX;
   int64_t MaxX;
   int64_t MinY;
   int64_t MaxY;
 };
 
-inline Doboz UresDoboz() {
-  Doboz d;
+inline BoundingBox EmptyBox() {
+  BoundingBox d;
   d.MinX = INT64_MAX;
   d.MaxX = INT64_MIN;
   d.MinY = INT64_MAX;
@@ -85,7 +85,7 @@ inline Doboz UresDoboz() {
 }
 
 // Extends the box so that it holds p. Constant time.
-inline void DobozBovit(Doboz& d, const Pont& p) {
+inline void ExtendBox(BoundingBox& d, const Pont& p) {
   if (p.x < d.MinX) d.MinX = p.x;
   if (p.x > d.MaxX) d.MaxX = p.x;
   if (p.y < d.MinY) d.MinY = p.y;
@@ -93,114 +93,114 @@ inline void DobozBovit(Doboz& d, const Pont& p) {
 }
 
 // The directed line p1 -> p2, prepared for Irany(p1, p2, p3) with many p3.
-// Gyors tells whether every checked step of that call (both differences
+// NoOverflow tells whether every checked step of that call (both differences
 // from p1, both products and their difference) stays within the signed
 // 64-bit range for every p3 of the box it was prepared for; only then may
-// IranyGyors stand in for the call.
-struct IranyEgyenes {
+// IranyUnchecked stand in for the call.
+struct PreparedLine {
   int64_t x0;  // p1
   int64_t y0;
   int64_t dx;  // p2 - p1
   int64_t dy;
-  bool Gyors;
+  bool NoOverflow;
 };
 
 // Prepares p1 -> p2 for the points of box d. Never ends the run: a step
-// that could leave the range only makes Gyors false. Constant time.
-IranyEgyenes IranyElokeszit(const Pont& p1, const Pont& p2, const Doboz& d);
+// that could leave the range only makes NoOverflow false. Constant time.
+PreparedLine PrepareLine(const Pont& p1, const Pont& p2, const BoundingBox& d);
 
-// Irany(p1, p2, p3) for the line e = IranyElokeszit(p1, p2, d), with
-// e.Gyors true and p3 inside d: the same sign, from the same products,
-// without the checks, which cannot fire there; IranySzorzatGyors gives the
+// Irany(p1, p2, p3) for the line e = PrepareLine(p1, p2, d), with
+// e.NoOverflow true and p3 inside d: the same sign, from the same products,
+// without the checks, which cannot fire there; CrossUnchecked gives the
 // cross product itself, whose sign that is. Constant time.
-inline int64_t IranySzorzatGyors(const IranyEgyenes& e, const Pont& p3) {
+inline int64_t CrossUnchecked(const PreparedLine& e, const Pont& p3) {
   return e.dx * (p3.y - e.y0) - e.dy * (p3.x - e.x0);
 }
-inline int32_t IranyGyors(const IranyEgyenes& e, const Pont& p3) {
-  int64_t cross = IranySzorzatGyors(e, p3);
+inline int32_t IranyUnchecked(const PreparedLine& e, const Pont& p3) {
+  int64_t cross = CrossUnchecked(e, p3);
   return (cross > 0) - (cross < 0);
 }
 
 // Three lines prepared for one box, for the test of many points p3 of the
 // box: whether Irany is at least 0 against every one of them, that is p3
 // lies in the closed triangle they bound (counter-clockwise) or on its
-// border. Gyors tells that all three lines are Gyors; only then may
-// HaromszogbenGyors stand in for the three calls.
+// border. NoOverflow tells that all three lines are NoOverflow; only then may
+// InTriangleUnchecked stand in for the three calls.
 //
-// Where the box and the lines lie within the signed 32-bit range (Szuro),
+// Where the box and the lines lie within the signed 32-bit range (FirstLook),
 // each cross product is first computed in double precision: coordinates
-// and differences are exact there, and the result lies within Korlat of
-// the exact product (the bound below), so a result below -Korlat is surely
+// and differences are exact there, and the result lies within ErrorBound of
+// the exact product (the bound below), so a result below -ErrorBound is surely
 // negative. A point with such a side is outside, decided without the exact
 // products; every other point is decided by them.
 //
 // Where the three lines are the sides of one triangle, one after the other,
-// whose corners are not collinear (Keretben), a point outside the box of
-// the corners (Keret) is outside at once: the closed triangle
+// whose corners are not collinear (UseCornerBox), a point outside the box of
+// the corners (CornerBox) is outside at once: the closed triangle
 // lies in that box, and for clockwise corners no point is to the left of
 // all three sides, as the three products add up to twice the signed area.
 // With collinear corners every point of their line would count, which is
 // why the box is not used then.
-struct HaromszogGyors {
-  IranyEgyenes Oldal[3];
-  bool Gyors;
-  bool Szuro;
-  bool Keretben;
-  Doboz Keret;  // the corners' box, where Keretben
+struct PreparedTriangle {
+  PreparedLine Sides[3];
+  bool NoOverflow;
+  bool FirstLook;
+  bool UseCornerBox;
+  BoundingBox CornerBox;  // the corners' box, where UseCornerBox
   double X0[3];
   double Y0[3];
   double Dx[3];
   double Dy[3];
-  double Korlat[3];
+  double ErrorBound[3];
 };
 
 // Whether the first look pays for itself: on 32-bit processors, where a
 // 64-bit product takes several multiplications and a double product one.
-const bool kElsoPillantasEri = sizeof(void*) < 8;
+const bool kFirstLookPays = sizeof(void*) < 8;
 
-// Prepares the three lines, each from IranyElokeszit for box d, with the
-// first look where `elsoPillantas` asks for it and it applies. Constant
+// Prepares the three lines, each from PrepareLine for box d, with the
+// first look where `firstLook` asks for it and it applies. Constant
 // time; never ends the run.
-HaromszogGyors HaromszogElokeszit(const IranyEgyenes& e1, const IranyEgyenes& e2,
-                                  const IranyEgyenes& e3, const Doboz& d,
-                                  bool elsoPillantas = kElsoPillantasEri);
+PreparedTriangle PrepareTriangle(const PreparedLine& e1, const PreparedLine& e2,
+                                 const PreparedLine& e3, const BoundingBox& d,
+                                 bool firstLook = kFirstLookPays);
 
-// For h with h.Gyors true and p3 in its box: Irany(p1, p2, p3) >= 0 against
+// For h with h.NoOverflow true and p3 in its box: Irany(p1, p2, p3) >= 0 against
 // all three lines, the same answer as the three calls. The signs are formed
 // together, with no decision between them, which changes nothing as none of
 // them can fail. Constant time.
-inline bool HaromszogbenGyors(const HaromszogGyors& h, const Pont& p3) {
+inline bool InTriangleUnchecked(const PreparedTriangle& h, const Pont& p3) {
   // The four comparisons together, with one decision.
-  if (h.Keretben && ((p3.x < h.Keret.MinX) | (p3.x > h.Keret.MaxX) | (p3.y < h.Keret.MinY) |
-                     (p3.y > h.Keret.MaxY)))
+  if (h.UseCornerBox && ((p3.x < h.CornerBox.MinX) | (p3.x > h.CornerBox.MaxX) |
+                         (p3.y < h.CornerBox.MinY) | (p3.y > h.CornerBox.MaxY)))
     return false;
-  if (h.Szuro) {
+  if (h.FirstLook) {
     const double x = static_cast<int32_t>(p3.x);
     const double y = static_cast<int32_t>(p3.y);
     bool outside = false;
     for (int i = 0; i < 3; i++) {
       const double cross = h.Dx[i] * (y - h.Y0[i]) - h.Dy[i] * (x - h.X0[i]);
-      outside |= cross < -h.Korlat[i];
+      outside |= cross < -h.ErrorBound[i];
     }
     if (outside) return false;
   }
-  return (IranySzorzatGyors(h.Oldal[0], p3) | IranySzorzatGyors(h.Oldal[1], p3) |
-          IranySzorzatGyors(h.Oldal[2], p3)) >= 0;
+  return (CrossUnchecked(h.Sides[0], p3) | CrossUnchecked(h.Sides[1], p3) |
+          CrossUnchecked(h.Sides[2], p3)) >= 0;
 }
 
-// The first k in 0..count-1 for which HaromszogbenGyors(h, p_k) holds, or
+// The first k in 0..count-1 for which InTriangleUnchecked(h, p_k) holds, or
 // count when it holds for none, where p_k is the point of coordinates
 // xy[2k], xy[2k + 1] (32-bit values, 8 bytes a point, for arrays of many
 // points): the answer of those calls made one by one in order, stopping at
-// the first true one. For h.Gyors true and every p_k in h's box. The points are looked at in blocks with no decision per
-// point: the three exact products of each are formed (none can overflow
-// there) and their signs gathered, and only a block that holds a point
-// inside is looked at again one point at a time. On 32-bit processors,
-// where the products cost several multiplications, the gathered sign is
-// that of the first look (h.Szuro) with the corners' box, which no point
-// inside fails, and the exact test follows for the points that pass it.
-// O(count), no allocation.
-int32_t HaromszogbenElso(const HaromszogGyors& h, const int32_t* xy, int32_t count);
+// the first true one. For h.NoOverflow true and every p_k in h's box. The
+// points are looked at in blocks with no decision per point: the three
+// exact products of each are formed (none can overflow there) and their
+// signs gathered, and only a block that holds a point inside is looked at
+// again one point at a time. On 32-bit processors, where the products cost
+// several multiplications, the gathered sign is that of the first look
+// (h.FirstLook) with the corners' box, which no point inside fails, and the
+// exact test follows for the points that pass it. O(count), no allocation.
+int32_t FirstInTriangleUnchecked(const PreparedTriangle& h, const int32_t* xy, int32_t count);
 
 // --- Segment intersection ---------------------------------------------------
 

@@ -12,16 +12,6 @@ namespace {
 // Identifiers of tests 1..20, one byte each.
 const char kTestIds[] = "123456789abcdefghijk";
 
-// Verdict texts, Windows-1250.
-const char kVerdictNoProgram[] = "HIBA: nincs EXE \xE1llom\xE1ny!";
-const char kVerdictTimeFile[] = "TEST ERROR: Time file not found";
-const char kVerdictOverTime[] = "HIBA: Id\xF5limit t\xFAll\xE9p\xE9s";
-const char kVerdictNoOutput[] = "HIBA: Nincs output \xE1llom\xE1ny";
-const char kVerdictNoInput[] = "TEST ERROR: Test input not found";
-const char kVerdictNoExpected[] = "TEST ERROR: Test output not found";
-// An output of more than kMaxOutputBytes (kvalor.h).
-const char kVerdictTooLarge[] = "HIBA: T\xFAl nagy output \xE1llom\xE1ny";
-
 // Console lines; scripts read them as they stand, so their spelling and
 // spacing must not change.
 const char kConsoleNoCatalogue[] = "verseny.dat file does not exist";
@@ -182,6 +172,7 @@ void LoadMatchingEntry(int32_t entry) {
       NotePointsValue(t);
       Task.Results[r][t] = 0;
       Task.Messages[r][t].Length = 0;
+      Task.Kinds[r][t] = nullptr;
       Task.Times[t] = -1;
     }
     NoteCatalogueField(kFieldLineEnd, entry);
@@ -240,7 +231,9 @@ void CheckOwnPath() {
   if (TakeErrorNumber() != 0) {
     ReportProgramMissing(StrConcat(TaskName, StrFromC(".exe")));
     ReportProgramLetterCase();
-    StrAssign(Task.Messages[1][1], kVerdictCapacity, StrFromC(kVerdictNoProgram));
+    StrAssign(Task.Messages[1][1], kVerdictCapacity,
+              StrFromC(kFrameworkVerdicts[kVerdictNoProgram].Text));
+    Task.Kinds[1][1] = &kFrameworkVerdicts[kVerdictNoProgram];
     Finish();
   }
   CloseRecordFile(gProgramFile);
@@ -334,8 +327,8 @@ void LoadTask() {
 namespace {
 
 // Stores the failure verdict of item 1 for the current test.
-bool TestFails(const char* verdict) {
-  SetMessage(1, StrFromC(verdict));
+bool TestFails(FrameworkVerdict verdict) {
+  SetVerdict(1, kFrameworkVerdicts[verdict]);
   return false;
 }
 
@@ -529,6 +522,12 @@ void SetResult(int32_t item, int32_t value) {
 void SetMessage(int32_t item, const ByteString& text) {
   CheckRecordIndex(item);
   StrAssign(Task.Messages[item][CurrentTest], kVerdictCapacity, text);
+  Task.Kinds[item][CurrentTest] = nullptr;
+}
+
+void SetVerdict(int32_t item, const VerdictRow& row) {
+  SetMessage(item, StrFromC(row.Text));
+  Task.Kinds[item][CurrentTest] = &row;
 }
 
 namespace {
@@ -541,6 +540,7 @@ OneTestState StartOneTest(const char* inputPath, const char* outputPath) {
   Task.Points[1][1] = 1;
   Task.Results[1][1] = 0;
   Task.Messages[1][1].Length = 0;
+  Task.Kinds[1][1] = nullptr;
   Task.Times[1] = 0;
   NumTests = 1;
   CurrentTest = 1;

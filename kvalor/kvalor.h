@@ -10,6 +10,7 @@
 
 #include <stdint.h>
 
+#include "kvalor/verdict.h"
 #include "textio/textio.h"
 
 const int kMaxItems = 5;
@@ -34,6 +35,9 @@ struct TaskRec {
   int32_t Points[kMaxItems + 1][kMaxTests + 1];       // [item][test]
   int32_t Results[kMaxItems + 1][kMaxTests + 1];      // [item][test]
   VerdictText Messages[kMaxItems + 1][kMaxTests + 1]; // [item][test]
+  // The row of each verdict recorded by SetVerdict; nullptr for none, and
+  // for a text recorded by SetMessage.
+  const VerdictRow* Kinds[kMaxItems + 1][kMaxTests + 1];  // [item][test]
   int32_t Times[kMaxTests + 1];                       // ticks of 1/18.2 s
 };
 
@@ -78,6 +82,9 @@ bool NextTest();
 // Records a result or a verdict text (cut to 80 bytes) for the current test.
 void SetResult(int32_t item, int32_t value);
 void SetMessage(int32_t item, const ByteString& text);
+// Records the verdict of `row` for the current test: its text as
+// SetMessage does, and the row itself beside it.
+void SetVerdict(int32_t item, const VerdictRow& row);
 // One test judged outside the framework's directory layout: by the programs
 // that offer the check to other judging systems, and by the picture of a
 // test. The run becomes one task of one item and one test, CurrentTest = 1,

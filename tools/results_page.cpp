@@ -23,13 +23,6 @@ const char kTestIds[] = "123456789abcdefghijk";
 
 // ---- verdicts -------------------------------------------------------------------
 
-const char kCorrect[] = "HELYES";
-const char kFormat[] = "HIBA: Output form\xE1tum hiba!";
-const char kOverTime[] = "HIBA: Id\xF5limit t\xFAll\xE9p\xE9s";
-const char kNoOutput[] = "HIBA: Nincs output \xE1llom\xE1ny";
-const char kTooLarge[] = "HIBA: T\xFAl nagy output \xE1llom\xE1ny";
-const char kNoProgram[] = "HIBA: nincs EXE \xE1llom\xE1ny!";
-
 // The colour of each kind, a pale one so that the points stay legible;
 // the browser test looks for them in a screenshot.
 const char* const kKindColour[kKindCount] = {"#9fdf9f", "#f28b8b", "#f5b971", "#8fb8ef",
@@ -293,7 +286,8 @@ std::string FrameworkWhy(VerdictKind kind, const std::string& verdict, const Pag
       if (c.Grades.times[t] == 999) return "over the limit of " + Limit(task.limit) + "; " + status;
       return "ran " + TimeText(c.Grades.times[t], task.limit) + ", over the limit; " + status;
     case kKindNoOutput:
-      if (verdict == kTooLarge) return output + " is larger than the 64 MiB the checker reads; " + status;
+      if (verdict == kFrameworkVerdicts[kVerdictTooLarge].Text)
+        return output + " is larger than the 64 MiB the checker reads; " + status;
       {
         std::string at = TestFile(c.Dir, task.name, ".ki", t);
         struct stat info;
@@ -371,14 +365,26 @@ std::string ColumnLabel(const score::TaskEntry& task, int t, int r) {
 }  // namespace
 
 VerdictKind KindOf(const std::string& v) {
-  if (v == kCorrect) return kKindCorrect;
-  if (v == kFormat) return kKindFormat;
-  if (v == kOverTime) return kKindTime;
-  if (v == kNoOutput || v == kTooLarge) return kKindNoOutput;
-  if (v == kNoProgram) return kKindNoProgram;
   if (v.empty()) return kKindNotJudged;
-  if (v.compare(0, 6, "HIBA: ") == 0) return kKindWrong;
-  // "TEST ERROR: ..." and anything else: nothing known to judge the answer.
+  const VerdictRow* row =
+      TriangleVerdictOf(reinterpret_cast<const uint8_t*>(v.data()), static_cast<int32_t>(v.size()));
+  if (row != nullptr) return KindOfClass(row->Class);
+  // A text of neither table, from a grade file another checker wrote: a
+  // "HIBA: " verdict judged the answer; anything else is nothing known to
+  // judge it.
+  return v.compare(0, 6, "HIBA: ") == 0 ? kKindWrong : kKindTestProblem;
+}
+
+VerdictKind KindOfClass(VerdictClass verdictClass) {
+  switch (verdictClass) {
+    case kClassCorrect: return kKindCorrect;
+    case kClassWrong: return kKindWrong;
+    case kClassFormat: return kKindFormat;
+    case kClassTime: return kKindTime;
+    case kClassNoOutput: return kKindNoOutput;
+    case kClassNoProgram: return kKindNoProgram;
+    case kClassTestProblem: break;
+  }
   return kKindTestProblem;
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "kvalor/verdict.h"
 #include "tools/grade_file.h"
 
 namespace page {
@@ -38,8 +39,13 @@ enum VerdictKind {
 };
 const int kKindCount = 8;
 
-// The kind of a verdict (Windows-1250 bytes as the grade file holds them).
+// The kind of a verdict (Windows-1250 bytes as the grade file holds them):
+// the kind of its row in the check's and the framework's tables
+// (TriangleVerdictOf); empty, not judged; a text of neither table, wrong for
+// a "HIBA: " text, else a test problem.
 VerdictKind KindOf(const std::string& verdict);
+// The kind the page gives each class of verdict rows.
+VerdictKind KindOfClass(VerdictClass verdictClass);
 const char* KindName(VerdictKind kind);  // "correct", "wrong answer", ...
 
 struct PageContestant {

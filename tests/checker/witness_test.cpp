@@ -68,7 +68,14 @@ class WitnessTest : public ::testing::Test {
               kOneTestReady);
     CheckTest();
     const VerdictText& v = Task.Messages[1][1];
-    return std::string(reinterpret_cast<const char*>(v.Bytes), v.Length);
+    std::string verdict(reinterpret_cast<const char*>(v.Bytes), v.Length);
+    // The check records the row of its verdict beside the text.
+    const VerdictRow* kind = Task.Kinds[1][1];
+    EXPECT_NE(kind, nullptr) << verdict;
+    if (kind != nullptr) {
+      EXPECT_EQ(kind->Text, verdict);
+    }
+    return verdict;
   }
 
   std::string dir_;

@@ -1,6 +1,6 @@
 // The unchecked orientation against a prepared line, and the triangle test
 // built on it, held against the checked Irany: the same signs wherever the
-// line is prepared as Gyors, and Gyors exactly where no checked step can
+// line is prepared as NoOverflow, and NoOverflow exactly where no checked step can
 // leave the 64-bit range for any point of the box. Random and extreme
 // coordinates, and each step of the checked form on both sides of its
 // bound. Written without 128-bit integers, so that the 32-bit build runs
@@ -30,8 +30,8 @@ std::string Show(const Pont& p) {
   return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
 }
 
-Doboz Box(int64_t minX, int64_t maxX, int64_t minY, int64_t maxY) {
-  Doboz d;
+BoundingBox Box(int64_t minX, int64_t maxX, int64_t minY, int64_t maxY) {
+  BoundingBox d;
   d.MinX = minX;
   d.MaxX = maxX;
   d.MinY = minY;
@@ -51,7 +51,7 @@ bool Overflows(const Pont& p1, const Pont& p2, const Pont& p3) {
 
 // Some point of the box makes the checked call overflow. The steps are
 // monotone or affine in the point, so the corners tell.
-bool SomeCornerOverflows(const Pont& p1, const Pont& p2, const Doboz& d) {
+bool SomeCornerOverflows(const Pont& p1, const Pont& p2, const BoundingBox& d) {
   for (int64_t x : {d.MinX, d.MaxX})
     for (int64_t y : {d.MinY, d.MaxY})
       if (Overflows(p1, p2, P(x, y))) return true;
@@ -59,7 +59,7 @@ bool SomeCornerOverflows(const Pont& p1, const Pont& p2, const Doboz& d) {
 }
 
 // A point of the box: its corners, its middle, and random ones.
-Pont PointOf(const Doboz& d, std::mt19937_64& rng) {
+Pont PointOf(const BoundingBox& d, std::mt19937_64& rng) {
   uint64_t pick = rng() % 8;
   auto along = [&](int64_t lo, int64_t hi) -> int64_t {
     if (pick == 0) return lo;
@@ -74,16 +74,16 @@ Pont PointOf(const Doboz& d, std::mt19937_64& rng) {
 }
 
 // The prepared line against the checked call over points of the box.
-void CheckLine(const Pont& p1, const Pont& p2, const Doboz& d, std::mt19937_64& rng) {
-  const IranyEgyenes e = IranyElokeszit(p1, p2, d);
-  ASSERT_EQ(e.Gyors, !SomeCornerOverflows(p1, p2, d))
+void CheckLine(const Pont& p1, const Pont& p2, const BoundingBox& d, std::mt19937_64& rng) {
+  const PreparedLine e = PrepareLine(p1, p2, d);
+  ASSERT_EQ(e.NoOverflow, !SomeCornerOverflows(p1, p2, d))
       << Show(p1) << Show(p2) << " box x " << d.MinX << ".." << d.MaxX << " y " << d.MinY << ".."
       << d.MaxY;
-  if (!e.Gyors) return;
+  if (!e.NoOverflow) return;
   for (int k = 0; k < 8; k++) {
     const Pont p = PointOf(d, rng);
     ASSERT_FALSE(Overflows(p1, p2, p)) << Show(p1) << Show(p2) << Show(p);
-    ASSERT_EQ(IranyGyors(e, p), Irany(p1, p2, p)) << Show(p1) << Show(p2) << Show(p);
+    ASSERT_EQ(IranyUnchecked(e, p), Irany(p1, p2, p)) << Show(p1) << Show(p2) << Show(p);
   }
 }
 
@@ -99,13 +99,13 @@ int64_t Coordinate(std::mt19937_64& rng, int64_t limit) {
   }
 }
 
-Doboz RandomBox(std::mt19937_64& rng, int64_t limit) {
+BoundingBox RandomBox(std::mt19937_64& rng, int64_t limit) {
   int64_t x1 = Coordinate(rng, limit), x2 = Coordinate(rng, limit);
   int64_t y1 = Coordinate(rng, limit), y2 = Coordinate(rng, limit);
   return Box(x1 < x2 ? x1 : x2, x1 < x2 ? x2 : x1, y1 < y2 ? y1 : y2, y1 < y2 ? y2 : y1);
 }
 
-TEST(IranyGyorsTest, AgreesWithTheCheckedFormOverRandomBoxes) {
+TEST(IranyUncheckedTest, AgreesWithTheCheckedFormOverRandomBoxes) {
   std::mt19937_64 rng(1303);
   // Within the safe range, at the 32-bit extremes (where some products
   // overflow and some do not), and over the whole 64-bit range.
@@ -113,7 +113,7 @@ TEST(IranyGyorsTest, AgreesWithTheCheckedFormOverRandomBoxes) {
                         INT64_C(2147483648), INT64_C(3037000499), INT64_C(1) << 40, INT64_MAX}) {
     for (int round = 0; round < 3000; round++) {
       SCOPED_TRACE("limit " + std::to_string(limit));
-      const Doboz d = RandomBox(rng, limit);
+      const BoundingBox d = RandomBox(rng, limit);
       // The line's ends mostly from the box, as the checker's corners are.
       Pont p1 = rng() % 4 ? PointOf(d, rng) : P(Coordinate(rng, limit), Coordinate(rng, limit));
       Pont p2 = rng() % 4 ? PointOf(d, rng) : P(Coordinate(rng, limit), Coordinate(rng, limit));
@@ -124,14 +124,14 @@ TEST(IranyGyorsTest, AgreesWithTheCheckedFormOverRandomBoxes) {
 }
 
 // Each checked step of Irany(p1, p2, p3) on both sides of its bound, for
-// a box of the one point p3: Gyors exactly when that step stays in range.
+// a box of the one point p3: NoOverflow exactly when that step stays in range.
 struct BoundCase {
   const char* name;
   Pont p1, p2, p3;
   bool overflows;
 };
 
-TEST(IranyGyorsTest, EveryStepOnBothSidesOfItsBound) {
+TEST(IranyUncheckedTest, EveryStepOnBothSidesOfItsBound) {
   const int64_t kMax = INT64_MAX;
   const int64_t kMin = INT64_MIN;
   // 2^63 - 1 = 60247241209 * 153092023.
@@ -166,10 +166,10 @@ TEST(IranyGyorsTest, EveryStepOnBothSidesOfItsBound) {
   for (const BoundCase& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(Overflows(c.p1, c.p2, c.p3), c.overflows) << "the case itself";
-    const IranyEgyenes e = IranyElokeszit(c.p1, c.p2, Box(c.p3.x, c.p3.x, c.p3.y, c.p3.y));
-    EXPECT_EQ(e.Gyors, !c.overflows);
-    if (e.Gyors) {
-      EXPECT_EQ(IranyGyors(e, c.p3), Irany(c.p1, c.p2, c.p3));
+    const PreparedLine e = PrepareLine(c.p1, c.p2, Box(c.p3.x, c.p3.x, c.p3.y, c.p3.y));
+    EXPECT_EQ(e.NoOverflow, !c.overflows);
+    if (e.NoOverflow) {
+      EXPECT_EQ(IranyUnchecked(e, c.p3), Irany(c.p1, c.p2, c.p3));
     } else {
       // Where the prepared line refuses, the checked call itself fails.
       ChildResult r = RunInChild([&] { Irany(c.p1, c.p2, c.p3); });
@@ -180,12 +180,12 @@ TEST(IranyGyorsTest, EveryStepOnBothSidesOfItsBound) {
   }
 }
 
-TEST(IranyGyorsTest, AnEmptyBoxHoldsNoPointAndPreparesNothingFast) {
-  const IranyEgyenes e = IranyElokeszit(P(0, 0), P(1, 1), UresDoboz());
-  EXPECT_FALSE(e.Gyors);
-  Doboz d = UresDoboz();
-  DobozBovit(d, P(3, -4));
-  DobozBovit(d, P(-7, 9));
+TEST(IranyUncheckedTest, AnEmptyBoxHoldsNoPointAndPreparesNothingFast) {
+  const PreparedLine e = PrepareLine(P(0, 0), P(1, 1), EmptyBox());
+  EXPECT_FALSE(e.NoOverflow);
+  BoundingBox d = EmptyBox();
+  ExtendBox(d, P(3, -4));
+  ExtendBox(d, P(-7, 9));
   EXPECT_EQ(d.MinX, -7);
   EXPECT_EQ(d.MaxX, 3);
   EXPECT_EQ(d.MinY, -4);
@@ -195,7 +195,7 @@ TEST(IranyGyorsTest, AnEmptyBoxHoldsNoPointAndPreparesNothingFast) {
 // The triangle test against the three checked calls, with and without the
 // floating-point first look: points on and near the sides (where the first
 // look cannot decide), at the corners, and anywhere in the box.
-TEST(HaromszogGyorsTest, AgreesWithTheThreeCheckedCalls) {
+TEST(PreparedTriangleTest, AgreesWithTheThreeCheckedCalls) {
   std::mt19937_64 rng(2024);
   int outsideWithFirstLook = 0;
   int insideWithFirstLook = 0;
@@ -205,22 +205,22 @@ TEST(HaromszogGyorsTest, AgreesWithTheThreeCheckedCalls) {
                         INT64_C(2147483648), INT64_C(1) << 40}) {
     for (int round = 0; round < 400; round++) {
       SCOPED_TRACE("limit " + std::to_string(limit));
-      const Doboz d = RandomBox(rng, limit);
+      const BoundingBox d = RandomBox(rng, limit);
       Pont a = PointOf(d, rng), b = PointOf(d, rng), c = PointOf(d, rng);
       if (Overflows(a, b, c)) continue;
       if (Irany(a, b, c) < 0) std::swap(a, b);
-      const IranyEgyenes ab = IranyElokeszit(a, b, d);
-      const IranyEgyenes bc = IranyElokeszit(b, c, d);
-      const IranyEgyenes ca = IranyElokeszit(c, a, d);
+      const PreparedLine ab = PrepareLine(a, b, d);
+      const PreparedLine bc = PrepareLine(b, c, d);
+      const PreparedLine ca = PrepareLine(c, a, d);
       // With the first look asked for or not, in turn.
       const bool look = round % 2 == 0;
-      const HaromszogGyors h = HaromszogElokeszit(ab, bc, ca, d, look);
-      ASSERT_EQ(h.Gyors, ab.Gyors && bc.Gyors && ca.Gyors);
-      if (!h.Gyors) continue;
+      const PreparedTriangle h = PrepareTriangle(ab, bc, ca, d, look);
+      ASSERT_EQ(h.NoOverflow, ab.NoOverflow && bc.NoOverflow && ca.NoOverflow);
+      if (!h.NoOverflow) continue;
       // The first look applies exactly where it is asked for and the box
       // lies in 32 bits.
-      EXPECT_EQ(h.Szuro, look && d.MinX >= INT32_MIN && d.MaxX <= INT32_MAX &&
-                             d.MinY >= INT32_MIN && d.MaxY <= INT32_MAX);
+      EXPECT_EQ(h.FirstLook, look && d.MinX >= INT32_MIN && d.MaxX <= INT32_MAX &&
+                                 d.MinY >= INT32_MIN && d.MaxY <= INT32_MAX);
       for (int k = 0; k < 400; k++) {
         Pont p = PointOf(d, rng);
         // Every third point on the line through two corners, where a side's
@@ -246,11 +246,11 @@ TEST(HaromszogGyorsTest, AgreesWithTheThreeCheckedCalls) {
           if (x >= d.MinX && x <= d.MaxX && y >= d.MinY && y <= d.MaxY) p = P(x, y);
         }
         const bool expected = Irany(a, b, p) >= 0 && Irany(b, c, p) >= 0 && Irany(c, a, p) >= 0;
-        ASSERT_EQ(HaromszogbenGyors(h, p), expected) << Show(a) << Show(b) << Show(c) << Show(p);
+        ASSERT_EQ(InTriangleUnchecked(h, p), expected) << Show(a) << Show(b) << Show(c) << Show(p);
         checked++;
-        if (h.Szuro) (expected ? insideWithFirstLook : outsideWithFirstLook)++;
-        if (h.Keretben && (p.x < h.Keret.MinX || p.x > h.Keret.MaxX || p.y < h.Keret.MinY ||
-                           p.y > h.Keret.MaxY))
+        if (h.FirstLook) (expected ? insideWithFirstLook : outsideWithFirstLook)++;
+        if (h.UseCornerBox && (p.x < h.CornerBox.MinX || p.x > h.CornerBox.MaxX ||
+                               p.y < h.CornerBox.MinY || p.y > h.CornerBox.MaxY))
           outsideTheCorners++;
       }
     }
@@ -266,10 +266,10 @@ TEST(HaromszogGyorsTest, AgreesWithTheThreeCheckedCalls) {
 // The corners' box is used only for the sides of one triangle whose
 // corners are not collinear: with collinear corners every point of their
 // line is to the left of all three sides, beyond the corners too.
-TEST(HaromszogGyorsTest, TheCornersBoxOnlyForTheSidesOfATrueTriangle) {
-  Doboz d = UresDoboz();
-  DobozBovit(d, P(-100, -100));
-  DobozBovit(d, P(100, 100));
+TEST(PreparedTriangleTest, TheCornersBoxOnlyForTheSidesOfATrueTriangle) {
+  BoundingBox d = EmptyBox();
+  ExtendBox(d, P(-100, -100));
+  ExtendBox(d, P(100, 100));
   struct Case {
     const char* name;
     Pont a, b, c;
@@ -285,13 +285,13 @@ TEST(HaromszogGyorsTest, TheCornersBoxOnlyForTheSidesOfATrueTriangle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const IranyEgyenes e1 = IranyElokeszit(c.a, c.b, d);
-    const IranyEgyenes e2 = c.sides ? IranyElokeszit(c.b, c.c, d) : IranyElokeszit(c.a, c.c, d);
-    const IranyEgyenes e3 = IranyElokeszit(c.c, c.a, d);
+    const PreparedLine e1 = PrepareLine(c.a, c.b, d);
+    const PreparedLine e2 = c.sides ? PrepareLine(c.b, c.c, d) : PrepareLine(c.a, c.c, d);
+    const PreparedLine e3 = PrepareLine(c.c, c.a, d);
     for (bool look : {false, true}) {
-      const HaromszogGyors h = HaromszogElokeszit(e1, e2, e3, d, look);
-      ASSERT_TRUE(h.Gyors);
-      EXPECT_EQ(h.Keretben, c.keretben);
+      const PreparedTriangle h = PrepareTriangle(e1, e2, e3, d, look);
+      ASSERT_TRUE(h.NoOverflow);
+      EXPECT_EQ(h.UseCornerBox, c.keretben);
       // Every point of the box, against the three checked calls of the lines.
       const Pont from2 = c.sides ? c.b : c.a;
       for (int64_t x = -30; x <= 30; x++) {
@@ -299,7 +299,7 @@ TEST(HaromszogGyorsTest, TheCornersBoxOnlyForTheSidesOfATrueTriangle) {
           const Pont p = P(x, y);
           const bool expected =
               Irany(c.a, c.b, p) >= 0 && Irany(from2, c.c, p) >= 0 && Irany(c.c, c.a, p) >= 0;
-          ASSERT_EQ(HaromszogbenGyors(h, p), expected) << Show(p);
+          ASSERT_EQ(InTriangleUnchecked(h, p), expected) << Show(p);
         }
       }
     }
@@ -310,22 +310,22 @@ TEST(HaromszogGyorsTest, TheCornersBoxOnlyForTheSidesOfATrueTriangle) {
 // the index of the first point inside or on the border, wherever it stands
 // in or between the blocks, for runs of every length around a block's,
 // with the first look asked for and not, on boxes near the 32-bit limits.
-TEST(HaromszogGyorsTest, TheFirstPointInsideOfARun) {
+TEST(PreparedTriangleTest, TheFirstPointInsideOfARun) {
   std::mt19937_64 rng(77);
   int found = 0, none = 0, firstLook = 0;
   for (int64_t limit : {INT64_C(1000), INT64_C(1518500249), INT64_C(2147483647)}) {
     for (int round = 0; round < 60; round++) {
       SCOPED_TRACE("limit " + std::to_string(limit) + " round " + std::to_string(round));
-      const Doboz d = RandomBox(rng, limit);
+      const BoundingBox d = RandomBox(rng, limit);
       Pont a = PointOf(d, rng), b = PointOf(d, rng), c = PointOf(d, rng);
       if (Overflows(a, b, c) || Irany(a, b, c) == 0) continue;
       if (Irany(a, b, c) < 0) std::swap(a, b);
-      const IranyEgyenes ab = IranyElokeszit(a, b, d);
-      const IranyEgyenes bc = IranyElokeszit(b, c, d);
-      const IranyEgyenes ca = IranyElokeszit(c, a, d);
-      const HaromszogGyors h = HaromszogElokeszit(ab, bc, ca, d, round % 2 == 0);
-      if (!h.Gyors) continue;
-      if (h.Szuro) firstLook++;
+      const PreparedLine ab = PrepareLine(a, b, d);
+      const PreparedLine bc = PrepareLine(b, c, d);
+      const PreparedLine ca = PrepareLine(c, a, d);
+      const PreparedTriangle h = PrepareTriangle(ab, bc, ca, d, round % 2 == 0);
+      if (!h.NoOverflow) continue;
+      if (h.FirstLook) firstLook++;
       auto inside = [&](const Pont& p) {
         return Irany(a, b, p) >= 0 && Irany(b, c, p) >= 0 && Irany(c, a, p) >= 0;
       };
@@ -335,14 +335,14 @@ TEST(HaromszogGyorsTest, TheFirstPointInsideOfARun) {
       // chosen places: a corner, or a point of a side.
       const bool nearCorners = round % 4 < 2;
       auto inCorners = [&h](const Pont& p) {
-        return h.Keretben && p.x >= h.Keret.MinX && p.x <= h.Keret.MaxX &&
-               p.y >= h.Keret.MinY && p.y <= h.Keret.MaxY;
+        return h.UseCornerBox && p.x >= h.CornerBox.MinX && p.x <= h.CornerBox.MaxX &&
+               p.y >= h.CornerBox.MinY && p.y <= h.CornerBox.MaxY;
       };
       Pont run[100];
       for (Pont& p : run) {
         int tries = 0;
         do {
-          p = nearCorners && rng() % 2 == 0 ? PointOf(h.Keretben ? h.Keret : d, rng)
+          p = nearCorners && rng() % 2 == 0 ? PointOf(h.UseCornerBox ? h.CornerBox : d, rng)
                                             : PointOf(d, rng);
         } while (inside(p) || (!nearCorners && inCorners(p) && ++tries < 1000));
       }
@@ -375,7 +375,7 @@ TEST(HaromszogGyorsTest, TheFirstPointInsideOfARun) {
                 break;
               }
             }
-            ASSERT_EQ(HaromszogbenElso(h, held + 2 * start, count), expected)
+            ASSERT_EQ(FirstInTriangleUnchecked(h, held + 2 * start, count), expected)
                 << "start " << start << " count " << count;
             (expected < count ? found : none)++;
           }
