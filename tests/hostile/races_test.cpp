@@ -256,8 +256,9 @@ struct NewFileSwapper {
 // the catalogue under the grade file's name. Under the emulator, which
 // renames a handle's file by the name it was created under, the swapped
 // link can be moved to the grade file's name and swapped again while it is
-// cleared: there the run fails and says on the standard error that what
-// stands there is not its own (docs/windows.md).
+// cleared, or the earlier grade file kept from being cleared: there the run
+// fails and says on the standard error that what stands there is not its
+// own (docs/windows.md).
 TEST(Races, AContestantsProcessSwapsTheNewGradeFileForALink) {
   Contest c = MakeContest(4);
   const std::string catalogue = c.Judge + "/verseny.dat";
@@ -284,7 +285,11 @@ TEST(Races, AContestantsProcessSwapsTheNewGradeFileForALink) {
     } else if (!UnderWrapper() || !present) {
       EXPECT_FALSE(present) << "a failed run left " << Escape(ReadFile(c.Work + "/TRI.grd"));
     } else {
-      EXPECT_TRUE(S_ISLNK(info.st_mode));
+      // Under the emulator the racing process may leave its link there, or
+      // keep the earlier grade file from being cleared: never the
+      // catalogue's bytes as a file, and the run says it is not its own.
+      EXPECT_TRUE(S_ISLNK(info.st_mode) || ReadFile(c.Work + "/TRI.grd") == "earlier grades\r\n")
+          << Escape(ReadFile(c.Work + "/TRI.grd"));
       EXPECT_NE(run.errors.find("TRI.grd could not be replaced and could not be cleared"),
                 std::string::npos)
           << run.errors;
