@@ -536,6 +536,7 @@ TEST_F(Win32Platform, TheNewFileIsMovedAndRemovedThroughItsHandle) {
   EXPECT_EQ(GetFileAttributesA(newName), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(ReadFile(name), "mine");
   EXPECT_EQ(Matching(dir, "*"), "TRI.grd\n");
+}
 
 // PlatformReadPast passes over held bytes and copies the next ones, as
 // reads of them would; where fewer are held it changes nothing.
