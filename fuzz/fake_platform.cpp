@@ -1,7 +1,10 @@
 // The platform interface of textio/platform.h over files held in memory,
 // for the fuzz targets: no system call on the reading path, reads cut into
 // pieces of the target's choosing, injected read failures, and an exit that
-// returns to the target.
+// returns to the target. This is a backend like the real ones: the raw
+// routines of platform_common.h over the files in memory, with the middle's
+// own read-ahead, PlatformHeld, PlatformReadPast and PlatformCreateNew on
+// top, so that the targets run the read-ahead every real file goes through.
 #include <setjmp.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -12,6 +15,7 @@
 
 #include "fuzz/harness.h"
 #include "textio/platform.h"
+#include "textio/platform_common.h"
 
 namespace {
 
@@ -27,7 +31,6 @@ struct OpenFile {
   FakeFile* File;  // a node of `files`, which never moves
   uint64_t Offset;
   size_t NextChunk;
-  uint64_t Reads;  // the reads made on the handle so far
   bool InUse;
 };
 
@@ -52,6 +55,10 @@ OpenFile* Lookup(PlatformHandle handle) {
 }  // namespace
 
 void FakeReset() {
+  // Closed through the platform, so that no read-ahead block stays taken
+  // by a handle number the next input hands out again.
+  for (size_t i = 0; i < handles.size(); i++)
+    if (handles[i].InUse) PlatformClose(static_cast<PlatformHandle>(i + 2));
   files.clear();
   handles.clear();
   stdoutCapture.clear();
@@ -76,7 +83,16 @@ const std::string& FakeStdout() { return stdoutCapture; }
 
 uint64_t FakeDelivered(const std::string& name) {
   auto it = files.find(name);
-  return it == files.end() ? 0 : it->second.Delivered;
+  if (it == files.end()) return 0;
+  // What the raw reads gave, less what still waits in a read-ahead block.
+  uint64_t delivered = it->second.Delivered;
+  for (size_t i = 0; i < handles.size(); i++) {
+    if (!handles[i].InUse || handles[i].File != &it->second) continue;
+    const uint8_t* bytes = nullptr;
+    uint32_t before = 0;
+    delivered -= PlatformHeld(static_cast<PlatformHandle>(i + 2), &bytes, &before);
+  }
+  return delivered;
 }
 
 bool RunGuarded(void (*body)(void*), void* context, int* status) {
@@ -108,6 +124,22 @@ void PlatformSetFloatingPointMode() {}
 
 void PlatformStart() {}
 
+namespace {
+
+PlatformHandle OpenHandle(std::map<std::string, FakeFile>::iterator it) {
+  OpenFile h;
+  h.File = &it->second;
+  h.Offset = 0;
+  h.NextChunk = 0;
+  h.InUse = true;
+  handles.push_back(h);
+  return static_cast<PlatformHandle>(handles.size() - 1 + 2);
+}
+
+}  // namespace
+
+// Every file held in memory is a regular file: one opened for reading only
+// is read ahead, as the real backends read one.
 PlatformHandle PlatformOpen(const char* name, PlatformAccess access,
                             PlatformCreation creation, uint32_t* code) {
   auto it = files.find(name);
@@ -118,15 +150,9 @@ PlatformHandle PlatformOpen(const char* name, PlatformAccess access,
     *code = kPlatformFileNotFound;
     return kNoHandle;
   }
-  (void)access;
-  OpenFile h;
-  h.File = &it->second;
-  h.Offset = 0;
-  h.NextChunk = 0;
-  h.Reads = 0;
-  h.InUse = true;
-  handles.push_back(h);
-  return static_cast<PlatformHandle>(handles.size() - 1 + 2);
+  PlatformHandle handle = OpenHandle(it);
+  if (access == kAccessRead) PlatformTakeReadAhead(handle);
+  return handle;
 }
 
 // The guarded open sees only files held in memory: every one is a plain
@@ -141,18 +167,37 @@ PlatformHandle PlatformOpenGuarded(const char* name, PlatformNameRule, uint64_t 
   return PlatformOpen(name, kAccessRead, kOpenExisting, code);
 }
 
-// A replacement is written under the name itself: memory holds no half
-// written file that a reader could see.
-PlatformHandle PlatformCreateNew(const char* name, char* newName, int capacity, uint32_t* code) {
-  snprintf(newName, static_cast<size_t>(capacity), "%s", name);
-  return PlatformOpen(name, kAccessWrite, kCreateAlways, code);
+PlatformHandle PlatformRawCreateExclusive(const char* name, bool* taken, uint32_t* code) {
+  *taken = files.count(name) != 0;
+  if (*taken) {
+    *code = kPlatformFileExists;
+    return kNoHandle;
+  }
+  FakeAddFile(name, "");
+  return OpenHandle(files.find(name));
 }
+
+unsigned long PlatformRawProcessId() { return 1; }
 
 bool PlatformFlush(PlatformHandle, uint32_t*) { return true; }
 
 bool PlatformMayReplace(const char*, uint32_t*) { return true; }
 
-bool PlatformReplace(PlatformHandle, const char*, const char*, uint32_t*) { return true; }
+// The file `own` holds takes the name `to`; its handles follow it.
+bool PlatformReplace(PlatformHandle own, const char* from, const char* to, uint32_t* code) {
+  OpenFile* h = Lookup(own);
+  auto it = files.find(from);
+  if (h == nullptr || it == files.end() || h->File != &it->second) {
+    *code = kPlatformAccessDenied;
+    return false;
+  }
+  FakeFile& moved = files[to];
+  moved = it->second;
+  for (OpenFile& other : handles)
+    if (other.File == &it->second) other.File = &moved;
+  files.erase(it);
+  return true;
+}
 
 // Names stay: a handle may still point at a file held in memory.
 bool PlatformRemove(const char*, uint32_t*) { return true; }
@@ -163,7 +208,17 @@ bool PlatformMoveAside(const char*, char* asideName, int capacity, uint32_t*) {
   return true;
 }
 
-void PlatformRemoveOwn(PlatformHandle own, const char*) { PlatformClose(own); }
+// Only the name that still holds the handle's file goes.
+void PlatformRemoveOwn(PlatformHandle own, const char* name) {
+  OpenFile* h = Lookup(own);
+  auto it = files.find(name);
+  if (h != nullptr && it != files.end() && h->File == &it->second) {
+    for (OpenFile& other : handles)
+      if (other.File == &it->second) other.File = nullptr;
+    files.erase(it);
+  }
+  PlatformClose(own);
+}
 
 // The program's directory is "/fuzz/" (PlatformProgramPath): a name beside
 // the program is the file held in memory under that path.
@@ -172,11 +227,11 @@ PlatformHandle PlatformOpenBesideProgram(const char* name, uint32_t* code) {
   return PlatformOpen(path.c_str(), kAccessRead, kOpenExisting, code);
 }
 
-bool PlatformRead(PlatformHandle handle, void* buffer, uint32_t count, uint32_t* got,
-                  uint32_t* code) {
+bool PlatformRawRead(PlatformHandle handle, void* buffer, uint32_t count, uint32_t* got,
+                     uint32_t* code) {
   *got = 0;
   OpenFile* h = Lookup(handle);
-  if (h == nullptr) {
+  if (h == nullptr || h->File == nullptr) {
     *code = 6;  // invalid handle
     return false;
   }
@@ -195,46 +250,9 @@ bool PlatformRead(PlatformHandle handle, void* buffer, uint32_t count, uint32_t*
     if (n > piece) n = piece;
   }
   memcpy(buffer, f.Data.data() + h->Offset, static_cast<size_t>(n));
-  h->Reads++;
   h->Offset += n;
   f.Delivered += n;
   *got = static_cast<uint32_t>(n);
-  return true;
-}
-
-uint32_t PlatformHeld(PlatformHandle handle, const uint8_t** bytes, uint32_t* before) {
-  OpenFile* h = Lookup(handle);
-  if (h == nullptr || h->Reads % 2 != 0) return 0;
-  const FakeFile& f = *h->File;
-  uint64_t end = f.Data.size();
-  if (f.FailAt < end) end = f.FailAt;
-  if (h->Offset >= end) return 0;
-  // What the next read hands out for a request of at least this many bytes.
-  uint64_t n = end - h->Offset;
-  if (!f.Chunks.empty()) {
-    uint64_t piece = f.Chunks[h->NextChunk % f.Chunks.size()];
-    if (n > piece) n = piece;
-  }
-  if (n > kPlatformHeldReadLimit) n = kPlatformHeldReadLimit;
-  *bytes = reinterpret_cast<const uint8_t*>(f.Data.data() + h->Offset);
-  // The data stands whole in memory: all that was handed out lies before.
-  *before = static_cast<uint32_t>(h->Offset);
-  return static_cast<uint32_t>(n);
-}
-
-// Held bytes are those of one read: passing over some and copying the
-// rest is that read.
-bool PlatformReadPast(PlatformHandle handle, uint32_t skip, void* buffer, uint32_t count) {
-  const uint8_t* bytes = nullptr;
-  uint32_t before = 0;
-  const uint32_t held = PlatformHeld(handle, &bytes, &before);
-  if (count == 0 || count > kPlatformHeldReadLimit || held < count || held - count < skip)
-    return false;
-  uint8_t scratch[kPlatformHeldReadLimit];
-  uint32_t got = 0, code = 0;
-  if (!PlatformRead(handle, scratch, skip + count, &got, &code) || got != skip + count)
-    return false;
-  memcpy(buffer, scratch + skip, count);
   return true;
 }
 
@@ -251,7 +269,7 @@ bool PlatformWrite(PlatformHandle handle, const void* buffer, uint32_t count,
     return true;
   }
   OpenFile* h = Lookup(handle);
-  if (h == nullptr) {
+  if (h == nullptr || h->File == nullptr) {
     *code = 6;
     *written = 0;
     return false;
@@ -263,7 +281,9 @@ bool PlatformWrite(PlatformHandle handle, const void* buffer, uint32_t count,
 
 void PlatformClose(PlatformHandle handle) {
   OpenFile* h = Lookup(handle);
-  if (h != nullptr) h->InUse = false;
+  if (h == nullptr) return;
+  PlatformDropReadAhead(handle);
+  h->InUse = false;
 }
 
 bool PlatformIsCharDevice(PlatformHandle handle) { return handle == kStdoutHandle; }

@@ -1,6 +1,7 @@
 // What the fuzz targets run the product on: a platform backend that keeps
-// its files in memory (fake_platform.cpp, linked instead of the POSIX one),
-// and a way to survive the end of a run.
+// its files in memory (fake_platform.cpp, linked instead of the POSIX one,
+// under the platform's shared middle), and a way to survive the end of a
+// run.
 //
 // A run ends only through PlatformExit. Here it jumps back into the target
 // instead of ending the process, so that one process judges millions of
@@ -23,12 +24,14 @@
 // output's capture.
 void FakeReset();
 
-// Puts a file of that name into the fake file system. Reads hand out at
-// most the next entry of `chunks` bytes (cycling; none means whole requests),
-// as a pipe or a device may. From offset `failAt` on, when it lies within
-// the data, every read fails with the platform code `failCode`. Before every
-// other read of a handle (its first, third, ...) the next read's bytes are
-// held ahead (PlatformHeld), as a read-ahead block may or may not hold them.
+// Puts a file of that name into the fake file system. Its raw reads (those
+// that fill the platform's read-ahead block, or that pass it by) hand out
+// at most the next entry of `chunks` bytes (cycling; none means whole
+// requests), as a slow or remote file system may. From offset `failAt` on,
+// when it lies within the data, every raw read fails with the platform code
+// `failCode`. A handle that reads the file goes through the platform's own
+// read-ahead (textio/platform_common.cpp), so PlatformHeld shows what its
+// block holds: nothing at the end of a block, the rest of it otherwise.
 void FakeAddFile(const std::string& name, const std::string& data,
                  const std::vector<uint32_t>& chunks = {},
                  uint64_t failAt = UINT64_MAX, uint32_t failCode = 0);
@@ -39,7 +42,8 @@ std::string FakeFileData(const std::string& name);
 const std::string& FakeStdout();
 
 // How many bytes of `name`'s data the reads have handed out so far (over
-// all its handles).
+// all its handles): what its raw reads gave, less what its open handles'
+// read-ahead blocks still hold.
 uint64_t FakeDelivered(const std::string& name);
 
 // Runs body; true when it returned, false when the run ended inside it, with

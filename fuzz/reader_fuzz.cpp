@@ -1,9 +1,12 @@
 // A sequence of reads chosen by the fuzzer over an arbitrary file, held
 // against the model reading the same file from memory: after every
 // operation the value, ErrorNumber and the offset of the next unread byte
-// must agree. The platform hands the file out in pieces of the fuzzer's
-// choosing, so the buffer runs dry at every offset, and may fail from a
-// chosen offset on.
+// must agree. The platform's raw reads hand the file out in pieces of the
+// fuzzer's choosing, through the platform's own read-ahead: so the buffer
+// runs dry at every offset, the read-ahead block ends at every offset (a
+// piece shorter than the reader's buffer empties it at each read, a longer
+// one leaves bytes held for the pair lines to look at), and the reads may
+// fail from a chosen offset on.
 //
 // The pair-line read, which takes as many lines of its form as it chooses,
 // is run first; the model then makes the three operations of its statement
@@ -13,7 +16,8 @@
 // Input layout: byte 0 the number of operations (1..64), then one byte per
 // operation (its rest above the operation, the count of a pair-line read),
 // then one byte with the number of piece sizes (0..15) and the
-// sizes (0 meaning 256), then two bytes of failure offset (little endian,
+// sizes (a byte b: 256 for 0, b itself up to 127, 256 + (b - 128) * 37 from
+// 128 on, up to several buffers a piece), then two bytes of failure offset (little endian,
 // 0xFFFF for none) and one byte choosing the failure code; the rest is the
 // file.
 #include <stdint.h>
@@ -149,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint32_t> pieces;
   for (int i = 0; i < pieceCount; i++) {
     uint32_t p = next();
-    pieces.push_back(p == 0 ? 256 : p);
+    pieces.push_back(p == 0 ? 256 : p < 128 ? p : 256 + (p - 128) * 37);
   }
   uint32_t failLow = next();
   uint32_t failOffset = failLow | (static_cast<uint32_t>(next()) << 8);

@@ -1,7 +1,10 @@
 // The platform layer: the only place where the text-files layer touches the
 // operating system. One interface, two backends: platform_posix.cpp and
 // platform_win32.cpp, each guarded by a single #if, so that exactly one of
-// them compiles into any build.
+// them compiles into any build, under one middle, platform_common.cpp, that
+// holds what they share (the read-ahead behind PlatformRead, PlatformHeld
+// and PlatformReadPast, the name loop of PlatformCreateNew) over the raw
+// routines each backend gives (platform_common.h).
 //
 // Error codes. Every routine that can fail reports the failure as a code in
 // the numbering of the 32-bit Windows platform (2 file not found, 3 path not

@@ -4,6 +4,7 @@
 #if !defined(_WIN32)
 
 #include "textio/platform.h"
+#include "textio/platform_common.h"
 
 #include <dirent.h>
 #include <errno.h>
@@ -34,39 +35,6 @@ int gProgramPathLength = -1;  // -1: unknown
 // The program's own directory, fixed when its path was taken: every file
 // opened beside the program is opened relative to it (-1: not fixed).
 int gProgramDir = -1;
-
-// Read-ahead for regular files opened for reading only. The layer above
-// reads in pieces of its 256-byte buffer; serving them from a larger block
-// saves a system call per piece. Reads still return only what the file has
-// given: a block is refilled only when it is used up, exactly when a direct
-// read would have gone to the file.
-const int kReadAheadSlots = 8;
-const uint32_t kReadAheadSize = 64 * 1024;
-
-struct ReadAhead {
-  int Fd;  // -1: the slot is free
-  uint32_t Start;
-  uint32_t End;
-  char Block[kReadAheadSize];
-};
-
-ReadAhead gReadAhead[kReadAheadSlots] = {
-    {-1, 0, 0, {}}, {-1, 0, 0, {}}, {-1, 0, 0, {}}, {-1, 0, 0, {}},
-    {-1, 0, 0, {}}, {-1, 0, 0, {}}, {-1, 0, 0, {}}, {-1, 0, 0, {}}};
-
-ReadAhead* FindReadAhead(int fd) {
-  for (int i = 0; i < kReadAheadSlots; i++)
-    if (gReadAhead[i].Fd == fd) return &gReadAhead[i];
-  return nullptr;
-}
-
-void TakeReadAhead(int fd) {
-  ReadAhead* slot = FindReadAhead(-1);
-  if (slot == nullptr) return;  // all in use: this file is read directly
-  slot->Fd = fd;
-  slot->Start = 0;
-  slot->End = 0;
-}
 
 bool IsStandardFd(int fd) { return fd >= 0 && fd <= 2; }
 
@@ -123,11 +91,8 @@ uint32_t FailureCode(int error, const char* name) {
 // Opened without waiting: a FIFO without a writer would otherwise hold the
 // open forever. The descriptor blocks again as soon as it is open (Unblock).
 int OpenRetryingAt(int dirFd, const char* name, int flags) {
-  int fd;
-  do {
-    fd = openat(dirFd, name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+  return PlatformRetryAfterSignal(openat, dirFd, name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                                  0666);
 }
 
 int OpenRetrying(const char* name, int flags) { return OpenRetryingAt(AT_FDCWD, name, flags); }
@@ -135,14 +100,6 @@ int OpenRetrying(const char* name, int flags) { return OpenRetryingAt(AT_FDCWD, 
 bool Unblock(int fd) {
   int flags = fcntl(fd, F_GETFL);
   return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
-}
-
-ssize_t ReadRetrying(int fd, void* buffer, size_t count) {
-  ssize_t n;
-  do {
-    n = read(fd, buffer, count);
-  } while (n < 0 && errno == EINTR);
-  return n;
 }
 
 // Closes a descriptor that was opened but is not handed out, and gives the
@@ -154,11 +111,7 @@ PlatformHandle Refuse(int fd, uint32_t failure, uint32_t* code) {
 }
 
 int LockRetrying(int fd, int operation) {
-  int result;
-  do {
-    result = flock(fd, operation | LOCK_NB);
-  } while (result != 0 && errno == EINTR);
-  return result;
+  return PlatformRetryAfterSignal(flock, fd, operation | LOCK_NB);
 }
 
 // Takes the lock that stands for an open without sharing: shared for a
@@ -382,7 +335,7 @@ PlatformHandle OpenAt(int dirFd, const char* name, PlatformAccess access,
     if (!Share(fd, writes, &refusal)) return Refuse(fd, refusal, code);
     if (creation == kCreateAlways && !created && ftruncate(fd, 0) != 0)
       return Refuse(fd, CodeOf(errno), code);
-    if (access == kAccessRead) TakeReadAhead(fd);
+    if (access == kAccessRead) PlatformTakeReadAhead(fd);
   }
   return fd;
 }
@@ -434,42 +387,23 @@ PlatformHandle PlatformOpenGuarded(const char* name, PlatformNameRule rule, uint
     return Refuse(fd, kPlatformFileTooLarge, code);
   uint32_t refusal = 0;
   if (!Share(fd, false, &refusal)) return Refuse(fd, refusal, code);
-  TakeReadAhead(fd);
+  PlatformTakeReadAhead(fd);
   return fd;
 }
 
-PlatformHandle PlatformCreateNew(const char* name, char* newName, int capacity, uint32_t* code) {
-  // The suffix holds the process number, so that checkers at work in one
-  // directory never pick the same name; a name that is taken already (left
-  // by a killed run, or planted) is passed over, never opened.
-  const int kAttempts = 100;
-  for (int attempt = 0; attempt < kAttempts; attempt++) {
-    int n = snprintf(newName, static_cast<size_t>(capacity), "%s.%ld-%d.new", name,
-                     static_cast<long>(getpid()), attempt);
-    if (n < 0 || n >= capacity) {
-      *code = CodeOf(ENAMETOOLONG);
-      return kNoHandle;
-    }
-    int fd;
-    do {
-      fd = open(newName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) {
-      *code = FailureCode(errno, newName);
-      return kNoHandle;
-    }
-  }
-  *code = kPlatformFileExists;
-  return kNoHandle;
+PlatformHandle PlatformRawCreateExclusive(const char* name, bool* taken, uint32_t* code) {
+  int fd = PlatformRetryAfterSignal(open, name,
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                                    0666);
+  *taken = fd < 0 && errno == EEXIST;
+  if (fd < 0 && !*taken) *code = FailureCode(errno, name);
+  return fd;
 }
 
+unsigned long PlatformRawProcessId() { return static_cast<unsigned long>(getpid()); }
+
 bool PlatformFlush(PlatformHandle handle, uint32_t* code) {
-  int result;
-  do {
-    result = fsync(static_cast<int>(handle));
-  } while (result != 0 && errno == EINTR);
-  if (result == 0) return true;
+  if (PlatformRetryAfterSignal(fsync, static_cast<int>(handle)) == 0) return true;
   *code = CodeOf(errno);
   return false;
 }
@@ -649,58 +583,15 @@ void PlatformRemoveOwn(PlatformHandle own, const char* name) {
   PlatformClose(own);
 }
 
-bool PlatformRead(PlatformHandle handle, void* buffer, uint32_t count,
-                  uint32_t* got, uint32_t* code) {
-  *got = 0;
-  int fd = static_cast<int>(handle);
-  ReadAhead* slot = handle >= 0 ? FindReadAhead(fd) : nullptr;
-  if (slot != nullptr && count > 0) {
-    if (slot->Start == slot->End && count < kReadAheadSize) {
-      ssize_t n = ReadRetrying(fd, slot->Block, kReadAheadSize);
-      if (n < 0) {
-        *code = CodeOf(errno);
-        return false;
-      }
-      slot->Start = 0;
-      slot->End = static_cast<uint32_t>(n);
-    }
-    if (slot->Start < slot->End) {
-      uint32_t n = slot->End - slot->Start;
-      if (n > count) n = count;
-      memcpy(buffer, slot->Block + slot->Start, n);
-      slot->Start += n;
-      *got = n;
-      return true;
-    }
-    if (count < kReadAheadSize) return true;  // the end of the data
-    // A read as large as a block goes straight to the file.
-  }
-  ssize_t n = ReadRetrying(fd, buffer, count);
+bool PlatformRawRead(PlatformHandle handle, void* buffer, uint32_t count, uint32_t* got,
+                     uint32_t* code) {
+  ssize_t n = PlatformRetryAfterSignal(read, static_cast<int>(handle), buffer, size_t{count});
   if (n < 0) {
+    *got = 0;
     *code = CodeOf(errno);
     return false;
   }
   *got = static_cast<uint32_t>(n);
-  return true;
-}
-
-uint32_t PlatformHeld(PlatformHandle handle, const uint8_t** bytes, uint32_t* before) {
-  static_assert(kPlatformHeldReadLimit < kReadAheadSize, "a held read is served from the block");
-  ReadAhead* slot = handle >= 0 ? FindReadAhead(static_cast<int>(handle)) : nullptr;
-  if (slot == nullptr || slot->Start >= slot->End) return 0;
-  // The block holds what the reads since its refill returned, in order.
-  *bytes = reinterpret_cast<const uint8_t*>(slot->Block + slot->Start);
-  *before = slot->Start;
-  return slot->End - slot->Start;
-}
-
-bool PlatformReadPast(PlatformHandle handle, uint32_t skip, void* buffer, uint32_t count) {
-  ReadAhead* slot = handle >= 0 ? FindReadAhead(static_cast<int>(handle)) : nullptr;
-  if (slot == nullptr || count == 0 || count > kPlatformHeldReadLimit ||
-      slot->End - slot->Start < count || slot->End - slot->Start - count < skip)
-    return false;
-  memcpy(buffer, slot->Block + slot->Start + skip, count);
-  slot->Start += skip + count;
   return true;
 }
 
@@ -710,8 +601,9 @@ bool PlatformWrite(PlatformHandle handle, const void* buffer, uint32_t count,
   const char* bytes = static_cast<const char*>(buffer);
   uint32_t done = 0;
   while (done < count) {
-    ssize_t n = write(static_cast<int>(handle), bytes + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
+    ssize_t n = PlatformRetryAfterSignal(write, static_cast<int>(handle),
+                                         static_cast<const void*>(bytes + done),
+                                         size_t{count - done});
     if (n < 0) {
       // Bytes that did go out make it a short write; none, a failure.
       if (done > 0) break;
@@ -727,9 +619,8 @@ bool PlatformWrite(PlatformHandle handle, const void* buffer, uint32_t count,
 
 void PlatformClose(PlatformHandle handle) {
   if (handle < 0 || IsStandardFd(static_cast<int>(handle))) return;
+  PlatformDropReadAhead(handle);
   int fd = static_cast<int>(handle);
-  ReadAhead* slot = FindReadAhead(fd);
-  if (slot != nullptr) slot->Fd = -1;
   // Closing drops the lock with the last descriptor of the open file.
   close(fd);
 }

@@ -19,6 +19,7 @@
 #include <unwind.h>
 
 #include "textio/platform.h"
+#include "textio/platform_common.h"
 
 // The image header of this executable, placed by the linker at the address
 // where the image is loaded.
@@ -45,38 +46,6 @@ HANDLE ToWin(PlatformHandle handle) { return reinterpret_cast<HANDLE>(handle); }
 HANDLE gProgramDir = INVALID_HANDLE_VALUE;
 char gProgramDirPath[MAX_PATH + 1];
 int gProgramDirLength = 0;
-
-// Read-ahead for disk files opened for reading only, as in the POSIX
-// backend. The layer above reads in pieces of its 256-byte buffer; serving
-// them from a larger block saves a call into the system per piece, which is
-// dear on this platform. Reads still return only what the file has given: a
-// block is refilled only when it is used up, exactly when a direct read
-// would have gone to the file.
-const int kReadAheadSlots = 8;
-const DWORD kReadAheadSize = 64 * 1024;
-
-struct ReadAhead {
-  HANDLE Handle;  // nullptr: the slot is free (no open gives that handle)
-  DWORD Start;
-  DWORD End;
-  char Block[kReadAheadSize];
-};
-
-ReadAhead gReadAhead[kReadAheadSlots];
-
-ReadAhead* FindReadAhead(HANDLE h) {
-  for (int i = 0; i < kReadAheadSlots; i++)
-    if (gReadAhead[i].Handle == h) return &gReadAhead[i];
-  return nullptr;
-}
-
-void TakeReadAhead(HANDLE h) {
-  ReadAhead* slot = FindReadAhead(nullptr);
-  if (slot == nullptr) return;  // all in use: this file is read directly
-  slot->Handle = h;
-  slot->Start = 0;
-  slot->End = 0;
-}
 
 bool IsStandardHandle(HANDLE h) {
   return h == GetStdHandle(STD_INPUT_HANDLE) || h == GetStdHandle(STD_OUTPUT_HANDLE) ||
@@ -249,7 +218,8 @@ PlatformHandle PlatformOpen(const char* name, PlatformAccess access,
     *code = LastErrorCode();
     return kNoHandle;
   }
-  if (access == kAccessRead && GetFileType(h) == FILE_TYPE_DISK) TakeReadAhead(h);
+  if (access == kAccessRead && GetFileType(h) == FILE_TYPE_DISK)
+    PlatformTakeReadAhead(reinterpret_cast<PlatformHandle>(h));
   return reinterpret_cast<PlatformHandle>(h);
 }
 
@@ -296,33 +266,21 @@ PlatformHandle PlatformOpenGuarded(const char* name, PlatformNameRule rule, uint
   return reinterpret_cast<PlatformHandle>(h);
 }
 
-PlatformHandle PlatformCreateNew(const char* name, char* newName, int capacity, uint32_t* code) {
-  // The suffix holds the process number, so that checkers at work in one
-  // directory never pick the same name; a name that is taken already (left
-  // by a killed run, or planted) is passed over, never opened.
-  const int kAttempts = 100;
-  for (int attempt = 0; attempt < kAttempts; attempt++) {
-    int n = snprintf(newName, static_cast<size_t>(capacity), "%s.%lu-%d.new", name,
-                     static_cast<unsigned long>(GetCurrentProcessId()), attempt);
-    if (n < 0 || n >= capacity) {
-      *code = ERROR_FILENAME_EXCED_RANGE;
-      return kNoHandle;
-    }
-    char winName[kNameCapacity];
-    if (!ToWinName(newName, winName, code)) return kNoHandle;
-    // DELETE: the file is moved and removed through this handle.
-    HANDLE h = CreateFileA(winName, GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (h != INVALID_HANDLE_VALUE && h != nullptr) return reinterpret_cast<PlatformHandle>(h);
-    DWORD error = GetLastError();
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-      *code = error != 0 ? error : ERROR_INVALID_HANDLE;
-      return kNoHandle;
-    }
-  }
-  *code = ERROR_FILE_EXISTS;
+PlatformHandle PlatformRawCreateExclusive(const char* name, bool* taken, uint32_t* code) {
+  *taken = false;
+  char winName[kNameCapacity];
+  if (!ToWinName(name, winName, code)) return kNoHandle;
+  // DELETE: the file is moved and removed through this handle.
+  HANDLE h = CreateFileA(winName, GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h != INVALID_HANDLE_VALUE && h != nullptr) return reinterpret_cast<PlatformHandle>(h);
+  DWORD error = GetLastError();
+  *taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+  *code = error != 0 ? error : ERROR_INVALID_HANDLE;
   return kNoHandle;
 }
+
+unsigned long PlatformRawProcessId() { return static_cast<unsigned long>(GetCurrentProcessId()); }
 
 bool PlatformFlush(PlatformHandle handle, uint32_t* code) {
   if (FlushFileBuffers(ToWin(handle))) return true;
@@ -588,34 +546,9 @@ void PlatformRemoveOwn(PlatformHandle own, const char*) {
   DeleteByHandle(ToWin(own));
 }
 
-bool PlatformRead(PlatformHandle handle, void* buffer, uint32_t count,
-                  uint32_t* got, uint32_t* code) {
-  ReadAhead* slot = handle != kNoHandle && handle != 0 ? FindReadAhead(ToWin(handle)) : nullptr;
-  if (slot != nullptr && count > 0) {
-    if (slot->Start == slot->End && count < kReadAheadSize) {
-      DWORD filled = 0;
-      if (!ReadFile(slot->Handle, slot->Block, kReadAheadSize, &filled, nullptr)) {
-        *got = 0;
-        *code = LastErrorCode();
-        return false;
-      }
-      slot->Start = 0;
-      slot->End = filled;
-    }
-    if (slot->Start < slot->End) {
-      DWORD n = slot->End - slot->Start;
-      if (n > count) n = count;
-      memcpy(buffer, slot->Block + slot->Start, n);
-      slot->Start += n;
-      *got = n;
-      return true;
-    }
-    if (count < kReadAheadSize) {
-      *got = 0;  // the end of the data
-      return true;
-    }
-    // A read as large as a block goes straight to the file.
-  }
+// No signal interrupts a call on this platform: nothing to retry.
+bool PlatformRawRead(PlatformHandle handle, void* buffer, uint32_t count, uint32_t* got,
+                     uint32_t* code) {
   DWORD moved = 0;
   if (!ReadFile(ToWin(handle), buffer, count, &moved, nullptr)) {
     *got = 0;
@@ -623,26 +556,6 @@ bool PlatformRead(PlatformHandle handle, void* buffer, uint32_t count,
     return false;
   }
   *got = moved;
-  return true;
-}
-
-uint32_t PlatformHeld(PlatformHandle handle, const uint8_t** bytes, uint32_t* before) {
-  static_assert(kPlatformHeldReadLimit < kReadAheadSize, "a held read is served from the block");
-  ReadAhead* slot = handle != kNoHandle && handle != 0 ? FindReadAhead(ToWin(handle)) : nullptr;
-  if (slot == nullptr || slot->Start >= slot->End) return 0;
-  // The block holds what the reads since its refill returned, in order.
-  *bytes = reinterpret_cast<const uint8_t*>(slot->Block + slot->Start);
-  *before = slot->Start;
-  return slot->End - slot->Start;
-}
-
-bool PlatformReadPast(PlatformHandle handle, uint32_t skip, void* buffer, uint32_t count) {
-  ReadAhead* slot = handle != kNoHandle && handle != 0 ? FindReadAhead(ToWin(handle)) : nullptr;
-  if (slot == nullptr || count == 0 || count > kPlatformHeldReadLimit ||
-      slot->End - slot->Start < count || slot->End - slot->Start - count < skip)
-    return false;
-  memcpy(buffer, slot->Block + slot->Start + skip, count);
-  slot->Start += skip + count;
   return true;
 }
 
@@ -662,8 +575,7 @@ void PlatformClose(PlatformHandle handle) {
   if (handle == kNoHandle) return;
   HANDLE h = ToWin(handle);
   if (h == nullptr || IsStandardHandle(h)) return;
-  ReadAhead* slot = FindReadAhead(h);
-  if (slot != nullptr) slot->Handle = nullptr;
+  PlatformDropReadAhead(handle);
   CloseHandle(h);
 }
 

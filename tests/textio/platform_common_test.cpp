@@ -1,0 +1,209 @@
+// The platform's shared middle (textio/platform_common.h) over whichever
+// backend is built: the retry of an interrupted call, the read-ahead blocks
+// as handles come and go, and the name loop of PlatformCreateNew. Written
+// for both platforms: the same tests run in the Windows suite.
+#include "textio/platform_common.h"
+
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "textio/platform.h"
+
+namespace {
+
+// --- PlatformRetryAfterSignal ------------------------------------------
+
+// A call that fails with gFailErrno gFailures times, then returns gResult.
+int gFailures = 0;
+int gFailErrno = 0;
+int gCalls = 0;
+long gResult = 0;
+
+long Interrupted(int add) {
+  gCalls++;
+  if (gFailures > 0) {
+    gFailures--;
+    errno = gFailErrno;
+    return -1;
+  }
+  return gResult + add;
+}
+
+struct RetryCase {
+  int failures;
+  int failErrno;
+  long result;
+  int calls;     // how many calls the helper makes
+  long returns;  // what it returns
+};
+
+TEST(PlatformRetryAfterSignalTest, RetriesOnlyWhatASignalInterrupted) {
+  const RetryCase cases[] = {
+      {0, EINTR, 7, 1, 8},      // no failure: one call
+      {1, EINTR, 7, 2, 8},      // interrupted once
+      {5, EINTR, 0, 6, 1},      // interrupted again and again
+      {1, EAGAIN, 7, 1, -1},    // another failure is the answer
+      {3, ENOENT, 7, 1, -1},
+  };
+  for (const RetryCase& c : cases) {
+    gFailures = c.failures;
+    gFailErrno = c.failErrno;
+    gResult = c.result;
+    gCalls = 0;
+    errno = 0;
+    long got = PlatformRetryAfterSignal(Interrupted, 1);
+    EXPECT_EQ(got, c.returns) << c.failures << " failures, errno " << c.failErrno;
+    EXPECT_EQ(gCalls, c.calls) << c.failures << " failures, errno " << c.failErrno;
+    if (c.returns < 0) {
+      EXPECT_EQ(errno, c.failErrno);
+    }
+  }
+}
+
+// --- Read-ahead ----------------------------------------------------------
+
+class PlatformMiddleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = MakeTempDir();
+    ASSERT_FALSE(dir_.empty());
+  }
+  void TearDown() override { RemoveTree(dir_); }
+
+  // A file of `size` bytes whose content tells `seed` and the offset.
+  std::string Write(const std::string& name, int seed, size_t size) {
+    std::string data;
+    for (size_t k = 0; k < size; k++) data += static_cast<char>('a' + (k * 7 + seed) % 26);
+    FILE* f = fopen((dir_ + "/" + name).c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    if (f == nullptr) return data;
+    EXPECT_EQ(fwrite(data.data(), 1, data.size(), f), data.size());
+    EXPECT_EQ(fclose(f), 0);
+    return data;
+  }
+
+  PlatformHandle OpenRead(const std::string& name) {
+    uint32_t code = 0;
+    PlatformHandle h = PlatformOpen((dir_ + "/" + name).c_str(), kAccessRead, kOpenExisting, &code);
+    EXPECT_NE(h, kNoHandle) << code;
+    return h;
+  }
+
+  static std::string Read(PlatformHandle h, uint32_t count) {
+    std::vector<char> buffer(count);
+    uint32_t got = 0, code = 0;
+    EXPECT_TRUE(PlatformRead(h, buffer.data(), count, &got, &code)) << code;
+    return std::string(buffer.data(), got);
+  }
+
+  static uint32_t Held(PlatformHandle h) {
+    const uint8_t* bytes = nullptr;
+    uint32_t before = 0;
+    return PlatformHeld(h, &bytes, &before);
+  }
+
+  std::string dir_;
+};
+
+// Eight files at once are read ahead; a ninth is read directly, with the
+// same bytes. A block given up by a close is taken by the next open, and
+// holds nothing of the file it held before, even where the new handle has
+// the old one's number.
+TEST_F(PlatformMiddleTest, BlocksGoToTheFirstEightOpenFilesAndComeBackOnClose) {
+  const int kFiles = 9;
+  std::vector<std::string> data;
+  std::vector<PlatformHandle> handles;
+  for (int i = 0; i < kFiles; i++) {
+    data.push_back(Write("f" + std::to_string(i), i, 5000));
+    handles.push_back(OpenRead("f" + std::to_string(i)));
+  }
+  for (int i = 0; i < kFiles; i++) {
+    EXPECT_EQ(Held(handles[i]), 0u) << "nothing is held before a read, file " << i;
+    EXPECT_EQ(Read(handles[i], 100), data[i].substr(0, 100)) << i;
+    EXPECT_EQ(Held(handles[i]), i < 8 ? 4900u : 0u) << i;
+    EXPECT_EQ(Read(handles[i], 300), data[i].substr(100, 300)) << i;
+  }
+  PlatformClose(handles[3]);
+  data[3] = Write("g", 11, 3000);
+  PlatformHandle again = OpenRead("g");
+  EXPECT_EQ(Held(again), 0u);
+  EXPECT_EQ(Read(again, 10), data[3].substr(0, 10));
+  EXPECT_EQ(Held(again), 2990u) << "the freed block serves the new file";
+  EXPECT_EQ(Read(again, 5000), data[3].substr(10));
+  EXPECT_EQ(Read(again, 10), "") << "the end of the data";
+  // The ninth file still reads directly, to its end.
+  EXPECT_EQ(Read(handles[8], 5000), data[8].substr(400));
+  EXPECT_EQ(Held(handles[8]), 0u);
+  PlatformClose(again);
+  for (int i = 0; i < kFiles; i++)
+    if (i != 3) PlatformClose(handles[i]);
+}
+
+// A read of a whole block or more goes straight to the file, before and
+// after bytes held; a smaller one after it fills the block again.
+TEST_F(PlatformMiddleTest, ReadsOfAWholeBlockPassTheBlockBy) {
+  const std::string data = Write("big", 5, 200000);
+  PlatformHandle h = OpenRead("big");
+  EXPECT_EQ(Read(h, 65536), data.substr(0, 65536));
+  EXPECT_EQ(Held(h), 0u);
+  EXPECT_EQ(Read(h, 4), data.substr(65536, 4));
+  EXPECT_EQ(Held(h), 65536u - 4);
+  // Held bytes come first, and only they: a read never mixes the two.
+  EXPECT_EQ(Read(h, 70000), data.substr(65540, 65536 - 4));
+  EXPECT_EQ(Read(h, 70000), data.substr(131072, 68928));
+  EXPECT_EQ(Read(h, 70000), "");
+  PlatformClose(h);
+}
+
+// --- PlatformCreateNew -----------------------------------------------
+
+// Names left by a killed run, or planted, are passed over and stay as they
+// were; the new file takes the first free name.
+TEST_F(PlatformMiddleTest, CreateNewPassesOverTakenNames) {
+  const std::string base = dir_ + "/grade.txt";
+  const std::string prefix = base + "." + std::to_string(PlatformRawProcessId()) + "-";
+  const std::string left0 = Write("grade.txt." + std::to_string(PlatformRawProcessId()) + "-0.new",
+                                  1, 10);
+  const std::string left1 = Write("grade.txt." + std::to_string(PlatformRawProcessId()) + "-1.new",
+                                  2, 20);
+  char newName[300];
+  uint32_t code = 0;
+  PlatformHandle h = PlatformCreateNew(base.c_str(), newName, sizeof newName, &code);
+  ASSERT_NE(h, kNoHandle) << code;
+  EXPECT_EQ(std::string(newName), prefix + "2.new");
+  uint32_t written = 0;
+  ASSERT_TRUE(PlatformWrite(h, "ok", 2, &written, &code)) << code;
+  PlatformClose(h);
+  // The planted names keep their own bytes.
+  PlatformHandle a = OpenRead("grade.txt." + std::to_string(PlatformRawProcessId()) + "-0.new");
+  EXPECT_EQ(Read(a, 100), left0);
+  PlatformClose(a);
+  PlatformHandle b = OpenRead("grade.txt." + std::to_string(PlatformRawProcessId()) + "-1.new");
+  EXPECT_EQ(Read(b, 100), left1);
+  PlatformClose(b);
+  PlatformHandle c = OpenRead("grade.txt." + std::to_string(PlatformRawProcessId()) + "-2.new");
+  EXPECT_EQ(Read(c, 100), "ok");
+  PlatformClose(c);
+}
+
+// A name that does not fit the caller's buffer is refused as too long; a
+// missing directory gives the platform's code.
+TEST_F(PlatformMiddleTest, CreateNewRefusesANameThatDoesNotFit) {
+  const std::string base = dir_ + "/grade.txt";
+  char newName[300];
+  uint32_t code = 0;
+  const int tight = static_cast<int>(base.size()) + 5;  // room for ".N-" but not all
+  EXPECT_EQ(PlatformCreateNew(base.c_str(), newName, tight, &code), kNoHandle);
+  EXPECT_EQ(code, kPlatformNameTooLong);
+  code = 0;
+  const std::string missing = dir_ + "/no-such-dir/grade.txt";
+  EXPECT_EQ(PlatformCreateNew(missing.c_str(), newName, sizeof newName, &code), kNoHandle);
+  EXPECT_EQ(code, kPlatformPathNotFound);
+}
+
+}  // namespace

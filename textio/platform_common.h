@@ -1,0 +1,64 @@
+// The middle of the platform layer (platform_common.cpp): what both backends
+// do alike, written once over the few raw routines each backend gives. A
+// backend includes this header; nothing above the platform layer does.
+//
+// The middle holds the read-ahead behind PlatformRead, and so what
+// PlatformHeld and PlatformReadPast answer, the name loop of
+// PlatformCreateNew, and the retry of a call that a signal interrupted. A
+// backend keeps its raw opens, reads, writes, names and error codes, and
+// tells the middle which of its handles are read ahead.
+#ifndef TEXTIO_PLATFORM_COMMON_H
+#define TEXTIO_PLATFORM_COMMON_H
+
+#include <errno.h>
+#include <stdint.h>
+
+#include "textio/platform.h"
+
+// --- What the middle gives the backends --------------------------------
+
+// Reads from now on of `handle` (a regular file opened for reading only)
+// go through a read-ahead block: pieces of the layer above are served from
+// one larger read, a system call saved per piece. Reads still return only
+// what the file has given: a block is refilled only when it is used up,
+// exactly when a direct read would have gone to the file. With every block
+// in use the file is read directly, which loses only speed.
+void PlatformTakeReadAhead(PlatformHandle handle);
+
+// Gives up the read-ahead block of `handle`, if it has one, and with it the
+// bytes held there. Called by the close of a handle, before the handle goes:
+// the next open may be given the same one.
+void PlatformDropReadAhead(PlatformHandle handle);
+
+// `call(args...)` called again for as long as it fails (a negative result)
+// with errno EINTR, a signal having arrived while the system worked on it;
+// returns its first other result, with errno as that call left it. Only the
+// POSIX backend's calls can be interrupted so.
+template <typename Call, typename... Args>
+auto PlatformRetryAfterSignal(Call call, Args... args) -> decltype(call(args...)) {
+  decltype(call(args...)) result;
+  do {
+    result = call(args...);
+  } while (result < 0 && errno == EINTR);
+  return result;
+}
+
+// --- What every backend gives the middle -------------------------------
+
+// One read of up to `count` bytes of `handle` from the system, past any
+// read-ahead: PlatformRead's contract without the block. A read that a
+// signal interrupts is made again.
+bool PlatformRawRead(PlatformHandle handle, void* buffer, uint32_t count, uint32_t* got,
+                     uint32_t* code);
+
+// Creates the file `name` for writing, never through anything that stands
+// at the name already (a file, a link, anything else). Returns the handle;
+// or kNoHandle with *taken true when the name was taken, or with *taken
+// false and the platform code in *code when the create failed otherwise.
+PlatformHandle PlatformRawCreateExclusive(const char* name, bool* taken, uint32_t* code);
+
+// The number of the running process, which tells the checkers at work in
+// one directory apart.
+unsigned long PlatformRawProcessId();
+
+#endif
