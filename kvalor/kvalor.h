@@ -10,10 +10,9 @@
 
 #include <stdint.h>
 
+#include "kvalor/catalogue.h"
 #include "textio/textio.h"
 
-const int kMaxItems = 5;
-const int kMaxTests = 20;
 const int kVerdictCapacity = 80;
 typedef ShortString<kVerdictCapacity> VerdictText;
 
