@@ -10,6 +10,7 @@
 
 const char kCatalogueFileName[] = "verseny.dat";
 const char kTestIds[] = "123456789abcdefghijk";
+const char kGradeFileExtension[] = ".grd";
 
 uint8_t TestIdentifier(int32_t test) {
   if (test < 1 || test > kMaxTests) return 0;
@@ -39,7 +40,9 @@ ByteString TestFileName(const ByteString& task, TestFile file, int32_t test) {
   return StrConcat(StrConcat(task, StrFromC(TestFileExtension(file))), id);
 }
 
-ByteString GradeFileName(const ByteString& task) { return StrConcat(task, StrFromC(".grd")); }
+ByteString GradeFileName(const ByteString& task) {
+  return StrConcat(task, StrFromC(kGradeFileExtension));
+}
 
 long double TicksToSeconds(int32_t ticks) {
   return ExtDiv(ExtMul(static_cast<long double>(ticks), 5.0L), 91.0L);

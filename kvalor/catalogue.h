@@ -47,7 +47,8 @@ const char* TestFileExtension(TestFile file);
 // The file name of test `test` (1..kMaxTests) of `task`: task, extension
 // and identifier. A name longer than a byte string holds is cut.
 ByteString TestFileName(const ByteString& task, TestFile file, int32_t test);
-// The grade file's name: task and ".grd".
+// The grade file's name: task and kGradeFileExtension, ".grd".
+extern const char kGradeFileExtension[];
 ByteString GradeFileName(const ByteString& task);
 
 // The tick rule of the time files: a tick is 5/91 s (18.2 ticks a second).

@@ -128,7 +128,8 @@ const Complaint kComplaints[] = {
      "TICKS must be a whole number of ticks or seconds such as 1.5s, not 'soon'"},
     {"kvtime", {"--write", "t.st1", "1", "x"}, 2, "STATUS must be a whole number, not 'x'"},
     {"kvtime", {"--limit"}, 2, "--limit needs a number of seconds"},
-    {"kvcat", {"verseny.dat"}, 2, "which value: --name, --limit, --tests, --items or --points"},
+    {"kvcat", {"verseny.dat"}, 2,
+     "which value: --name, --limit, --tests, --items, --points or --ids"},
     {"kvcat", {"--limit", "--tests", "verseny.dat"}, 2,
      "asks for one value, not both --limit and --tests"},
     {"kvcat", {"--limit"}, 2, "takes the catalogue and at most a task"},
@@ -181,6 +182,7 @@ TEST_F(Tools, CatalogueValuesOfTheEntryChosen) {
   WriteFile(Path("verseny.dat"),
             "2\r\nFirst Task\r\n 2.50 \r\n3\r\n2\r\n1 2 3\r\n$A 0 7\r\n"
             "Other\r\n1\r\n1\r\n1\r\n9\r\n");
+  WriteFile(Path("many.dat"), "1\r\nMany\r\n1\r\n12\r\n1\r\n1 1 1 1 1 1 1 1 1 1 1 1\r\n");
   const struct {
     std::vector<std::string> args;
     std::string output;
@@ -191,6 +193,9 @@ TEST_F(Tools, CatalogueValuesOfTheEntryChosen) {
       {{".", "First Task", "--items"}, "2\n"},
       {{".", "First Task", "--points"}, "11\n2\n10\n"},
       {{"--points", ".", "other"}, "9\n"},
+      // The identifiers that end the names of a test's files.
+      {{".", "First Task", "--ids"}, "1\n2\n3\n"},
+      {{"many.dat", "--ids"}, "1\n2\n3\n4\n5\n6\n7\n8\n9\na\nb\nc\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());

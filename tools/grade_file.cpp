@@ -211,6 +211,12 @@ bool Unassigned(const uint8_t* encoded, int count) {
 
 }  // namespace
 
+std::string TestFileOf(const std::string& task, TestFile file, int32_t test) {
+  return task + TestFileExtension(file) + static_cast<char>(TestIdentifier(test));
+}
+
+std::string GradeFileOf(const std::string& task) { return task + kGradeFileExtension; }
+
 Catalogue ReadCatalogue(const std::string& path, const std::string& wanted) {
   Catalogue result;
   std::vector<RawEntry> entries;

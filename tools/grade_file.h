@@ -38,6 +38,12 @@ struct Catalogue {
   TaskEntry task;                  // the entry chosen, when ok
 };
 
+// The file names of a contest (catalogue.h) as the tools spell them, of any
+// length: test `test` (1..kMaxTests) of `task` (TASK.be<id>, ...), and the
+// task's grade file.
+std::string TestFileOf(const std::string& task, TestFile file, int32_t test);
+std::string GradeFileOf(const std::string& task);
+
 // Reads the catalogue at `path` and picks the entry of task `wanted` as the
 // checker installed as `wanted`.exe would: equal when upper-cased (a..z
 // only), a later match taking over when it equals the spelling of the

@@ -3,14 +3,15 @@
 // the range a judging system can take, for scripts that must not parse the
 // catalogue a second time:
 //
-//   kvcat CATALOGUE [TASK] --name|--limit|--tests|--items|--points
+//   kvcat CATALOGUE [TASK] --name|--limit|--tests|--items|--points|--ids
 //
 // CATALOGUE is verseny.dat or the judge directory that holds it; TASK picks
 // the entry (any letter case), and may be left out when the catalogue has
 // one. The answer goes to standard output, one value a line: the name as
 // the catalogue spells it, the time limit in seconds, the number of tests,
-// the number of items, or each test's points (the sum over its items), one
-// line per test. Exit status 0; 1 when the catalogue cannot be used, with
+// the number of items, each test's points (the sum over its items), one
+// line per test, or each test's identifier (the byte that ends the names of
+// its files: 1..9, then a..k), one line per test. Exit status 0; 1 when the catalogue cannot be used, with
 // the reason on standard error; 2 for wrong arguments.
 #include <math.h>
 #include <stdio.h>
@@ -25,7 +26,8 @@
 
 namespace {
 
-const char kUsage[] = "usage: kvcat CATALOGUE [TASK] --name|--limit|--tests|--items|--points\n";
+const char kUsage[] =
+    "usage: kvcat CATALOGUE [TASK] --name|--limit|--tests|--items|--points|--ids\n";
 
 // The longest time limit a test of the task may be given. A judging system
 // holds a test's run for that long; a day is beyond any contest's need, and
@@ -48,6 +50,8 @@ int Help() {
       "  --items    the number of items, 1..5\n"
       "  --points   each test's points, summed over its items (each 0..1000000),\n"
       "             one line per test\n"
+      "  --ids      each test's identifier, the last byte of its files' names\n"
+      "             (TASK.be<id>, TASK.ki<id>, TASK.st<id>), one line per test\n"
       "Exit status: 0 printed; 1 the catalogue cannot be used (the reason on standard\n"
       "error); 2 wrong arguments.\n");
   return 0;
@@ -76,7 +80,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") return Help();
-    if (a == "--name" || a == "--limit" || a == "--tests" || a == "--items" || a == "--points") {
+    if (a == "--name" || a == "--limit" || a == "--tests" || a == "--items" || a == "--points" ||
+        a == "--ids") {
       if (!what.empty()) return Wrong("asks for one value, not both " + what + " and " + a);
       what = a;
     } else if (a.size() > 1 && a[0] == '-') {
@@ -85,11 +90,12 @@ int main(int argc, char** argv) {
       positional.push_back(a);
     }
   }
-  if (what.empty()) return Wrong("which value: --name, --limit, --tests, --items or --points");
+  if (what.empty())
+    return Wrong("which value: --name, --limit, --tests, --items, --points or --ids");
   if (positional.empty() || positional.size() > 2)
     return Wrong("takes the catalogue and at most a task");
   std::string path = positional[0];
-  if (IsDirectory(path)) path += "/verseny.dat";
+  if (IsDirectory(path)) path = path + "/" + kCatalogueFileName;
   std::string task = positional.size() == 2 ? positional[1] : "";
 
   StartTextFiles();
@@ -129,6 +135,8 @@ int main(int argc, char** argv) {
     printf("%d\n", t.tests);
   } else if (what == "--items") {
     printf("%d\n", t.items);
+  } else if (what == "--ids") {
+    for (int32_t k = 1; k <= t.tests; k++) printf("%c\n", TestIdentifier(k));
   } else {
     for (int32_t k = 1; k <= t.tests; k++) {
       int64_t sum = 0;
