@@ -1,7 +1,7 @@
-// One task's entry of a catalogue, read by the scorer's catalogue reader
-// (the checker's own text reader underneath), every value checked against
-// the range a judging system can take, for scripts that must not parse the
-// catalogue a second time:
+// One task's entry of a catalogue, read by the framework's walk of it
+// (kvalor/catalogue.h, the checker's own reading rules), every value checked
+// against the range a judging system can take, for scripts that must not
+// parse the catalogue a second time:
 //
 //   kvcat CATALOGUE [TASK] --name|--limit|--tests|--items|--points|--ids
 //
@@ -11,8 +11,9 @@
 // the catalogue spells it, the time limit in seconds, the number of tests,
 // the number of items, each test's points (the sum over its items), one
 // line per test, or each test's identifier (the byte that ends the names of
-// its files: 1..9, then a..k), one line per test. Exit status 0; 1 when the catalogue cannot be used, with
-// the reason on standard error; 2 for wrong arguments.
+// its files: 1..9, then a..k), one line per test; the identifiers need only
+// a number of tests from 1 to 20. Exit status 0; 1 when the catalogue cannot
+// be used, with the reason on standard error; 2 for wrong arguments.
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -51,7 +52,8 @@ int Help() {
       "  --points   each test's points, summed over its items (each 0..1000000),\n"
       "             one line per test\n"
       "  --ids      each test's identifier, the last byte of its files' names\n"
-      "             (TASK.be<id>, TASK.ki<id>, TASK.st<id>), one line per test\n"
+      "             (TASK.be<id>, TASK.ki<id>, TASK.st<id>), one line per test;\n"
+      "             needs only 1..20 tests, whatever the limit and the points\n"
       "Exit status: 0 printed; 1 the catalogue cannot be used (the reason on standard\n"
       "error); 2 wrong arguments.\n");
   return 0;
@@ -110,6 +112,14 @@ int main(int argc, char** argv) {
   const score::TaskEntry& t = c.task;
   std::string where = path + ": the entry of " + t.name;
   if (t.name.empty()) return Unusable(where + " has an empty name");
+  // The identifiers are the layout of the test files, whatever the limit and
+  // the points: they need only a number of tests the framework takes.
+  if (what == "--ids") {
+    if (t.tests < 1 || t.tests > score::kMaxTests)
+      return Unusable(where + " has " + std::to_string(t.tests) + " tests; a task has 1 to 20");
+    for (int32_t k = 1; k <= t.tests; k++) printf("%c\n", TestIdentifier(k));
+    return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
+  }
   if (!(t.limit > 0) || !(t.limit <= kMaxLimit) || isnan(t.limit)) {
     char shown[64];
     snprintf(shown, sizeof shown, "%.10Lg", t.limit);
@@ -135,8 +145,7 @@ int main(int argc, char** argv) {
     printf("%d\n", t.tests);
   } else if (what == "--items") {
     printf("%d\n", t.items);
-  } else if (what == "--ids") {
-    for (int32_t k = 1; k <= t.tests; k++) printf("%c\n", TestIdentifier(k));
+
   } else {
     for (int32_t k = 1; k <= t.tests; k++) {
       int64_t sum = 0;
