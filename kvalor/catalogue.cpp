@@ -271,16 +271,22 @@ int32_t WalkCatalogue(TextFile& file, CatalogueMode mode, CatalogueChooser choos
   int32_t entries = WalkInteger(w, kFieldEntryCount, 0);
   WalkLineEnd(w, 0);
   for (int32_t e = 1; e <= entries && !fault.Found; e++) {
-    // Unchecked, an exhausted catalogue ends the walk: each further entry
-    // would be an empty name with no tests. The checker reads them all, as
-    // it always has: their names are listed when no entry matches.
-    if (!w.Checked && Exhausted(w)) break;
+    // The checker reads every entry the first line declares, as it always
+    // has (their names are listed when no entry matches). Unchecked, an
+    // entry read where nothing but blanks is left is read past, never
+    // offered, since it holds nothing; but it is read, so that a read that
+    // fails there (a time limit at the very end, say) is the fault it is
+    // for the checker. Once such an entry leaves the file where it found
+    // it, every further one reads the same, and the walk stops.
+    bool exhausted = !w.Checked && Exhausted(w);
+    int64_t before = file.BufferStart + file.Position;
     ByteString name = WalkName(w, e);
     WalkLineEnd(w, e);
-    if (fault.Found) break;
-    CatalogueEntry* kept = choose(context, e, name);
+    CatalogueEntry* kept = nullptr;
+    if (!exhausted && !fault.Found) kept = choose(context, e, name);
     if (kept != nullptr) kept->Name = name;
     WalkEntryBody(w, e, kept);
+    if (exhausted && file.BufferStart + file.Position == before) break;
   }
   return fault.Found && fault.Entry == 0 ? 0 : entries;
 }

@@ -101,9 +101,12 @@ enum CatalogueMode : uint8_t {
   // its points; its limit is taken as a double at once (205 beyond range).
   kCatalogueChecked,
   // The error of a read is taken: the first is kept in the fault and every
-  // read after it is left out. Once the catalogue has nothing left but
-  // blanks the walk stops before the next entry: every further entry would
-  // read as an empty name with no tests.
+  // read after it is left out, so a fault is found wherever the checked
+  // walk would end the run with an error of a read (the limits of the
+  // record are the caller's to judge, from Fits). An entry read where
+  // nothing but blanks is left is not offered to the chooser; once one
+  // leaves the file where it found it, the walk stops, since every further
+  // entry would read the same.
   kCatalogueUnchecked
 };
 

@@ -42,7 +42,7 @@ native=$(cd "$native" && pwd)
 # Every end-to-end test named here must be there: a renamed one stops the
 # suite with its name, never drops out of it.
 e2e=(tests/checker/triangle_e2e_test tests/checker/doors_test tests/checker/slips_test)
-for part in catalogue cycle grades installation; do e2e+=("tests/kvalor/kvalor_${part}_test"); done
+for part in catalogue catalogue_walk cycle grades installation; do e2e+=("tests/kvalor/kvalor_${part}_test"); done
 # Planted names and races in the contestant's directory: the rows the
 # emulator can show (docs/windows.md).
 for part in planted races; do e2e+=("tests/hostile/hostile_${part}_test"); done
