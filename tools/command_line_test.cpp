@@ -211,6 +211,13 @@ TEST_F(Tools, CatalogueValuesOfTheEntryChosen) {
   ProgramRun missing = Run("kvcat", {".", "third", "--name"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.errors, "kvcat: ./verseny.dat has no entry named THIRD\n");
+  // A catalogue that declares more entries than it holds ends the checker's
+  // run (its next time limit cannot be read), so it is refused here too.
+  WriteFile(Path("short.dat"), "2\r\nTask\r\n1\r\n1\r\n1\r\n5\r\n");
+  ProgramRun cut = Run("kvcat", {"short.dat", "--name"});
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(cut.output, "");
+  EXPECT_EQ(cut.errors, "kvcat: short.dat: entry 2: the time limit is not a valid number\n");
 }
 
 // ---- the time-file tool -----------------------------------------------------------
