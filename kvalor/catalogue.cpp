@@ -87,57 +87,53 @@ void TakeFault(Walk& w, int32_t entry, CatalogueField field) {
   w.Fault->Field = field;
 }
 
-// Reads an integer of `field`. Checked: noted first (the field and, for a
-// points value, its row, place and the entry's tests), and kept as it
-// stood before, so that a fatal error gets its line saying where and what.
+// Before a read of `field`. Checked: the field is noted (and, for a points
+// value, its row, place and the entry's tests), and the file kept as it
+// stands, so that a fatal error gets its line saying where and what.
+// Unchecked: false when a fault was found before, and the read is left out.
+bool StartRead(Walk& w, CatalogueField field, int32_t entry, int32_t row = 0, int32_t value = 0,
+               int32_t tests = 0) {
+  if (!w.Checked) return !w.Fault->Found;
+  NoteCatalogueField(field, entry, row, value, tests);
+  BeginCatalogueRead();
+  return true;
+}
+
+// After the read: checked, noted, and an error ends the run; unchecked, an
+// error is the fault when it is the first.
+void FinishRead(Walk& w, CatalogueField field, int32_t entry) {
+  if (!w.Checked) {
+    TakeFault(w, entry, field);
+    return;
+  }
+  NoteCatalogueRead();
+  CheckErrorNumber();
+}
+
 int32_t WalkInteger(Walk& w, CatalogueField field, int32_t entry, int32_t row = 0,
                     int32_t value = 0, int32_t tests = 0) {
   int32_t read = 0;
-  if (w.Checked) {
-    NoteCatalogueField(field, entry, row, value, tests);
-    BeginCatalogueRead();
-    ReadInteger(*w.File, read);
-    NoteCatalogueRead();
-    CheckErrorNumber();
-    return read;
-  }
-  if (w.Fault->Found) return 0;
+  if (!StartRead(w, field, entry, row, value, tests)) return 0;
   ReadInteger(*w.File, read);
-  TakeFault(w, entry, field);
+  FinishRead(w, field, entry);
   return read;
 }
 
 long double WalkReal(Walk& w, int32_t entry) {
   long double read = 0;
-  if (w.Checked) {
-    NoteCatalogueField(kFieldTimeLimit, entry);
-    BeginCatalogueRead();
-    ReadReal(*w.File, read);
-    NoteCatalogueRead();
-    CheckErrorNumber();
-    return read;
-  }
-  if (w.Fault->Found) return 0;
+  if (!StartRead(w, kFieldTimeLimit, entry)) return 0;
   ReadReal(*w.File, read);
-  TakeFault(w, entry, kFieldTimeLimit);
+  FinishRead(w, kFieldTimeLimit, entry);
   return read;
 }
 
 ByteString WalkName(Walk& w, int32_t entry) {
   ByteString name;
   name.Length = 0;
-  if (w.Checked) {
-    NoteCatalogueField(kFieldName, entry);
-    BeginCatalogueRead();
-    ReadLine(*w.File, name);
-    NoteCatalogueRead();
-    CheckErrorNumber();
-    NoteCatalogueEntry(name);
-    return name;
-  }
-  if (w.Fault->Found) return name;
+  if (!StartRead(w, kFieldName, entry)) return name;
   ReadLine(*w.File, name);
-  TakeFault(w, entry, kFieldName);
+  FinishRead(w, kFieldName, entry);
+  if (w.Checked) NoteCatalogueEntry(name);
   return name;
 }
 
