@@ -163,38 +163,34 @@ bool Exhausted(Walk& w) {
   return atEnd;
 }
 
-// Reads and drops `rows` rows of `count` values, a line skip after each.
+// Reads `rows` rows of `count` values, a line skip after each, into
+// `into` when it is given (an entry that fits the record), else dropped.
 // Once the catalogue has nothing left but blanks (or stands at its end
 // marker), every further read gives 0 and every skip does nothing, so the
 // rest is left out: an entry that declares billions of values in a catalogue
 // that ends early would otherwise keep the reader busy for hours with the
 // same result. A row without values (count 0 or less) is a line skip alone,
 // so the test is also made before each row.
-void DropPointRows(Walk& w, int32_t entry, int32_t rows, int32_t count) {
+void ReadPointRows(Walk& w, int32_t entry, int32_t rows, int32_t count, CatalogueEntry* into) {
   for (int32_t r = 1; r <= rows && !w.Fault->Found; r++) {
     if (Exhausted(w)) return;
     for (int32_t t = 1; t <= count && !w.Fault->Found; t++) {
       if (Exhausted(w)) return;
-      WalkInteger(w, kFieldPoints, entry, r, t, count);
+      int32_t value = WalkInteger(w, kFieldPoints, entry, r, t, count);
+      if (into != nullptr) into->Points[r][t] = value;
     }
     WalkLineEnd(w, entry);
   }
 }
 
-// The points rows of a kept entry that fits. Checked, each row's values
-// are noted for the warning of a row whose line holds fewer or more values
-// than the entry has tests: the line skipped after its last value shows the
-// more.
+// The points rows of a kept entry that fits. Checked, every value is read
+// (the checker's record is filled as the catalogue gives it), and each
+// row's values are noted for the warning of a row whose line holds fewer or
+// more values than the entry has tests: the line skipped after its last
+// value shows the more.
 void KeepPointRows(Walk& w, int32_t entry, CatalogueEntry& kept) {
   if (!w.Checked) {
-    for (int32_t r = 1; r <= kept.ItemCount && !w.Fault->Found; r++) {
-      if (Exhausted(w)) return;
-      for (int32_t t = 1; t <= kept.TestCount && !w.Fault->Found; t++) {
-        if (Exhausted(w)) return;
-        kept.Points[r][t] = WalkInteger(w, kFieldPoints, entry, r, t, kept.TestCount);
-      }
-      WalkLineEnd(w, entry);
-    }
+    ReadPointRows(w, entry, kept.ItemCount, kept.TestCount, &kept);
     return;
   }
   for (int32_t r = 1; r <= kept.ItemCount; r++) {
@@ -224,7 +220,7 @@ void WalkEntryBody(Walk& w, int32_t entry, CatalogueEntry* kept) {
   int32_t items = WalkInteger(w, kFieldItemCount, entry);
   WalkLineEnd(w, entry);
   if (kept == nullptr) {
-    DropPointRows(w, entry, items, tests);
+    ReadPointRows(w, entry, items, tests, nullptr);
     return;
   }
   kept->TimeLimit = limit;
@@ -247,7 +243,7 @@ void WalkEntryBody(Walk& w, int32_t entry, CatalogueEntry* kept) {
     }
   }
   if (!kept->Fits) {
-    DropPointRows(w, entry, items, tests);
+    ReadPointRows(w, entry, items, tests, nullptr);
     return;
   }
   KeepPointRows(w, entry, *kept);
