@@ -55,6 +55,9 @@ namespace {
 RecordFile gTimeFile;
 // Open only during LoadTask.
 TextFile gCatalogue;
+// The catalogue's last entry that matched the task, and whether there was one.
+CatalogueEntry gEntry;
+bool gMatched = false;
 // Opened by CheckProgram only to see that it can be.
 RecordFile gProgramFile;
 TextFile gGradeFile;
@@ -88,8 +91,6 @@ ByteString VerdictAsText(const VerdictText& verdict) {
 // entry's own spelling, not the upper-cased program name: the grade file
 // takes that spelling at once, so that a fault later in the catalogue
 // removes what stands at the grade file's final name.
-CatalogueEntry gEntry;
-bool gMatched = false;
 CatalogueEntry* TakeMatchingEntry(void*, int32_t, const ByteString& name) {
   if (!StrEqual(StrUpCase(name), TaskName)) return nullptr;
   gMatched = true;
