@@ -14,7 +14,7 @@
 namespace {
 
 const int32_t kPoints = 100000;
-const int64_t kSafe = 1518500249;
+const int64_t kSafe = kSafeCoordinate;
 
 // Point sets are 2.4 MB each: never on the stack.
 PontHalmaz gInput;

@@ -9,8 +9,8 @@
 // reading rules, the first line gives n, qx, qy, a, b with 1 <= n <= 100000,
 // a and b distinct point numbers; n points follow, every value present (the
 // check would read a missing one as 0 without a word); every coordinate lies
-// within +-1518500249, where no orientation product can leave the 64-bit
-// range; nothing but blanks follows the last point; and the test has an
+// within +-kSafeCoordinate (geom.h), where no orientation product can leave
+// the 64-bit range; nothing but blanks follows the last point; and the test has an
 // answer, as the task promises. Flags (the problem's input_validator_flags)
 // are ignored.
 #include <string.h>
@@ -19,13 +19,13 @@
 
 #include "checker/door.h"
 #include "checker/triangle.h"
+#include "geom/geom.h"
 
 namespace {
 
 const uint8_t kValid = 42;
 const uint8_t kInvalid = 43;
 const uint8_t kUsageError = 2;
-const int32_t kMaxCoordinate = 1518500249;
 
 TextFile gInput;
 // The test's points, P[1..n], and the corners as the search orients them:
@@ -68,7 +68,7 @@ int32_t ReadValue() {
 
 int32_t ReadCoordinate() {
   int32_t value = ReadValue();
-  if (value < -kMaxCoordinate || value > kMaxCoordinate)
+  if (value < -kSafeCoordinate || value > kSafeCoordinate)
     Invalid("a coordinate lies beyond +-1518500249");
   return value;
 }

@@ -28,6 +28,14 @@ struct Szakasz {
   int32_t Sorszam;
 };
 
+// The coordinate bound of the orientation routines: while every coordinate
+// lies within +-kSafeCoordinate, a difference of two coordinates is at most
+// 3037000498 in magnitude and a product of two differences stays within the
+// signed 64-bit range, so the routines below that say "no overflow within
+// +-kSafeCoordinate" never end the run. The task's input rule and the tools'
+// generator keep their coordinates within it.
+const int64_t kSafeCoordinate = 1518500249;
+
 // Capacity of a point set and of a sequence: indices 0..100000.
 const int32_t kPontHalmazMeret = 100001;
 
@@ -45,7 +53,7 @@ typedef int32_t Sorozat[kPontHalmazMeret];
 // Orientation of p1 -> p2 -> p3: 1 counter-clockwise (p3 left of the line
 // p1 p2, y axis up), -1 clockwise, 0 collinear (also when two are equal).
 // Sign of (p2 - p1) x (p3 - p1). No overflow while every coordinate lies
-// within +-1518500249. Constant time.
+// within +-kSafeCoordinate. Constant time.
 int32_t Irany(const Pont& p1, const Pont& p2, const Pont& p3);
 
 // p3 lies in the closed axis-parallel rectangle spanned by p1 and p2 (border
@@ -55,7 +63,7 @@ int32_t Irany(const Pont& p1, const Pont& p2, const Pont& p3);
 bool Kozte(const Pont& p1, const Pont& p2, const Pont& p3);
 
 // p3 lies on the closed segment p1 p2; a segment of length zero holds just
-// its one point. No overflow within +-1518500249. Constant time.
+// its one point. No overflow within +-kSafeCoordinate. Constant time.
 bool RajtaVan(const Pont& p1, const Pont& p2, const Pont& p3);
 
 // Euclidean distance: the sum of squares exactly in 64 bits, its square
@@ -206,7 +214,7 @@ int32_t FirstInTriangleUnchecked(const PreparedTriangle& h, const int32_t* xy, i
 
 // The closed segments s1 and s2 share at least one point. All four
 // orientation signs are formed before any decision, so an overflow in any of
-// them ends the run. No overflow within +-1518500249. Constant time.
+// them ends the run. No overflow within +-kSafeCoordinate. Constant time.
 bool Metszik(const Szakasz& s1, const Szakasz& s2);
 
 // The same test for the segments p1 p2 and p3 p4, with the same bound and
@@ -235,7 +243,7 @@ bool Kozelebb(const Pont& P, const Pont& A, const Pont& B);
 // for equal coordinates. A point equal to P comes first, then
 // counter-clockwise from just past straight down to straight up, the nearer
 // first on one ray. Around other pivots the results form no order. No
-// overflow within +-1518500249. Constant time.
+// overflow within +-kSafeCoordinate. Constant time.
 int32_t SzogHasonlit(const Pont& P, const Pont& A, const Pont& B);
 
 // Angular three-way comparison over the full turn around any pivot P: a
@@ -243,7 +251,7 @@ int32_t SzogHasonlit(const Pont& P, const Pont& A, const Pont& B);
 // gives 1), then by the angle of the direction from P measured
 // counter-clockwise from the ray to the left, 0 up to but excluding 360
 // degrees; the nearer first on one ray; 0 for equal coordinates. No overflow
-// within +-1518500249. Constant time.
+// within +-kSafeCoordinate. Constant time.
 int32_t TeljesSzogHasonlit(const Pont& P, const Pont& A, const Pont& B);
 
 // --- Sorting and convex hull ------------------------------------------------
@@ -252,7 +260,7 @@ int32_t TeljesSzogHasonlit(const Pont& P, const Pont& A, const Pont& B);
 // the first at the lowest index): that pivot goes to S[0], the others follow
 // in the order of SzogHasonlit around it. A heap sort, not stable: the order
 // of points with equal coordinates is that of the heap passes. n <= 1 leaves
-// S as it is. No overflow within +-1518500249. O(n log n) comparisons in the
+// S as it is. No overflow within +-kSafeCoordinate. O(n log n) comparisons in the
 // worst case, one temporary point of extra storage. A count above the
 // capacity of PontHalmaz ends the run with fatal error 201.
 void Rendez(PontHalmaz& S, int32_t n);
@@ -262,7 +270,7 @@ void Rendez(PontHalmaz& S, int32_t n);
 // other points, exchanged out of the way, in S[h..n-1]. Points on a hull
 // edge and repeated points are dropped, except S[1] of the sorted order,
 // which is never popped; any three points give 3. Fewer than two points give
-// n. No overflow within +-1518500249. O(n log n) for the sort, O(n) for the
+// n. No overflow within +-kSafeCoordinate. O(n log n) for the sort, O(n) for the
 // scan. A count above the capacity of PontHalmaz ends the run with fatal
 // error 201.
 int32_t KonvexBurok(PontHalmaz& S, int32_t n);

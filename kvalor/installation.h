@@ -48,16 +48,7 @@ void ReportProgramLetterCase();
 // row of the judged entry whose line holds fewer or more values than the
 // entry's tests. Nothing of the run changes.
 
-// The part of the catalogue a read takes.
-enum CatalogueField : uint8_t {
-  kFieldEntryCount,  // the number of entries
-  kFieldName,        // an entry's task name line
-  kFieldTimeLimit,
-  kFieldTestCount,
-  kFieldItemCount,
-  kFieldPoints,      // a value of a points row
-  kFieldLineEnd      // the rest of a line, skipped
-};
+// The part of the catalogue a read takes: CatalogueField (catalogue.h).
 
 // From LoadTask: the explanation is armed (a fatal handler) for the open
 // catalogue `file` until StopCatalogueNotes, after its close.

@@ -9,8 +9,6 @@
 
 namespace {
 
-// Identifiers of tests 1..20, one byte each.
-const char kTestIds[] = "123456789abcdefghijk";
 
 // Console lines; scripts read them as they stand, so their spelling and
 // spacing must not change.
@@ -48,6 +46,9 @@ namespace {
 RecordFile gTimeFile;
 // Open only during LoadTask.
 TextFile gCatalogue;
+// The catalogue's last entry that matched the task, and whether there was one.
+CatalogueEntry gEntry;
+bool gMatched = false;
 // Opened by CheckProgram only to see that it can be.
 RecordFile gProgramFile;
 TextFile gGradeFile;
@@ -59,10 +60,6 @@ void WriteConsoleLine(const char* text) {
   CheckErrorNumber();
   EndLine(out);
   CheckErrorNumber();
-}
-
-ByteString Concat3(const ByteString& a, const ByteString& b, const ByteString& c) {
-  return StrConcat(StrConcat(a, b), c);
 }
 
 ByteString SeparatorText() {
@@ -80,111 +77,38 @@ ByteString VerdictAsText(const VerdictText& verdict) {
   return text;
 }
 
-// Every catalogue read is checked: a malformed value ends the run. Each
-// read is noted first (installation.h), from a copy of the file as it stood
-// before it, so that a fatal error of the catalogue gets its line saying
-// where and what.
-int32_t ReadCatalogueInteger() {
-  BeginCatalogueRead();
-  int32_t value;
-  ReadInteger(gCatalogue, value);
-  NoteCatalogueRead();
-  CheckErrorNumber();
-  return value;
+// The walk's chooser for the checker: the entry whose name, upper-cased,
+// equals TaskName as it stands then. After a match that is the matching
+// entry's own spelling, not the upper-cased program name: the grade file
+// takes that spelling at once, so that a fault later in the catalogue
+// removes what stands at the grade file's final name.
+CatalogueEntry* TakeMatchingEntry(void*, int32_t, const ByteString& name) {
+  if (!StrEqual(StrUpCase(name), TaskName)) return nullptr;
+  gMatched = true;
+  TaskName = name;
+  SetRunProduct(GradeFileName(TaskName));
+  return &gEntry;
 }
 
-void SkipCatalogueLine() {
-  SkipLine(gCatalogue);
-  CheckErrorNumber();
-}
-
-long double ReadCatalogueReal() {
-  BeginCatalogueRead();
-  long double value;
-  ReadReal(gCatalogue, value);
-  NoteCatalogueRead();
-  CheckErrorNumber();
-  return value;
-}
-
-// True when the catalogue stands at its end or at an end marker, where
-// every further read gives 0 and every line skip does nothing. Checked: a
-// refill that fails ends the run as the next read would.
-bool CatalogueExhausted() {
-  bool atEnd = AtTextEnd(gCatalogue);
-  CheckErrorNumber();
-  return atEnd;
-}
-
-// Reads and discards `rows` rows of `count` integers, a line skip after each.
-// Once the catalogue has nothing left but blanks (or stands at its end
-// marker), every further read gives 0 and every skip does nothing, so the
-// rest is left out: an entry that declares billions of values in a catalogue
-// that ends early would otherwise keep the checker busy for hours with the
-// same result. A row without values (count 0 or less) is a line skip alone,
-// so the test is also made before each row.
-void SkipPointRows(int32_t entry, int32_t rows, int32_t count) {
-  for (int32_t r = 1; r <= rows; r++) {
-    if (CatalogueExhausted()) return;
-    for (int32_t t = 1; t <= count; t++) {
-      if (CatalogueExhausted()) return;
-      NoteCatalogueField(kFieldPoints, entry, r, t, count);
-      ReadCatalogueInteger();
-    }
-    NoteCatalogueField(kFieldLineEnd, entry);
-    SkipCatalogueLine();
-  }
-}
-
-// The rest of a matching entry: time limit, counts and points. TaskName
-// already holds the entry's name.
-void LoadMatchingEntry(int32_t entry) {
-  NoteCatalogueField(kFieldTimeLimit, entry);
-  Task.TimeLimit = ExtToDouble(ReadCatalogueReal());
-  NoteCatalogueField(kFieldLineEnd, entry);
-  SkipCatalogueLine();
-  NoteCatalogueField(kFieldTestCount, entry);
-  Task.TestCount = ReadCatalogueInteger();
-  NoteCatalogueField(kFieldLineEnd, entry);
-  SkipCatalogueLine();
-  NoteCatalogueField(kFieldItemCount, entry);
-  Task.ItemCount = ReadCatalogueInteger();
-  NoteCatalogueField(kFieldLineEnd, entry);
-  SkipCatalogueLine();
-  // An entry with more items or tests than the record holds is refused
-  // here, before NumTests or any per-test field is set from it: cutting it
-  // down would silently drop tests from every contestant's grade file, and
-  // storing it whole would write outside the record.
-  if (Task.TestCount > kMaxTests) {
-    NoteCatalogueField(kFieldTestCount, entry);
-    FatalError(kFatalIndexRange);
-  }
-  if (Task.ItemCount > kMaxItems) {
-    NoteCatalogueField(kFieldItemCount, entry);
-    FatalError(kFatalIndexRange);
-  }
+// The matching entry into the record: its limit, counts and points, no
+// result, verdict or time yet.
+void TakeEntry(const CatalogueEntry& entry) {
+  Task.TimeLimit = entry.Limit;
+  Task.TestCount = entry.TestCount;
+  Task.ItemCount = entry.ItemCount;
   NumTests = Task.TestCount;
   for (int32_t r = 1; r <= Task.ItemCount; r++) {
-    BeginPointsRow();
     for (int32_t t = 1; t <= Task.TestCount; t++) {
-      NoteCatalogueField(kFieldPoints, entry, r, t, Task.TestCount);
-      Task.Points[r][t] = ReadCatalogueInteger();
-      NotePointsValue(t);
+      Task.Points[r][t] = entry.Points[r][t];
       Task.Results[r][t] = 0;
       Task.Messages[r][t].Length = 0;
       Task.Kinds[r][t] = nullptr;
       Task.Times[t] = -1;
     }
-    NoteCatalogueField(kFieldLineEnd, entry);
-    // The line skipped after the row's last value shows whether the row's
-    // line held more values than the entry has tests.
-    BeginCatalogueRead();
-    SkipCatalogueLine();
-    EndPointsRow(entry, r, Task.TestCount);
   }
 }
 
-ByteString GradePath() { return StrConcat(TaskName, StrFromC(".grd")); }
+ByteString GradePath() { return GradeFileName(TaskName); }
 
 // Opens a judge's file, assigned by its full path (CheckerDir and the name
 // in it), for reading: from the checker's directory as it was fixed at
@@ -264,7 +188,7 @@ void LoadTask() {
   // failure removes what stands at the grade file's name as it is then.
   SetRunProduct(GradePath());
 
-  AssignText(gCatalogue, StrConcat(CheckerDir, StrFromC("verseny.dat")));
+  AssignText(gCatalogue, StrConcat(CheckerDir, StrFromC(kCatalogueFileName)));
   OpenJudgeText(gCatalogue);
   if (TakeErrorNumber() != 0) {
     WriteConsoleLine(kConsoleNoCatalogue);
@@ -272,41 +196,11 @@ void LoadTask() {
   }
 
   StartCatalogueNotes(gCatalogue);
-  int32_t entries = ReadCatalogueInteger();
-  NoteCatalogueField(kFieldLineEnd, 0);
-  SkipCatalogueLine();
-  for (int32_t e = 1; e <= entries; e++) {
-    ByteString name;
-    NoteCatalogueField(kFieldName, e);
-    BeginCatalogueRead();
-    ReadLine(gCatalogue, name);
-    NoteCatalogueRead();
-    CheckErrorNumber();
-    NoteCatalogueEntry(name);
-    NoteCatalogueField(kFieldLineEnd, e);
-    SkipCatalogueLine();
-    // Compared with TaskName as it stands now: after a match that is the
-    // matching entry's own spelling, not the upper-cased program name.
-    if (!StrEqual(StrUpCase(name), TaskName)) {
-      NoteCatalogueField(kFieldTimeLimit, e);
-      ReadCatalogueReal();
-      NoteCatalogueField(kFieldLineEnd, e);
-      SkipCatalogueLine();
-      NoteCatalogueField(kFieldTestCount, e);
-      int32_t tests = ReadCatalogueInteger();
-      NoteCatalogueField(kFieldLineEnd, e);
-      SkipCatalogueLine();
-      NoteCatalogueField(kFieldItemCount, e);
-      int32_t items = ReadCatalogueInteger();
-      NoteCatalogueField(kFieldLineEnd, e);
-      SkipCatalogueLine();
-      SkipPointRows(e, items, tests);
-    } else {
-      TaskName = name;
-      SetRunProduct(GradePath());
-      LoadMatchingEntry(e);
-    }
-  }
+  // Every match replaces the one before; the last is the task's. A fault
+  // of the catalogue ends the run inside the walk.
+  CatalogueFault fault;
+  WalkCatalogue(gCatalogue, kCatalogueChecked, TakeMatchingEntry, nullptr, fault);
+  if (gMatched) TakeEntry(gEntry);
   CloseText(gCatalogue);
   CheckErrorNumber();
   StopCatalogueNotes();
@@ -343,12 +237,12 @@ int32_t FromLittleEndian(const uint8_t bytes[4]) {
 // in the checker's directory, the contestant's two in the current one.
 [[gnu::always_inline]] inline void NameTestFiles() {
   TestId.Length = 1;
-  TestId.Bytes[0] = static_cast<uint8_t>(kTestIds[CurrentTest - 1]);
+  TestId.Bytes[0] = TestIdentifier(CurrentTest);
   ByteString inDir = StrConcat(CheckerDir, SeparatorText());
-  InputPath = Concat3(inDir, TaskName, StrConcat(StrFromC(".be"), TestId));
-  ExpectedPath = Concat3(inDir, TaskName, StrConcat(StrFromC(".ki"), TestId));
-  OutputPath = Concat3(TaskName, StrFromC(".ki"), TestId);
-  TimePath = Concat3(TaskName, StrFromC(".st"), TestId);
+  InputPath = StrConcat(inDir, TestFileName(TaskName, kTestInput, CurrentTest));
+  ExpectedPath = StrConcat(inDir, TestFileName(TaskName, kTestExpected, CurrentTest));
+  OutputPath = TestFileName(TaskName, kTestOutput, CurrentTest);
+  TimePath = TestFileName(TaskName, kTestTime, CurrentTest);
 }
 
 // Reads the time file: its ticks, also into Task.Times (999 for a failed
@@ -380,8 +274,7 @@ int32_t FromLittleEndian(const uint8_t bytes[4]) {
 // False, with the verdict, when the run took longer than the limit. A
 // failed run is still held to the limit by the ticks it took.
 [[gnu::always_inline]] inline bool WithinTimeLimit(int32_t ticks) {
-  long double seconds =
-      ExtDiv(ExtMul(static_cast<long double>(ticks), 5.0L), 91.0L);
+  long double seconds = TicksToSeconds(ticks);
   if (!(static_cast<long double>(Task.TimeLimit) >= seconds))
     return TestFails(kVerdictOverTime);
   return true;

@@ -10,11 +10,10 @@
 
 #include <stdint.h>
 
+#include "kvalor/catalogue.h"
 #include "kvalor/verdict.h"
 #include "textio/textio.h"
 
-const int kMaxItems = 5;
-const int kMaxTests = 20;
 const int kVerdictCapacity = 80;
 typedef ShortString<kVerdictCapacity> VerdictText;
 

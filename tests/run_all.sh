@@ -83,12 +83,17 @@ run_part() {
     notes+=("failed: the $name tests did not run ($dir/test.log)")
     return
   fi
-  local total bad skip off
-  total=$(sed -n 's/^[[:space:]]*tests="\([0-9]*\)".*/\1/p' "$xml" | head -1)
-  bad=$(sed -n 's/^[[:space:]]*failures="\([0-9]*\)".*/\1/p' "$xml" | head -1)
-  skip=$(sed -n 's/^[[:space:]]*skipped="\([0-9]*\)".*/\1/p' "$xml" | head -1)
-  off=$(sed -n 's/^[[:space:]]*disabled="\([0-9]*\)".*/\1/p' "$xml" | head -1)
-  total=${total:-0} bad=${bad:-0} skip=$((${skip:-0} + ${off:-0}))
+  # The counts and the skipped tests with their reasons, read from the
+  # JUnit XML by an XML parser (tests/junit_summary.py).
+  local summary total bad skip
+  if ! summary=$(python3 tests/junit_summary.py "$xml" "$name"); then
+    echo "unreadable results"
+    echo "=== $name: $xml could not be read as ctest's JUnit XML"
+    failed=$((failed + 1))
+    notes+=("failed: the $name results could not be read ($xml)")
+    return
+  fi
+  read -r total bad skip <<<"${summary%%$'\n'*}"
   local good=$((total - bad - skip))
   local broken=0
   if [ "$bad" -gt 0 ] || { [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; }; then
@@ -105,13 +110,7 @@ run_part() {
   fi
   [ "$broken" = 1 ] && cat "$dir/test.log"
   # A skipped test, with the reason it gave.
-  awk -v part="$name" '
-    /<testcase / { name = $0; sub(/.*name="/, "", name); sub(/".*/, "", name)
-                   notrun = $0 ~ /status="(notrun|disabled)"/; reason = "" }
-    notrun && prev ~ /: Skipped$/ && reason == "" { reason = $0 }
-    { prev = $0 }
-    /<\/testcase>/ && notrun { printf "skipped (%s): %s: %s\n", part, name, reason == "" ? "no reason given" : reason }
-  ' "$xml"
+  printf '%s\n' "$summary" | tail -n +2
   passed=$((passed + good))
   failed=$((failed + bad))
   skipped=$((skipped + skip))

@@ -128,7 +128,8 @@ const Complaint kComplaints[] = {
      "TICKS must be a whole number of ticks or seconds such as 1.5s, not 'soon'"},
     {"kvtime", {"--write", "t.st1", "1", "x"}, 2, "STATUS must be a whole number, not 'x'"},
     {"kvtime", {"--limit"}, 2, "--limit needs a number of seconds"},
-    {"kvcat", {"verseny.dat"}, 2, "which value: --name, --limit, --tests, --items or --points"},
+    {"kvcat", {"verseny.dat"}, 2,
+     "which value: --name, --limit, --tests, --items, --points or --ids"},
     {"kvcat", {"--limit", "--tests", "verseny.dat"}, 2,
      "asks for one value, not both --limit and --tests"},
     {"kvcat", {"--limit"}, 2, "takes the catalogue and at most a task"},
@@ -181,6 +182,7 @@ TEST_F(Tools, CatalogueValuesOfTheEntryChosen) {
   WriteFile(Path("verseny.dat"),
             "2\r\nFirst Task\r\n 2.50 \r\n3\r\n2\r\n1 2 3\r\n$A 0 7\r\n"
             "Other\r\n1\r\n1\r\n1\r\n9\r\n");
+  WriteFile(Path("many.dat"), "1\r\nMany\r\n1\r\n12\r\n1\r\n1 1 1 1 1 1 1 1 1 1 1 1\r\n");
   const struct {
     std::vector<std::string> args;
     std::string output;
@@ -191,6 +193,9 @@ TEST_F(Tools, CatalogueValuesOfTheEntryChosen) {
       {{".", "First Task", "--items"}, "2\n"},
       {{".", "First Task", "--points"}, "11\n2\n10\n"},
       {{"--points", ".", "other"}, "9\n"},
+      // The identifiers that end the names of a test's files.
+      {{".", "First Task", "--ids"}, "1\n2\n3\n"},
+      {{"many.dat", "--ids"}, "1\n2\n3\n4\n5\n6\n7\n8\n9\na\nb\nc\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -206,6 +211,13 @@ TEST_F(Tools, CatalogueValuesOfTheEntryChosen) {
   ProgramRun missing = Run("kvcat", {".", "third", "--name"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.errors, "kvcat: ./verseny.dat has no entry named THIRD\n");
+  // A catalogue that declares more entries than it holds ends the checker's
+  // run (its next time limit cannot be read), so it is refused here too.
+  WriteFile(Path("short.dat"), "2\r\nTask\r\n1\r\n1\r\n1\r\n5\r\n");
+  ProgramRun cut = Run("kvcat", {"short.dat", "--name"});
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(cut.output, "");
+  EXPECT_EQ(cut.errors, "kvcat: short.dat: entry 2: the time limit is not a valid number\n");
 }
 
 // ---- the time-file tool -----------------------------------------------------------

@@ -118,9 +118,12 @@ points=$(value --points)
 short=$(tr 'A-Z' 'a-z' <<<"$name" | tr -cd 'a-z0-9')
 [ -n "$short" ] || fail "the task name \"$name\" has no letter or digit for the task's name"
 
-ids=123456789abcdefghijk
+# The tests' identifiers, which end their files' names.
+ids=()
+idtext=$(value --ids)
+mapfile -t ids <<<"$idtext"
 for ((k = 1; k <= tests; k++)); do
-  id=${ids:k-1:1}
+  id=${ids[k - 1]}
   for ext in be ki; do
     [ -f "$judge/$name.$ext$id" ] || fail "$judge/$name.$ext$id does not exist"
   done
@@ -144,7 +147,7 @@ mkdir -p "$task"/input "$task"/output "$task"/check
 # the check reads CR LF and LF alike, and contestants' programs on the
 # workers expect LF.
 for ((k = 1; k <= tests; k++)); do
-  id=${ids:k-1:1}
+  id=${ids[k - 1]}
   sed 's/\r$//' "$judge/$name.be$id" >"$task/input/input$((k - 1)).txt"
   sed 's/\r$//' "$judge/$name.ki$id" >"$task/output/output$((k - 1)).txt"
 done

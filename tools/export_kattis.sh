@@ -140,9 +140,12 @@ tests=$(value --tests)
 short=$(tr 'A-Z' 'a-z' <<<"$name" | tr -cd 'a-z0-9')
 [ -n "$short" ] || fail "the task name \"$name\" has no letter or digit for the package's name"
 
-ids=123456789abcdefghijk
+# The tests' identifiers, which end their files' names.
+ids=()
+idtext=$(value --ids)
+mapfile -t ids <<<"$idtext"
 for ((k = 1; k <= tests; k++)); do
-  id=${ids:k-1:1}
+  id=${ids[k - 1]}
   for ext in be ki; do
     [ -f "$judge/$name.$ext$id" ] || fail "$judge/$name.$ext$id does not exist"
   done
@@ -171,7 +174,7 @@ mkdir -p "$pkg"/data/sample "$pkg"/data/secret "$pkg"/problem_statement \
 # checker's reader takes CR LF and LF alike as one line end, so the values
 # read, and every verdict, stay the same.
 for ((k = 1; k <= tests; k++)); do
-  id=${ids:k-1:1}
+  id=${ids[k - 1]}
   num=$(printf '%02d' "$k")
   sed 's/\r$//' "$judge/$name.be$id" >"$pkg/data/secret/$num.in"
   sed 's/\r$//' "$judge/$name.ki$id" >"$pkg/data/secret/$num.ans"

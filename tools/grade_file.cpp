@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "checker/win1250.h"
 #include "textio/textio.h"
 
 namespace score {
@@ -39,101 +40,48 @@ struct RawEntry {
   bool fits = false;
 };
 
-// Reads the catalogue through the checker's reader in unchecked mode: the
-// first value that is not a valid number stops the reading with `error`.
-class CatalogueReader {
- public:
-  explicit CatalogueReader(const std::string& path) : path_(path) {}
+// The walk's chooser for the scorer: every entry is kept, in order.
+CatalogueEntry* KeepEveryEntry(void* context, int32_t, const ByteString&) {
+  std::vector<CatalogueEntry>& all = *static_cast<std::vector<CatalogueEntry>*>(context);
+  all.emplace_back();
+  return &all.back();
+}
 
-  bool Read(std::vector<RawEntry>& entries, std::string& error) {
-    AssignText(file_, StrFromC(path_.c_str()));
-    OpenTextRead(file_);
-    if (TakeErrorNumber() != 0) {
-      error = path_ + ": cannot be read";
-      return false;
-    }
-    int32_t count = Integer("the number of entries");
-    Skip();
-    for (int32_t e = 1; ok_ && e <= count; e++) {
-      // Once the catalogue has nothing left, every further entry reads as
-      // an empty name with no tests: they are not read one by one.
-      if (Exhausted()) break;
-      entry_ = e;
-      RawEntry raw;
-      ByteString name;
-      ReadLine(file_, name);
-      Check("the task name");
-      Skip();
-      raw.entry.name = FromBytes(name);
-      raw.entry.limit = Real();
-      Skip();
-      raw.entry.tests = Integer("the number of tests");
-      Skip();
-      raw.entry.items = Integer("the number of items");
-      Skip();
-      raw.fits = raw.entry.tests <= kMaxTests && raw.entry.items <= kMaxItems;
-      Rows(raw);
-      if (ok_) entries.push_back(raw);
-    }
-    CloseText(file_);
-    TakeErrorNumber();
-    if (!ok_) error = error_;
-    return ok_;
+// Reads the catalogue by the framework's walk in unchecked mode: the first
+// value that is not a valid number stops the reading with `error`.
+bool ReadEntries(const std::string& path, std::vector<RawEntry>& entries, std::string& error) {
+  TextFile file = {};
+  AssignText(file, StrFromC(path.c_str()));
+  OpenTextRead(file);
+  if (TakeErrorNumber() != 0) {
+    error = path + ": cannot be read";
+    return false;
   }
-
- private:
-  void Check(const char* what) {
-    if (TakeErrorNumber() != 0 && ok_) {
-      ok_ = false;
-      error_ = path_ + ": entry " + std::to_string(entry_) + ": " + what +
-               " is not a valid number";
-      if (entry_ == 0) error_ = path_ + ": " + what + " is not a valid number";
-    }
+  std::vector<CatalogueEntry> all;
+  CatalogueFault fault;
+  WalkCatalogue(file, kCatalogueUnchecked, KeepEveryEntry, &all, fault);
+  CloseText(file);
+  TakeErrorNumber();
+  if (fault.Found) {
+    std::string what = std::string(CatalogueFieldWords(fault.Field)) + " is not a valid number";
+    error = fault.Entry == 0 ? path + ": " + what
+                             : path + ": entry " + std::to_string(fault.Entry) + ": " + what;
+    return false;
   }
-  int32_t Integer(const char* what) {
-    int32_t v = 0;
-    if (!ok_) return 0;
-    ReadInteger(file_, v);
-    Check(what);
-    return v;
+  for (const CatalogueEntry& e : all) {
+    RawEntry raw;
+    raw.entry.name = FromBytes(e.Name);
+    raw.entry.limit = e.TimeLimit;
+    raw.entry.tests = e.TestCount;
+    raw.entry.items = e.ItemCount;
+    raw.fits = e.Fits;
+    if (raw.fits)
+      for (int32_t r = 1; r <= e.ItemCount; r++)
+        for (int32_t t = 1; t <= e.TestCount; t++) raw.entry.points[r][t] = e.Points[r][t];
+    entries.push_back(raw);
   }
-  long double Real() {
-    long double v = 0;
-    if (!ok_) return 0;
-    ReadReal(file_, v);
-    Check("the time limit");
-    return v;
-  }
-  void Skip() {
-    if (!ok_) return;
-    SkipLine(file_);
-    Check("a line");
-  }
-  bool Exhausted() {
-    bool atEnd = AtTextEnd(file_);
-    TakeErrorNumber();
-    return atEnd;
-  }
-  // R rows of T points, a line skip after each; once nothing is left the
-  // rest would read as zeros, and is left out.
-  void Rows(RawEntry& raw) {
-    for (int32_t r = 1; ok_ && r <= raw.entry.items; r++) {
-      if (Exhausted()) return;
-      for (int32_t t = 1; ok_ && t <= raw.entry.tests; t++) {
-        if (Exhausted()) return;
-        int32_t p = Integer("a point value");
-        if (raw.fits) raw.entry.points[r][t] = p;
-      }
-      Skip();
-    }
-  }
-
-  std::string path_;
-  TextFile file_ = {};
-  bool ok_ = true;
-  int32_t entry_ = 0;
-  std::string error_;
-};
+  return true;
+}
 
 // ---- the grade file -----------------------------------------------------------
 
@@ -256,32 +204,23 @@ Grades Problem(GradeState state, const std::string& text) {
   return g;
 }
 
-const uint16_t kCp1250[128] = {
-    0x20AC, 0, 0x201A, 0, 0x201E, 0x2026, 0x2020, 0x2021,
-    0, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,
-    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,
-    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
-    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
-    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,
-    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
-    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
-    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
-    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
-    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
-    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
-    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
-    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
-};
+// Whether the converter gave U+FFFD: the code page has no character there.
+bool Unassigned(const uint8_t* encoded, int count) {
+  return count == 3 && encoded[0] == 0xEF && encoded[1] == 0xBF && encoded[2] == 0xBD;
+}
 
 }  // namespace
+
+std::string TestFileOf(const std::string& task, TestFile file, int32_t test) {
+  return task + TestFileExtension(file) + static_cast<char>(TestIdentifier(test));
+}
+
+std::string GradeFileOf(const std::string& task) { return task + kGradeFileExtension; }
 
 Catalogue ReadCatalogue(const std::string& path, const std::string& wanted) {
   Catalogue result;
   std::vector<RawEntry> entries;
-  CatalogueReader reader(path);
-  if (!reader.Read(entries, result.error)) return result;
+  if (!ReadEntries(path, entries, result.error)) return result;
   for (const RawEntry& e : entries) result.names.push_back(e.entry.name);
 
   std::string name = Upper(wanted);
@@ -429,21 +368,15 @@ std::string WhatStandsAt(const std::string& path) {
 std::string Utf8Text(const std::string& text) {
   std::string out;
   for (unsigned char b : text) {
-    uint32_t code = b < 0x80 ? b : kCp1250[b - 0x80];
-    if (b < 0x20 || b == 0x7F || code == 0) {
+    uint8_t encoded[3];
+    int count = Win1250AsUtf8(b, encoded);
+    if (b < 0x20 || b == 0x7F || Unassigned(encoded, count)) {
       const char hex[] = "0123456789ABCDEF";
       out += "\\x";
       out += hex[b >> 4];
       out += hex[b & 15];
-    } else if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
     } else {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
+      out.append(reinterpret_cast<const char*>(encoded), static_cast<size_t>(count));
     }
   }
   return out;

@@ -1,7 +1,7 @@
 // What the scorer reads: a task's entry of the catalogue verseny.dat, read
-// with the checker's own text reader so that every value is what the
-// checker takes it to be, and the grade files the checker writes, each
-// judged complete, missing, partial or malformed. Verdicts are
+// by the framework's own walk of it (kvalor/catalogue.h, unchecked) so that
+// every value is what the checker takes it to be, and the grade files the
+// checker writes, each judged complete, missing, partial or malformed. Verdicts are
 // Windows-1250 bytes; Utf8Text shows them in UTF-8.
 #ifndef TOOLS_GRADE_FILE_H
 #define TOOLS_GRADE_FILE_H
@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "kvalor/catalogue.h"
+
 namespace score {
 
-constexpr int kMaxItems = 5;
-constexpr int kMaxTests = 20;
+// The framework's limits (catalogue.h).
+constexpr int kMaxItems = ::kMaxItems;
+constexpr int kMaxTests = ::kMaxTests;
 // The largest grade file the framework can write is about 10 KB.
 constexpr size_t kMaxGradeFileSize = 64 * 1024;
 
@@ -34,6 +37,12 @@ struct Catalogue {
   std::vector<std::string> names;  // of every entry, in order
   TaskEntry task;                  // the entry chosen, when ok
 };
+
+// The file names of a contest (catalogue.h) as the tools spell them, of any
+// length: test `test` (1..kMaxTests) of `task` (TASK.be<id>, ...), and the
+// task's grade file.
+std::string TestFileOf(const std::string& task, TestFile file, int32_t test);
+std::string GradeFileOf(const std::string& task);
 
 // Reads the catalogue at `path` and picks the entry of task `wanted` as the
 // checker installed as `wanted`.exe would: equal when upper-cased (a..z

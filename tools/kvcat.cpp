@@ -1,17 +1,19 @@
-// One task's entry of a catalogue, read by the scorer's catalogue reader
-// (the checker's own text reader underneath), every value checked against
-// the range a judging system can take, for scripts that must not parse the
-// catalogue a second time:
+// One task's entry of a catalogue, read by the framework's walk of it
+// (kvalor/catalogue.h, the checker's own reading rules), every value checked
+// against the range a judging system can take, for scripts that must not
+// parse the catalogue a second time:
 //
-//   kvcat CATALOGUE [TASK] --name|--limit|--tests|--items|--points
+//   kvcat CATALOGUE [TASK] --name|--limit|--tests|--items|--points|--ids
 //
 // CATALOGUE is verseny.dat or the judge directory that holds it; TASK picks
 // the entry (any letter case), and may be left out when the catalogue has
 // one. The answer goes to standard output, one value a line: the name as
 // the catalogue spells it, the time limit in seconds, the number of tests,
-// the number of items, or each test's points (the sum over its items), one
-// line per test. Exit status 0; 1 when the catalogue cannot be used, with
-// the reason on standard error; 2 for wrong arguments.
+// the number of items, each test's points (the sum over its items), one
+// line per test, or each test's identifier (the byte that ends the names of
+// its files: 1..9, then a..k), one line per test; the identifiers need only
+// a number of tests from 1 to 20. Exit status 0; 1 when the catalogue cannot
+// be used, with the reason on standard error; 2 for wrong arguments.
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -25,7 +27,8 @@
 
 namespace {
 
-const char kUsage[] = "usage: kvcat CATALOGUE [TASK] --name|--limit|--tests|--items|--points\n";
+const char kUsage[] =
+    "usage: kvcat CATALOGUE [TASK] --name|--limit|--tests|--items|--points|--ids\n";
 
 // The longest time limit a test of the task may be given. A judging system
 // holds a test's run for that long; a day is beyond any contest's need, and
@@ -48,6 +51,9 @@ int Help() {
       "  --items    the number of items, 1..5\n"
       "  --points   each test's points, summed over its items (each 0..1000000),\n"
       "             one line per test\n"
+      "  --ids      each test's identifier, the last byte of its files' names\n"
+      "             (TASK.be<id>, TASK.ki<id>, TASK.st<id>), one line per test;\n"
+      "             needs only 1..20 tests, whatever the limit and the points\n"
       "Exit status: 0 printed; 1 the catalogue cannot be used (the reason on standard\n"
       "error); 2 wrong arguments.\n");
   return 0;
@@ -76,7 +82,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") return Help();
-    if (a == "--name" || a == "--limit" || a == "--tests" || a == "--items" || a == "--points") {
+    if (a == "--name" || a == "--limit" || a == "--tests" || a == "--items" || a == "--points" ||
+        a == "--ids") {
       if (!what.empty()) return Wrong("asks for one value, not both " + what + " and " + a);
       what = a;
     } else if (a.size() > 1 && a[0] == '-') {
@@ -85,11 +92,12 @@ int main(int argc, char** argv) {
       positional.push_back(a);
     }
   }
-  if (what.empty()) return Wrong("which value: --name, --limit, --tests, --items or --points");
+  if (what.empty())
+    return Wrong("which value: --name, --limit, --tests, --items, --points or --ids");
   if (positional.empty() || positional.size() > 2)
     return Wrong("takes the catalogue and at most a task");
   std::string path = positional[0];
-  if (IsDirectory(path)) path += "/verseny.dat";
+  if (IsDirectory(path)) path = path + "/" + kCatalogueFileName;
   std::string task = positional.size() == 2 ? positional[1] : "";
 
   StartTextFiles();
@@ -104,6 +112,14 @@ int main(int argc, char** argv) {
   const score::TaskEntry& t = c.task;
   std::string where = path + ": the entry of " + t.name;
   if (t.name.empty()) return Unusable(where + " has an empty name");
+  // The identifiers are the layout of the test files, whatever the limit and
+  // the points: they need only a number of tests the framework takes.
+  if (what == "--ids") {
+    if (t.tests < 1 || t.tests > score::kMaxTests)
+      return Unusable(where + " has " + std::to_string(t.tests) + " tests; a task has 1 to 20");
+    for (int32_t k = 1; k <= t.tests; k++) printf("%c\n", TestIdentifier(k));
+    return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
+  }
   if (!(t.limit > 0) || !(t.limit <= kMaxLimit) || isnan(t.limit)) {
     char shown[64];
     snprintf(shown, sizeof shown, "%.10Lg", t.limit);
@@ -129,6 +145,7 @@ int main(int argc, char** argv) {
     printf("%d\n", t.tests);
   } else if (what == "--items") {
     printf("%d\n", t.items);
+
   } else {
     for (int32_t k = 1; k <= t.tests; k++) {
       int64_t sum = 0;

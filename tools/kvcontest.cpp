@@ -51,7 +51,6 @@
 
 namespace {
 
-const char kIds[] = "123456789abcdefghijk";
 const char kUsage[] =
     "usage: kvcontest JUDGE_DIR CONTESTANTS_DIR [-j N] [--task NAME] [--force]\n"
     "                 [--no-sandbox] [--wall] [--memory MiB] [--summary]\n"
@@ -432,7 +431,7 @@ int RunsDone(const Contest& k, const Contestant& c) {
   int n = 0;
   for (int t = 0; t < k.task.tests; t++) {
     struct stat st;
-    std::string name = k.task.name + ".st" + kIds[t];
+    std::string name = score::TestFileOf(k.task.name, kTestTime, t + 1);
     if (fstatat(c.dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) n++;
   }
   return n;
@@ -497,7 +496,7 @@ void SaveLog(Contest& k, const Contestant& c) {
 // off left (TASK.grd.<pid>-<n>.new).
 void RemoveGrades(const Contest& k, const Contestant& c) {
   const std::string& t = k.task.name;
-  unlinkat(c.dir, (t + ".grd").c_str(), 0);
+  unlinkat(c.dir, score::GradeFileOf(t).c_str(), 0);
   int fd = dup(c.dir);
   DIR* d = fd >= 0 ? fdopendir(fd) : nullptr;
   if (d == nullptr) {
@@ -505,7 +504,7 @@ void RemoveGrades(const Contest& k, const Contestant& c) {
     return;
   }
   std::vector<std::string> doomed;
-  std::string prefix = t + ".grd.";
+  std::string prefix = score::GradeFileOf(t) + ".";
   while (dirent* e = readdir(d)) {
     std::string n = e->d_name;
     if (n.size() > prefix.size() + 4 && n.compare(0, prefix.size(), prefix) == 0 &&
@@ -520,9 +519,9 @@ void RemoveGrades(const Contest& k, const Contestant& c) {
 // time files and grade files.
 void ClearResults(const Contest& k, const Contestant& c) {
   const std::string& t = k.task.name;
-  for (int i = 0; i < score::kMaxTests; i++) {
-    unlinkat(c.dir, (t + ".ki" + kIds[i]).c_str(), 0);
-    unlinkat(c.dir, (t + ".st" + kIds[i]).c_str(), 0);
+  for (int test = 1; test <= score::kMaxTests; test++) {
+    unlinkat(c.dir, score::TestFileOf(t, kTestOutput, test).c_str(), 0);
+    unlinkat(c.dir, score::TestFileOf(t, kTestTime, test).c_str(), 0);
   }
   RemoveGrades(k, c);
 }
@@ -541,7 +540,7 @@ bool AlreadyJudged(Contest& k, Contestant& c) {
   std::string record, why;
   if (!ReadAt(k.state, c.name + ".judged", 4096, record, why)) return false;
   std::string grades;
-  std::string gradeName = k.task.name + ".grd";
+  std::string gradeName = score::GradeFileOf(k.task.name);
   if (!ReadAt(c.dir, gradeName, score::kMaxGradeFileSize, grades, why)) return false;
   struct stat gst;
   if (fstatat(c.dir, gradeName.c_str(), &gst, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -825,7 +824,7 @@ void Begin(Contest& k, Contestant& c) {
 }
 
 void AfterChecker(Contest& k, Contestant& c, int status) {
-  std::string gradeName = k.task.name + ".grd";
+  std::string gradeName = score::GradeFileOf(k.task.name);
   if (c.boundHit || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     // Never scored: whatever it wrote goes.
     RemoveGrades(k, c);

@@ -67,8 +67,6 @@
 
 namespace {
 
-const char kIds[] = "123456789abcdefghijk";
-
 enum RunStatus {
   kOk = 0,
   kFailed = -1,
@@ -675,8 +673,7 @@ bool StageProgram(const std::string& from, const std::string& to, std::string& p
 // Whether the checker lets a run of this many ticks pass the limit: it
 // compares ticks x 5 / 91, in extended precision, with the limit.
 bool PassesLimit(int64_t ticks, double limit) {
-  long double seconds = static_cast<long double>(ticks) * 5.0L / 91.0L;
-  return seconds <= static_cast<long double>(limit);
+  return TicksToSeconds(static_cast<int32_t>(ticks)) <= static_cast<long double>(limit);
 }
 
 // Ticks are coarse (55 ms), so the nearest tick could pass the checker's
@@ -685,10 +682,7 @@ bool PassesLimit(int64_t ticks, double limit) {
 // decision as the runner: the runner's measurement is the one that counts,
 // the ticks only carry it.
 int32_t TicksFor(double seconds, bool over, double limit) {
-  long double exact = static_cast<long double>(seconds) * 18.2L;
-  int64_t ticks = std::llround(static_cast<double>(exact));
-  if (ticks < 0) ticks = 0;
-  if (ticks > INT32_MAX) ticks = INT32_MAX;
+  int64_t ticks = NearestTicks(seconds);
   while (!over && ticks > 0 && !PassesLimit(ticks, limit)) ticks--;
   while (over && ticks < INT32_MAX && PassesLimit(ticks, limit)) ticks++;
   return static_cast<int32_t>(ticks);
@@ -1037,7 +1031,7 @@ int main(int argc, char** argv) {
   }
 
   // The catalogue decides, as it does for the checker.
-  score::Catalogue catalogue = score::ReadCatalogue(judge + "/verseny.dat", task);
+  score::Catalogue catalogue = score::ReadCatalogue(judge + "/" + kCatalogueFileName, task);
   if (!catalogue.ok) return Fail(catalogue.error);
   o.checkerLimit = static_cast<double>(catalogue.task.limit);
   o.limit = o.checkerLimit;
@@ -1060,7 +1054,7 @@ int main(int argc, char** argv) {
   // CPU limit first even on a loaded machine.
   o.wallBound = o.wall ? o.limit : 2 * o.limit + 2;
 
-  auto inputOf = [&](int k) { return judge + "/" + task + ".be" + kIds[k - 1]; };
+  auto inputOf = [&](int k) { return judge + "/" + score::TestFileOf(task, kTestInput, k); };
   for (int k = 1; k <= tests; k++)
     if (!IsRegularFile(inputOf(k)))
       return Fail("no test input " + inputOf(k) + " (test " + std::to_string(k) + " of " +
@@ -1121,11 +1115,10 @@ int main(int argc, char** argv) {
 
   int problems = 0;
   for (int k = 1; k <= tests && gStopSignal == 0; k++) {
-    const std::string id(1, kIds[k - 1]);
     RunResult r;
     int32_t ticks = 0;
-    if (!RunTest(command, staging, program, k, inputOf(k), task + ".ki" + id, task + ".st" + id, o, r,
-                 ticks)) {
+    if (!RunTest(command, staging, program, k, inputOf(k), score::TestFileOf(task, kTestOutput, k),
+                 score::TestFileOf(task, kTestTime, k), o, r, ticks)) {
       problems++;
       continue;
     }

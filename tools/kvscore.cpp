@@ -285,7 +285,7 @@ int main(int argc, char** argv) {
       c.grades.state = GradeState::kMissing;
       c.grades.problem = "there is no directory " + c.name;
     } else {
-      c.grades = score::ReadGradeFile(c.name + "/" + entry.name + ".grd", entry.tests,
+      c.grades = score::ReadGradeFile(c.name + "/" + score::GradeFileOf(entry.name), entry.tests,
                                       entry.items);
     }
     if (c.grades.state == GradeState::kComplete) {

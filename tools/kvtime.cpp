@@ -22,6 +22,8 @@
 #include <cmath>
 #include <string>
 
+#include "kvalor/catalogue.h"
+
 namespace {
 
 const char kUsage[] =
@@ -100,7 +102,7 @@ const char* StatusMeaning(int32_t status) {
 }
 
 // The seconds as the checker computes them, in extended precision.
-long double Seconds(int32_t ticks) { return static_cast<long double>(ticks) * 5.0L / 91.0L; }
+long double Seconds(int32_t ticks) { return TicksToSeconds(ticks); }
 
 // Shows one file; false when it is no usable time file. Read without
 // following a link and without waiting on a FIFO: a contestant's directory

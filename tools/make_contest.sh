@@ -15,7 +15,6 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 me=tools/make_contest.sh
-ids=123456789abcdefghijk
 
 usage() {
   cat <<EOF
@@ -190,7 +189,7 @@ make_judge() {
     exit 1
   fi
   local tools
-  tools=$(tools_dir gen_triangle solve_triangle)
+  tools=$(tools_dir gen_triangle solve_triangle kvcat)
   # Every test is checked before anything is written; each kind once, by a
   # small test of it.
   local line checked=' ' why
@@ -210,8 +209,13 @@ make_judge() {
   local count=${#lines[@]} row=''
   for ((k = 0; k < count; k++)); do row+="${row:+ }$points"; done
   printf '1\r\n%s\r\n%s\r\n%d\r\n1\r\n%s\r\n' "$task" "$limit" "$count" "$row" >"$dir/verseny.dat"
+  # The tests' identifiers, which end their files' names, from the catalogue
+  # just written.
+  local idtext ids=()
+  idtext=$("$tools/kvcat" "$dir" "$task" --ids) || wrong "kvcat could not read $dir/verseny.dat"
+  mapfile -t ids <<<"$idtext"
   for ((k = 0; k < count; k++)); do
-    local id=${ids:$k:1}
+    local id=${ids[$k]}
     local kind
     read -r s n kind <<<"${lines[$k]}"
     "$tools/gen_triangle" "$s" "$n" "$kind" "$dir/$task.be$id"
@@ -251,21 +255,20 @@ make_contestant() {
   [ -f "$program" ] || wrong "--program: there is no file '$program'"
   judge=$(cd "$judge" && pwd)
 
-  # The task and its limit from a catalogue of one entry; kvrun takes the
-  # limit from the catalogue itself, and a --limit given only when it was.
+  # The task and its limit from the catalogue, read by kvcat (the checker's
+  # own reading rules): without --task it must have one entry. kvrun takes
+  # the limit from the catalogue itself, and a --limit given only when it was.
   local given_limit=$limit
   if [ -z "$task" ] || [ -z "$limit" ]; then
-    local entries='' name='' given=''
-    if [ -f "$judge/verseny.dat" ]; then
-      entries=$(sed -n '1p' "$judge/verseny.dat" | tr -d '\r' | awk '{ print $1 }')
-      name=$(sed -n '2p' "$judge/verseny.dat" | tr -d '\r')
-      given=$(sed -n '3p' "$judge/verseny.dat" | tr -d '\r' | awk '{ print $1 }')
+    [ -f "$judge/verseny.dat" ] || wrong "$judge/verseny.dat does not exist: give --task and --limit"
+    local kvcat out
+    kvcat=$(tools_dir kvcat)/kvcat
+    out=$("$kvcat" "$judge" ${task:+"$task"} --name 2>&1) || wrong "${out#kvcat: }; or give --task and --limit"
+    task=${task:-$out}
+    if [ -z "$limit" ]; then
+      out=$("$kvcat" "$judge" "$task" --limit 2>&1) || wrong "${out#kvcat: }; or give --limit"
+      limit=$out
     fi
-    if [ "$entries" != 1 ]; then
-      wrong "$judge/verseny.dat does not have exactly one entry: give --task and --limit"
-    fi
-    task=${task:-$name}
-    limit=${limit:-$given}
   fi
   is_task "$task" || wrong "the task must be letters, digits, _ and -, not '$task'"
   is_limit "$limit" || wrong "the limit must be a positive number of seconds such as 1.0, not '$limit'"

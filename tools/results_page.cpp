@@ -19,7 +19,6 @@ namespace page {
 
 namespace {
 
-const char kTestIds[] = "123456789abcdefghijk";
 
 // ---- verdicts -------------------------------------------------------------------
 
@@ -91,7 +90,7 @@ std::string Limit(long double s) {
 std::string TimeText(int32_t ticks, long double limit) {
   if (ticks == -1) return "not run";
   if (ticks == 999) return "999 ticks: the run failed";
-  long double s = static_cast<long double>(ticks) * 5 / 91;
+  long double s = TicksToSeconds(ticks);
   return Seconds(s) + " of " + Limit(limit) + " (" + std::to_string(ticks) + " ticks)";
 }
 
@@ -127,7 +126,7 @@ std::string RunStatus(const std::string& path) {
                                         (static_cast<uint32_t>(bytes[6]) << 16) |
                                         (static_cast<uint32_t>(bytes[7]) << 24));
   return StatusText(status) + " (the time file: " + std::to_string(ticks) + " ticks, " +
-         Seconds(static_cast<long double>(ticks) * 5 / 91) + ")";
+         Seconds(TicksToSeconds(ticks)) + ")";
 }
 
 std::string StatusText(int32_t status) {
@@ -269,16 +268,16 @@ struct Cell {
   std::string Svg;
 };
 
-std::string TestFile(const std::string& dir, const std::string& task, const char* ext, int t) {
-  return dir + "/" + task + ext + std::string(1, kTestIds[t - 1]);
+std::string TestPath(const std::string& dir, const std::string& task, TestFile file, int t) {
+  return dir + "/" + score::TestFileOf(task, file, t);
 }
 
 // What a framework verdict rests on.
 std::string FrameworkWhy(VerdictKind kind, const std::string& verdict, const PageRequest& r,
                          const PageContestant& c, int t) {
   const score::TaskEntry& task = r.Task;
-  std::string status = RunStatus(TestFile(c.Dir, task.name, ".st", t));
-  std::string output = task.name + ".ki" + std::string(1, kTestIds[t - 1]);
+  std::string status = RunStatus(TestPath(c.Dir, task.name, kTestTime, t));
+  std::string output = score::TestFileOf(task.name, kTestOutput, t);
   switch (kind) {
     case kKindTime:
       // A failed run is held to the limit by its ticks, which the grade file
@@ -289,7 +288,7 @@ std::string FrameworkWhy(VerdictKind kind, const std::string& verdict, const Pag
       if (verdict == kFrameworkVerdicts[kVerdictTooLarge].Text)
         return output + " is larger than the 64 MiB the checker reads; " + status;
       {
-        std::string at = TestFile(c.Dir, task.name, ".ki", t);
+        std::string at = TestPath(c.Dir, task.name, kTestOutput, t);
         struct stat info;
         if (lstat(at.c_str(), &info) == 0)
           return output + " is not read: " + score::WhatStandsAt(at) + "; " + status;
@@ -428,8 +427,8 @@ std::string ResultsPage(const PageRequest& r) {
         if (CheckKind(cell.Kind) && task.items == 1) {
           bool picture = pictured < r.PicturesEach;
           std::string prefix = "p" + std::to_string(i + 1) + "-" + std::to_string(t) + "-";
-          Judged j = JudgeAgain(TestFile(r.JudgeDir, task.name, ".be", t),
-                                TestFile(c.Dir, task.name, ".ki", t), picture, prefix);
+          Judged j = JudgeAgain(TestPath(r.JudgeDir, task.name, kTestInput, t),
+                                TestPath(c.Dir, task.name, kTestOutput, t), picture, prefix);
           if (!j.Ok) {
             cell.Why = "no witness: " + j.Failure;
           } else {
@@ -437,7 +436,7 @@ std::string ResultsPage(const PageRequest& r) {
             // A run that failed left what it wrote; why it failed is the
             // time file's.
             if (c.Grades.times[t] == 999)
-              cell.Why += "; " + RunStatus(TestFile(c.Dir, task.name, ".st", t));
+              cell.Why += "; " + RunStatus(TestPath(c.Dir, task.name, kTestTime, t));
             if (j.Verdict != verdict)
               cell.Why = "judged again now, the output gives \"" + score::Utf8Text(j.Verdict) +
                          "\": " + j.Witness;

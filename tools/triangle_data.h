@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "geom/geom.h"
+
 namespace tri {
 
-// Every coordinate lies within +-kMaxCoord, so that each product of two
-// coordinate differences fits a signed 64-bit integer.
-constexpr int64_t kMaxCoord = 1518500249;
+// Every coordinate lies within +-kMaxCoord, geom's bound, so that each
+// product of two coordinate differences fits a signed 64-bit integer.
+constexpr int64_t kMaxCoord = kSafeCoordinate;
 constexpr int kMaxPoints = 100000;
 
 struct Pt {

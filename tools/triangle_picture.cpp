@@ -131,30 +131,13 @@ double ScreenY(const View& v, double y) {
   return v.Top + (v.Y0 + v.Side - y) * gL.ViewSize / v.Side;
 }
 
-// The bounding box of the points given to it.
-struct Box {
-  bool Empty;
-  int64_t MinX, MaxX, MinY, MaxY;
-};
-
-void StartBox(Box& box) { box.Empty = true; }
-
-void Include(Box& box, const Pont& p) {
-  if (box.Empty) {
-    box.Empty = false;
-    box.MinX = box.MaxX = p.x;
-    box.MinY = box.MaxY = p.y;
-    return;
-  }
-  if (p.x < box.MinX) box.MinX = p.x;
-  if (p.x > box.MaxX) box.MaxX = p.x;
-  if (p.y < box.MinY) box.MinY = p.y;
-  if (p.y > box.MaxY) box.MaxY = p.y;
-}
+// The bounding boxes are geom's (BoundingBox, EmptyBox, ExtendBox): empty, least
+// above greatest, until the first point extends one.
+bool BoxEmpty(const BoundingBox& box) { return box.MinX > box.MaxX; }
 
 // The box widened to a square about its centre, kMargin times its larger
 // extent (at least kLeastExtent).
-View ViewOf(const Box& box, int left) {
+View ViewOf(const BoundingBox& box, int left) {
   View v;
   v.Left = left;
   v.Top = gL.ViewTop;
@@ -349,7 +332,7 @@ void TakeGap(long double gap, long double& least) {
 // The zoom: the triangle's window (without a triangle, that of a, b and q),
 // or a window about the witness when at that scale it cannot be told from
 // q, a corner or a side's line. *focused says which.
-View ZoomView(const Scene& s, const Box& box, bool* focused) {
+View ZoomView(const Scene& s, const BoundingBox& box, bool* focused) {
   View triangle = ViewOf(box, gL.ZoomLeft);
   *focused = false;
   if (!s.Triangle || !s.HasQ) return triangle;
@@ -647,24 +630,22 @@ void Draw() {
     EmitVerdict(w);
   }
 
-  Box whole;
-  StartBox(whole);
-  for (int32_t i = 1; i <= w.PointsRead; i++) Include(whole, P[i]);
-  if (s.HasQ) Include(whole, w.Q);
-  Box zoom;
-  StartBox(zoom);
-  if (s.HasQ) Include(zoom, w.Q);
-  if (s.HasA) Include(zoom, s.A);
-  if (s.HasB) Include(zoom, s.B);
-  if (s.HasC) Include(zoom, s.C);
+  BoundingBox whole = EmptyBox();
+  for (int32_t i = 1; i <= w.PointsRead; i++) ExtendBox(whole, P[i]);
+  if (s.HasQ) ExtendBox(whole, w.Q);
+  BoundingBox zoom = EmptyBox();
+  if (s.HasQ) ExtendBox(zoom, w.Q);
+  if (s.HasA) ExtendBox(zoom, s.A);
+  if (s.HasB) ExtendBox(zoom, s.B);
+  if (s.HasC) ExtendBox(zoom, s.C);
 
   char wholeId[80], zoomId[80];
   snprintf(wholeId, sizeof wholeId, "%swhole", gRequest->IdPrefix);
   snprintf(zoomId, sizeof zoomId, "%szoom", gRequest->IdPrefix);
-  if (!whole.Empty) {
+  if (!BoxEmpty(whole)) {
     View wv = ViewOf(whole, gL.WholeLeft);
     bool focused = false;
-    View zv = ZoomView(s, zoom.Empty ? whole : zoom, &focused);
+    View zv = ZoomView(s, BoxEmpty(zoom) ? whole : zoom, &focused);
     EmitViewFrame(wv, wholeId, "the whole set");
     fprintf(gOut, "<g clip-path=\"url(#%s)\">\r\n", wholeId);
     EmitTriangle(s, wv);

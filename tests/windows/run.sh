@@ -19,9 +19,12 @@ limit=${KV_WINDOWS_TIMEOUT:-600}
 winbuild=${KV_WINDOWS_BUILD:-build/windows}
 native=${KV_NATIVE_BUILD:-build/plain}
 
+# The one package list of the test command and CI.
+# shellcheck source=../../tools/prerequisites.sh
+source tools/prerequisites.sh
 for tool in i686-w64-mingw32-g++-posix wine wineboot wineserver winepath; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "tests/windows/run.sh: $tool is missing; install it with: sudo sh -c 'dpkg --add-architecture i386 && apt-get update && apt-get install -y g++-mingw-w64-i686 wine wine32:i386'" >&2
+    echo "tests/windows/run.sh: $tool is missing; install it with: $(kv_install_command "${KV_WINDOWS_PACKAGES[@]}")" >&2
     exit 1
   fi
 done
@@ -36,16 +39,23 @@ win=$(cd "$winbuild" && pwd)
 echo "--- native end-to-end tests ($native): building them ---"
 cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 native=$(cd "$native" && pwd)
-e2e=(tests/checker/triangle_e2e_test)
-if [ -f tests/checker/doors_test.cpp ]; then e2e+=(tests/checker/doors_test); fi
-if [ -f tests/checker/slips_test.cpp ]; then e2e+=(tests/checker/slips_test); fi
-for part in catalogue cycle grades installation; do
-  if [ -f "tests/kvalor/${part}_test.cpp" ]; then e2e+=("tests/kvalor/kvalor_${part}_test"); fi
-done
+# Every end-to-end test named here must be there: a renamed one stops the
+# suite with its name, never drops out of it.
+e2e=(tests/checker/triangle_e2e_test tests/checker/doors_test tests/checker/slips_test)
+for part in catalogue catalogue_walk cycle grades installation; do e2e+=("tests/kvalor/kvalor_${part}_test"); done
 # Planted names and races in the contestant's directory: the rows the
 # emulator can show (docs/windows.md).
-for part in planted races; do
-  if [ -f "tests/hostile/${part}_test.cpp" ]; then e2e+=("tests/hostile/hostile_${part}_test"); fi
+for part in planted races; do e2e+=("tests/hostile/hostile_${part}_test"); done
+for t in "${e2e[@]}"; do
+  source=$t.cpp
+  case $t in
+    tests/kvalor/kvalor_*) source=tests/kvalor/${t#tests/kvalor/kvalor_}.cpp ;;
+    tests/hostile/hostile_*) source=tests/hostile/${t#tests/hostile/hostile_}.cpp ;;
+  esac
+  if [ ! -f "$source" ]; then
+    echo "tests/windows/run.sh: $source is gone; the suite names $t (update the list above)" >&2
+    exit 1
+  fi
 done
 targets=()
 for t in "${e2e[@]}"; do targets+=(--target "$(basename "$t")"); done
@@ -134,12 +144,17 @@ done
 echo "--- end-to-end tests against the Windows checkers ---"
 checker=$win/product/checker/triangle_checker.exe
 fixed=$win/fixed_verdict_checker.exe
-# The doors to other judging systems, each named only when it was built.
+# The doors to other judging systems; the cross build makes every one
+# (tests/windows/CMakeLists.txt), so a missing one is a failed build.
 doors=()
 for door in kattis testlib ejudge cms input; do
   exe=$win/product/checker/triangle_$door.exe
   upper=$(echo "$door" | tr a-z A-Z)
-  if [ -f "$exe" ]; then doors+=("KV_${upper}_EXE=$exe"); fi
+  if [ ! -f "$exe" ]; then
+    echo "tests/windows/run.sh: the cross build made no $exe" >&2
+    exit 1
+  fi
+  doors+=("KV_${upper}_EXE=$exe")
 done
 for t in "${e2e[@]}"; do
   run_gtest "$(basename "$t") (Windows checker)" \
