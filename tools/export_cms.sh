@@ -17,6 +17,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=script_support.sh
+source "$root/tools/script_support.sh"
 me=tools/export_cms.sh
 synopsis="$me [--checker PATH] [--memory MIB] [--statement PDF] JUDGE_DIR OUTDIR [TASK]"
 
@@ -55,26 +57,6 @@ fail() {
   exit 1
 }
 
-# The directory of the tools named, built when they are missing.
-tools_dir() {
-  local tools=${KV_TOOLS_DIR:-$root/build/plain/tools}
-  local need=() t
-  for t in "$@"; do [ -x "$tools/$t" ] || need+=("$t"); done
-  if [ ${#need[@]} -gt 0 ]; then
-    local build
-    build=$(dirname "$tools")
-    echo "Building ${need[*]} in $build (a minute or so the first time) ..." >&2
-    # A folder configured already keeps its options; a new one is made
-    # without the tests, which need more packages.
-    if [ -f "$build/CMakeCache.txt" ]; then
-      cmake -S "$root" -B "$build" >/dev/null
-    else
-      cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF >/dev/null
-    fi
-    cmake --build "$build" -j2 --target "${need[@]}" >/dev/null
-  fi
-  echo "$tools"
-}
 
 checker='' memory=256 statement=''
 positional=()
@@ -103,31 +85,15 @@ fi
 judge=${positional[0]}
 outdir=${positional[1]}
 want=${positional[2]:-}
-[ -f "$judge/verseny.dat" ] || fail "$judge/verseny.dat does not exist"
-
-kvcat="$(tools_dir kvcat)/kvcat"
-value() {
-  local out
-  out=$("$kvcat" "$judge" ${want:+"$want"} "$1" 2>&1) || fail "${out#kvcat: }"
-  echo "$out"
-}
-name=$(value --name)
-limit=$(value --limit)
-tests=$(value --tests)
-points=$(value --points)
+# Every value of the entry read by the checker's own reader, range-checked.
+kv_read_entry "$judge" "$want"
+name=$kv_name
+limit=$kv_limit
+tests=$kv_tests
+points=$kv_points
+ids=("${kv_ids[@]}")
 short=$(tr 'A-Z' 'a-z' <<<"$name" | tr -cd 'a-z0-9')
 [ -n "$short" ] || fail "the task name \"$name\" has no letter or digit for the task's name"
-
-# The tests' identifiers, which end their files' names.
-ids=()
-idtext=$(value --ids)
-mapfile -t ids <<<"$idtext"
-for ((k = 1; k <= tests; k++)); do
-  id=${ids[k - 1]}
-  for ext in be ki; do
-    [ -f "$judge/$name.$ext$id" ] || fail "$judge/$name.$ext$id does not exist"
-  done
-done
 task=$outdir/$short
 [ ! -e "$task" ] || fail "$task exists already"
 

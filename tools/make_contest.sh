@@ -14,6 +14,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=script_support.sh
+source "$root/tools/script_support.sh"
 me=tools/make_contest.sh
 
 usage() {
@@ -73,27 +75,6 @@ wrong() {
 is_count() { [[ $1 =~ ^[0-9]+$ ]] && [ "${#1}" -le 6 ]; }
 is_task() { [[ $1 =~ ^[A-Za-z0-9_-]+$ ]]; }
 is_limit() { [[ $1 =~ ^[0-9]+(\.[0-9]+)?$ ]] && [[ $1 =~ [1-9] ]]; }
-
-# The directory of the tools named, built when they are missing.
-tools_dir() {
-  local tools=${KV_TOOLS_DIR:-$root/build/plain/tools}
-  local need=() t
-  for t in "$@"; do [ -x "$tools/$t" ] || need+=("$t"); done
-  if [ ${#need[@]} -gt 0 ]; then
-    local build
-    build=$(dirname "$tools")
-    echo "Building ${need[*]} in $build (a minute or so the first time) ..." >&2
-    # A folder configured already keeps its options; a new one is made
-    # without the tests, which need more packages.
-    if [ -f "$build/CMakeCache.txt" ]; then
-      cmake -S "$root" -B "$build" >/dev/null
-    else
-      cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF >/dev/null
-    fi
-    cmake --build "$build" -j2 --target "${need[@]}" >/dev/null
-  fi
-  echo "$tools"
-}
 
 make_judge() {
   local dir='' task=HAROM tests='' sizes='' kinds='' seed='' plan='' limit=1.0 points=5
@@ -189,7 +170,7 @@ make_judge() {
     exit 1
   fi
   local tools
-  tools=$(tools_dir gen_triangle solve_triangle kvcat)
+  tools=$(kv_tools_dir gen_triangle solve_triangle kvcat)
   # Every test is checked before anything is written; each kind once, by a
   # small test of it.
   local line checked=' ' why
@@ -262,7 +243,7 @@ make_contestant() {
   if [ -z "$task" ] || [ -z "$limit" ]; then
     [ -f "$judge/verseny.dat" ] || wrong "$judge/verseny.dat does not exist: give --task and --limit"
     local kvcat out
-    kvcat=$(tools_dir kvcat)/kvcat
+    kvcat=$(kv_tools_dir kvcat)/kvcat
     out=$("$kvcat" "$judge" ${task:+"$task"} --name 2>&1) || wrong "${out#kvcat: }; or give --task and --limit"
     task=${task:-$out}
     if [ -z "$limit" ]; then
@@ -274,7 +255,7 @@ make_contestant() {
   is_limit "$limit" || wrong "the limit must be a positive number of seconds such as 1.0, not '$limit'"
 
   local tools
-  tools=$(tools_dir kvrun)
+  tools=$(kv_tools_dir kvrun)
   mkdir -p "$dir"
   rm -f "$dir/$task.exe"
   cp "$program" "$dir/$task.exe"
