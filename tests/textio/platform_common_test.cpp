@@ -144,6 +144,49 @@ TEST_F(PlatformMiddleTest, BlocksGoToTheFirstEightOpenFilesAndComeBackOnClose) {
     if (i != 3) PlatformClose(handles[i]);
 }
 
+// PlatformReadPast passes over held bytes and copies the next ones, as
+// reads of them would; where fewer are held it changes nothing.
+TEST_F(PlatformMiddleTest, ReadPastTakesHeldBytesAsReadsWould) {
+  const std::string data = Write("read_past", 3, 70000);
+  PlatformHandle h = OpenRead("read_past");
+  ASSERT_NE(h, kNoHandle);
+  char buffer[300];
+  uint32_t got = 0, code = 0;
+  // Nothing is held before the first read.
+  EXPECT_FALSE(PlatformReadPast(h, 0, buffer, 1));
+  ASSERT_TRUE(PlatformRead(h, buffer, 10, &got, &code));
+  ASSERT_EQ(got, 10u);
+  const uint8_t* held = nullptr;
+  uint32_t before = 0;
+  const uint32_t n = PlatformHeld(h, &held, &before);
+  ASSERT_EQ(n, 65536u - 10) << "the file has a read-ahead block";
+  // More than is held, or nothing to copy: nothing changes.
+  EXPECT_FALSE(PlatformReadPast(h, n - 255, buffer, 256));
+  EXPECT_FALSE(PlatformReadPast(h, 0, buffer, 0));
+  EXPECT_FALSE(PlatformReadPast(h, 0, buffer, kPlatformHeldReadLimit + 1));
+  EXPECT_EQ(PlatformHeld(h, &held, &before), n);
+  EXPECT_EQ(before, 10u);
+  // Past 1000 bytes, then 256 copied: bytes 1010 to 1265.
+  ASSERT_TRUE(PlatformReadPast(h, 1000, buffer, 256));
+  EXPECT_TRUE(std::string(buffer, 256) == data.substr(1010, 256));
+  EXPECT_EQ(PlatformHeld(h, &held, &before), n - 1256);
+  EXPECT_EQ(before, 1266u);
+  // A read goes on behind them.
+  ASSERT_TRUE(PlatformRead(h, buffer, 5, &got, &code));
+  EXPECT_TRUE(std::string(buffer, got) == data.substr(1266, 5));
+  // Up to the block's last byte, and then nothing is held.
+  const uint32_t rest = PlatformHeld(h, &held, &before);
+  ASSERT_EQ(rest, 65536u - 1271);
+  ASSERT_TRUE(PlatformReadPast(h, rest - 4, buffer, 4));
+  EXPECT_TRUE(std::string(buffer, 4) == data.substr(65532, 4));
+  EXPECT_EQ(PlatformHeld(h, &held, &before), 0u);
+  EXPECT_FALSE(PlatformReadPast(h, 0, buffer, 1));
+  // The next read brings the rest of the file.
+  ASSERT_TRUE(PlatformRead(h, buffer, 100, &got, &code));
+  EXPECT_TRUE(std::string(buffer, got) == data.substr(65536, 100));
+  PlatformClose(h);
+}
+
 // A read of a whole block or more goes straight to the file, before and
 // after bytes held; a smaller one after it fills the block again.
 TEST_F(PlatformMiddleTest, ReadsOfAWholeBlockPassTheBlockBy) {

@@ -165,61 +165,6 @@ TEST(FatalReportRunsTest, ReportsRepeatFromRunToRun) {
   }
 }
 
-// PlatformReadPast passes over held bytes and copies the next ones, as
-// reads of them would; where fewer are held it changes nothing.
-TEST(PlatformReadAheadTest, ReadPastTakesHeldBytesAsReadsWould) {
-  const std::string path = testing::TempDir() + "/read_past.txt";
-  {
-    std::string data;
-    for (int k = 0; k < 70000; k++) data += static_cast<char>('a' + (k * 7 + k / 26) % 26);
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(fwrite(data.data(), 1, data.size(), f), data.size());
-    ASSERT_EQ(fclose(f), 0);
-  }
-  uint32_t openCode = 0;
-  PlatformHandle h = PlatformOpen(path.c_str(), kAccessRead, kOpenExisting, &openCode);
-  ASSERT_NE(h, kNoHandle) << openCode;
-  std::string data;
-  for (int k = 0; k < 70000; k++) data += static_cast<char>('a' + (k * 7 + k / 26) % 26);
-  char buffer[300];
-  uint32_t got = 0, code = 0;
-  // Nothing is held before the first read.
-  EXPECT_FALSE(PlatformReadPast(h, 0, buffer, 1));
-  ASSERT_TRUE(PlatformRead(h, buffer, 10, &got, &code));
-  ASSERT_EQ(got, 10u);
-  const uint8_t* held = nullptr;
-  uint32_t before = 0;
-  const uint32_t n = PlatformHeld(h, &held, &before);
-  ASSERT_EQ(n, 65536u - 10) << "the file has a read-ahead block";
-  // More than is held, or nothing to copy: nothing changes.
-  EXPECT_FALSE(PlatformReadPast(h, n - 255, buffer, 256));
-  EXPECT_FALSE(PlatformReadPast(h, 0, buffer, 0));
-  EXPECT_FALSE(PlatformReadPast(h, 0, buffer, kPlatformHeldReadLimit + 1));
-  EXPECT_EQ(PlatformHeld(h, &held, &before), n);
-  EXPECT_EQ(before, 10u);
-  // Past 1000 bytes, then 256 copied: bytes 1010 to 1265.
-  ASSERT_TRUE(PlatformReadPast(h, 1000, buffer, 256));
-  EXPECT_TRUE(std::string(buffer, 256) == data.substr(1010, 256));
-  EXPECT_EQ(PlatformHeld(h, &held, &before), n - 1256);
-  EXPECT_EQ(before, 1266u);
-  // A read goes on behind them.
-  ASSERT_TRUE(PlatformRead(h, buffer, 5, &got, &code));
-  EXPECT_TRUE(std::string(buffer, got) == data.substr(1266, 5));
-  // Up to the block's last byte, and then nothing is held.
-  const uint32_t rest = PlatformHeld(h, &held, &before);
-  ASSERT_EQ(rest, 65536u - 1271);
-  ASSERT_TRUE(PlatformReadPast(h, rest - 4, buffer, 4));
-  EXPECT_TRUE(std::string(buffer, 4) == data.substr(65532, 4));
-  EXPECT_EQ(PlatformHeld(h, &held, &before), 0u);
-  EXPECT_FALSE(PlatformReadPast(h, 0, buffer, 1));
-  // The next read brings the rest of the file.
-  ASSERT_TRUE(PlatformRead(h, buffer, 100, &got, &code));
-  EXPECT_TRUE(std::string(buffer, got) == data.substr(65536, 100));
-  PlatformClose(h);
-  unlink(path.c_str());
-}
-
 TEST(PlatformStartTest, ClosedStandardOutputIsNotReusedForFiles) {
   std::string dir = MakeTempDir();
   std::string path = dir + "/TRI.grd";
