@@ -6,7 +6,6 @@
 // Needs xmllint (libxml2-utils) and rsvg-convert (librsvg2-bin); the
 // README's test command installs both.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <stdlib.h>
 #include <string.h>
 #include <fcntl.h>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tools/png_image_test.h"
 
 namespace {
 
@@ -27,26 +27,6 @@ std::string Crlf(const std::vector<std::string>& lines) {
   std::string s;
   for (const std::string& l : lines) s += l + "\r\n";
   return s;
-}
-
-// The rendered picture, 8-bit RGBA.
-struct Image {
-  int Width = 0;
-  int Height = 0;
-  std::vector<unsigned char> Rgba;
-};
-
-bool ReadPng(const std::string& path, Image& image) {
-  png_image png;
-  memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-  png.format = PNG_FORMAT_RGBA;
-  image.Rgba.resize(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, image.Rgba.data(), 0, nullptr)) return false;
-  image.Width = static_cast<int>(png.width);
-  image.Height = static_cast<int>(png.height);
-  return true;
 }
 
 struct Rgb {

@@ -7,7 +7,6 @@
 // contestants and 20 tests.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tools/png_image_test.h"
 #include "tests/support/contest.h"
 #include "tests/support/contest_files.h"
 
@@ -73,25 +73,6 @@ void ExpectSelfContained(const std::string& html) {
 }
 
 // ---- the screenshot -------------------------------------------------------
-
-struct Image {
-  int Width = 0;
-  int Height = 0;
-  std::vector<unsigned char> Rgba;
-};
-
-bool ReadPng(const std::string& path, Image& image) {
-  png_image png;
-  memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-  png.format = PNG_FORMAT_RGBA;
-  image.Rgba.resize(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, image.Rgba.data(), 0, nullptr)) return false;
-  image.Width = static_cast<int>(png.width);
-  image.Height = static_cast<int>(png.height);
-  return true;
-}
 
 // Each kind's colour in the matrix, as the page's legend shows it.
 const std::map<std::string, std::string> kKindColour = {
