@@ -443,6 +443,26 @@ bool ClearByOwnFile(const char* name, const char* winName, uint32_t* code) {
   return moved;
 }
 
+// What stands at the Win32 name `winName`, before it is cleared:
+// kNothingThere, kMayClear, or kMayNotClear with *code set (it cannot be
+// looked at, or it is a directory, which stays: moved by its name, a link
+// to one would, under an emulator, take the directory it leads to along).
+enum NameState { kNothingThere, kMayClear, kMayNotClear };
+NameState LookBeforeClearing(const char* winName, uint32_t* code) {
+  DWORD attributes = GetFileAttributesA(winName);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return kNothingThere;
+    *code = error != 0 ? error : ERROR_INVALID_HANDLE;
+    return kMayNotClear;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    *code = ERROR_ACCESS_DENIED;
+    return kMayNotClear;
+  }
+  return kMayClear;
+}
+
 }  // namespace
 
 bool PlatformReplace(PlatformHandle own, const char* from, const char* to, uint32_t* code) {
@@ -460,17 +480,8 @@ bool PlatformReplace(PlatformHandle own, const char* from, const char* to, uint3
 bool PlatformRemove(const char* name, uint32_t* code) {
   char winName[kNameCapacity];
   if (!ToWinName(name, winName, code)) return false;
-  DWORD attributes = GetFileAttributesA(winName);
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND) return true;
-    *code = error != 0 ? error : ERROR_INVALID_HANDLE;
-    return false;
-  }
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-    *code = ERROR_ACCESS_DENIED;
-    return false;
-  }
+  NameState state = LookBeforeClearing(winName, code);
+  if (state != kMayClear) return state == kNothingThere;
   return ClearByOwnFile(name, winName, code);
 }
 
@@ -478,19 +489,8 @@ bool PlatformMoveAside(const char* name, char* asideName, int capacity, uint32_t
   asideName[0] = '\0';
   char winName[kNameCapacity];
   if (!ToWinName(name, winName, code)) return false;
-  DWORD attributes = GetFileAttributesA(winName);
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND) return true;
-    *code = error != 0 ? error : ERROR_INVALID_HANDLE;
-    return false;
-  }
-  // A directory stays: moved by its name, a link to one would, under an
-  // emulator, take the directory it leads to along.
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-    *code = ERROR_ACCESS_DENIED;
-    return false;
-  }
+  NameState state = LookBeforeClearing(winName, code);
+  if (state != kMayClear) return state == kNothingThere;
   // Replaced by a file of our own and that removed: this holds wherever the
   // platform lets the name be replaced (also an emulator that shows a
   // read-only file to a privileged user as one it may replace).
