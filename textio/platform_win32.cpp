@@ -254,15 +254,24 @@ PlatformHandle PlatformOpenGuarded(const char* name, PlatformNameRule rule, uint
     return kNoHandle;
   }
   // A disk file, no directory, no reparse point when plain, with one name
-  // when plain; nothing is read from it to find out.
+  // when plain; nothing is read from it to find out. The attributes, links
+  // and size are asked of the open file alone (GetFileInformationByHandleEx):
+  // the older whole-record query also asks the volume for its serial number,
+  // which an emulator answers through its mount manager, several server
+  // round trips for every contestant file (about a fifth of a whole run).
   if (GetFileType(h) != FILE_TYPE_DISK) return RefuseHandle(h, ERROR_ACCESS_DENIED, code);
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(h, &info)) return RefuseHandle(h, LastErrorCode(), code);
+  FILE_ATTRIBUTE_TAG_INFO tag;
+  FILE_STANDARD_INFO standard;
+  if (!GetFileInformationByHandleEx(h, FileAttributeTagInfo, &tag, sizeof tag) ||
+      !GetFileInformationByHandleEx(h, FileStandardInfo, &standard, sizeof standard))
+    return RefuseHandle(h, LastErrorCode(), code);
   DWORD refused = FILE_ATTRIBUTE_DIRECTORY | (plain ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
-  if ((info.dwFileAttributes & refused) != 0 || (plain && info.nNumberOfLinks != 1))
+  if ((tag.FileAttributes & refused) != 0 || standard.Directory ||
+      (plain && standard.NumberOfLinks != 1))
     return RefuseHandle(h, ERROR_ACCESS_DENIED, code);
-  uint64_t size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-  if (size > maxBytes) return RefuseHandle(h, ERROR_FILE_TOO_LARGE, code);
+  if (standard.EndOfFile.QuadPart < 0 ||
+      static_cast<uint64_t>(standard.EndOfFile.QuadPart) > maxBytes)
+    return RefuseHandle(h, ERROR_FILE_TOO_LARGE, code);
   return reinterpret_cast<PlatformHandle>(h);
 }
 
