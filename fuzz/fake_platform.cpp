@@ -122,6 +122,8 @@ const uint8_t kPlatformPathSeparator = '/';
 // the mode the real backends set (control word 0x037F).
 void PlatformSetFloatingPointMode() {}
 
+void PlatformPreferLargePages(void*, uint32_t) {}
+
 void PlatformStart() {}
 
 namespace {

@@ -67,6 +67,25 @@ extern const uint8_t kPlatformPathSeparator;
 // Called once by StartTextFiles, after PlatformStart.
 void PlatformSetFloatingPointMode();
 
+// The size of the large pages that PlatformPreferLargePages asks for, where
+// the platform has them for ordinary programs; the page size elsewhere. An
+// array that is to be backed by them is aligned to it and a whole multiple
+// of it long.
+#if defined(_WIN32)
+const uint32_t kPlatformLargePage = 4096;
+#else
+const uint32_t kPlatformLargePage = 2u * 1024u * 1024u;
+#endif
+
+// A hint that the `bytes` bytes from `start` (aligned to kPlatformLargePage)
+// are about to be written over a large part of them: the platform may back
+// them by large pages, so that a fresh process fills them with a few faults
+// instead of one a page. Their contents and everything else stay as they
+// are; nothing fails. Made before the memory is first touched, or it has no
+// effect. Where the platform has no such pages for ordinary programs
+// (Windows, where they need a privilege), it does nothing.
+void PlatformPreferLargePages(void* start, uint32_t bytes);
+
 // Prepares the platform for the run: after it the standard output can be
 // written and PlatformProgramPath answers. Called once, first of all, by
 // StartTextFiles. A failure here cannot be reported and is ignored.

@@ -16,6 +16,7 @@
 #include <string.h>
 #include <sys/file.h>
 #include <sys/auxv.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -24,6 +25,9 @@
 // end of its code.
 extern "C" const char __executable_start[];
 extern "C" const char __etext[];
+// The dynamic section the linker makes for a program that is linked with
+// shared libraries; absent (null) in a statically linked one.
+extern "C" __attribute__((weak)) const char _DYNAMIC[];
 
 namespace {
 
@@ -266,6 +270,17 @@ void WorkOutProgramPath() {
 
 const uint8_t kPlatformPathSeparator = '/';
 
+void PlatformPreferLargePages(void* start, uint32_t bytes) {
+#if defined(MADV_HUGEPAGE)
+  // Honoured where transparent huge pages are on "always" or "madvise";
+  // refused (and ignored) where they are off or the range is unsuitable.
+  madvise(start, bytes, MADV_HUGEPAGE);
+#else
+  (void)start;
+  (void)bytes;
+#endif
+}
+
 void PlatformSetFloatingPointMode() {
   // Control word 0x037F: every exception masked, the 64-bit significand,
   // rounding to nearest. Other processors keep their own long double.
@@ -290,10 +305,17 @@ void PlatformStart() {
       }
     }
   }
-  // The stack walker loads its unwinder on first use; do it now, while
-  // the process is sound, rather than inside a fatal report.
-  void* frames[2];
-  backtrace(frames, 2);
+  // Linked dynamically, the stack walker loads its unwinder from a shared
+  // library on first use: do it now, while the process is sound, rather
+  // than inside a fatal report. A static program holds the unwinder
+  // itself and has nothing to load; its first walk only sorts the frame
+  // tables (falling back to a plain search where memory is short), which
+  // is left to the report, as it costs as much as the rest of a short
+  // run's start.
+  if (_DYNAMIC != nullptr) {
+    void* frames[2];
+    backtrace(frames, 2);
+  }
   WorkOutProgramPath();
 }
 

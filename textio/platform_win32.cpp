@@ -127,6 +127,8 @@ PlatformHandle RefuseHandle(HANDLE h, uint32_t failure, uint32_t* code) {
 // StartTextFiles right after this, the same on every platform.
 const uint8_t kPlatformPathSeparator = '\\';
 
+void PlatformPreferLargePages(void*, uint32_t) {}
+
 void PlatformSetFloatingPointMode() {
   // Control word 0x037F: every exception masked, the 64-bit significand,
   // rounding to nearest.
