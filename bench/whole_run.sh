@@ -21,6 +21,11 @@
 #   vbytes  the same count sixteen bytes at a time (SSE2): shown beside the
 #           scalar one, which stays the reference for the targets.
 #
+# Beside them the testlib door judges the same 20 tests one process a test,
+# started by bench/door_runs.cpp as a judging system starts it (input,
+# contestant's output, answer): its 20 runs against the checker's one run of
+# all 20.
+#
 # Each round runs the programs once, in an order that turns from round to
 # round, with the whole benchmark pinned to one processor core; a round
 # gives one set of ratios (checker / floor, checker / bytes, ...), and the
@@ -43,7 +48,8 @@
 #
 # Targets, on each kind of data: the checker at most 0.35 x the from_chars
 # floor and at most 1.5 x the byte-reading floor, peak memory at most 5 MB;
-# the Windows run at most 2 x the native one. The script reports the figures
+# the 20 door runs at most 1.5 x the checker's run; the Windows run at most
+# 2 x the native one. The script reports the figures
 # against them; it fails only when a run does not judge as expected.
 set -euo pipefail
 
@@ -59,15 +65,18 @@ task=HAROM
 
 echo "Building the checker and the tools in $build ..."
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF >/dev/null
-cmake --build "$build" -j4 --target triangle_checker gen_triangle solve_triangle >/dev/null
+cmake --build "$build" -j4 --target triangle_checker triangle_testlib gen_triangle solve_triangle >/dev/null
 # The floors are one standard-library file each; built here with the
 # project's optimisation so that no benchmark library is needed.
+door=$build/checker/triangle_testlib
 floor=$build/bench_floor_check
 bytes=$build/bench_bytes_floor
 spread=$build/bench_spread_task
+doorruns=$build/bench_door_runs
 g++ -std=c++20 -O2 -g -Wall -Wextra -o "$floor" "$root/bench/floor.cpp"
 g++ -std=c++20 -O2 -g -Wall -Wextra -o "$bytes" "$root/bench/bytes_floor.cpp"
 g++ -std=c++20 -O2 -g -Wall -Wextra -o "$spread" "$root/bench/spread_task.cpp"
+g++ -std=c++20 -O2 -g -Wall -Wextra -o "$doorruns" "$root/bench/door_runs.cpp"
 
 if [ "$windows" = 1 ]; then
   winbuild=$(realpath -m "${KV_BENCH_WIN_BUILD:-$root/build-bench-win}")
@@ -168,15 +177,18 @@ bench_kind() {
 
   # One run of each, to see that all of them judge all 20 answers correct.
   (cd "$cwd" && "$judge/$task.exe" >/dev/null)
-  local helyes floor_says bytes_says vbytes_says
+  local helyes floor_says bytes_says vbytes_says door_says
   helyes=$(grep -c 'HELYES' "$cwd/$task.grd" || true)
+  door_says=$("$doorruns" "$door" "$judge" "$task" "$cwd")
   floor_says=$("$floor" "$judge" "$task" "$cwd")
   bytes_says=$("$bytes" "$judge" "$task" "$cwd")
   vbytes_says=$("$bytes" --vector "$judge" "$task" "$cwd")
   if [ "$helyes" != 20 ] || [ "$floor_says" != "20 of 20 correct" ] ||
-     [ "${bytes_says%%,*}" != "20 tests" ] || [ "$vbytes_says" != "$bytes_says" ]; then
+     [ "${bytes_says%%,*}" != "20 tests" ] || [ "$vbytes_says" != "$bytes_says" ] ||
+     [ "$door_says" != "20 of 20 accepted" ]; then
     echo "The runs did not judge every answer correct ($kind; checker: $helyes HELYES," \
-      "floor: $floor_says, bytes: $bytes_says, vector bytes: $vbytes_says)" >&2
+      "floor: $floor_says, bytes: $bytes_says, vector bytes: $vbytes_says," \
+      "door: $door_says)" >&2
     exit 1
   fi
 
@@ -201,12 +213,12 @@ bench_kind() {
     fi
   fi
 
-  local programs=(checker floor bytes vbytes)
+  local programs=(checker floor bytes vbytes doors)
   if [ "$windows" = 1 ]; then programs+=(win winstart); fi
   local count=${#programs[@]} r i p
   local -A times=()
   for p in "${programs[@]}"; do times[$p]=; done
-  local ratio_floor=() ratio_bytes=() ratio_vbytes=() ratio_win=()
+  local ratio_floor=() ratio_bytes=() ratio_vbytes=() ratio_doors=() ratio_win=()
   echo "Timing $rounds rounds on core $cpu ($kind) ..."
   for ((r = 0; r <= rounds; r++)); do
     local -A t=()
@@ -220,6 +232,7 @@ bench_kind() {
     ratio_floor+=("$(awk -v a="${t[checker]}" -v b="${t[floor]}" 'BEGIN { print a / b }')")
     ratio_bytes+=("$(awk -v a="${t[checker]}" -v b="${t[bytes]}" 'BEGIN { print a / b }')")
     ratio_vbytes+=("$(awk -v a="${t[checker]}" -v b="${t[vbytes]}" 'BEGIN { print a / b }')")
+    ratio_doors+=("$(awk -v a="${t[doors]}" -v b="${t[checker]}" 'BEGIN { print a / b }')")
     if [ "$windows" = 1 ]; then
       ratio_win+=("$(awk -v w="${t[win]}" -v s="${t[winstart]}" -v c="${t[checker]}" \
         'BEGIN { print (w - s) / c }')")
@@ -235,6 +248,7 @@ bench_kind() {
   echo "floor    $(ms "${times[floor]}") ms   peak $(mb "$floor_kb") MB   (from_chars)"
   echo "bytes    $(ms "${times[bytes]}") ms   peak $(mb "$bytes_kb") MB   (reads every byte)"
   echo "vbytes   $(ms "${times[vbytes]}") ms                 (the same, 16 bytes at a time)"
+  echo "doors    $(ms "${times[doors]}") ms                 (20 one-test runs of the testlib door)"
   awk -v f="$(median "${ratio_floor[@]}")" -v b="$(median "${ratio_bytes[@]}")" \
       -v v="$(median "${ratio_vbytes[@]}")" -v k="$checker_kb" \
       -v fq="$(quartiles "${ratio_floor[@]}")" -v bq="$(quartiles "${ratio_bytes[@]}")" \
@@ -243,6 +257,9 @@ bench_kind() {
     printf "ratio    %.2f x the byte-reading floor (quartiles %s; target at most 1.5)\n", b, bq
     printf "ratio    %.2f x the vector byte-reading floor (quartiles %s; no target)\n", v, vq
     printf "memory   %.2f MB peak (target at most 5)\n", k / 1024
+  }'
+  awk -v d="$(median "${ratio_doors[@]}")" -v dq="$(quartiles "${ratio_doors[@]}")" 'BEGIN {
+    printf "ratio    %.2f x the checker: the 20 door runs against its one run (quartiles %s; target at most 1.5)\n", d, dq
   }'
   if [ "$windows" = 1 ]; then
     echo "windows  $(ms "${times[win]}") ms under Wine, of which start-up $(ms "${times[winstart]}") ms"
@@ -258,7 +275,9 @@ run_floor() { "$floor" "$judge" "$task" "$cwd" >/dev/null; }
 run_bytes() { "$bytes" "$judge" "$task" "$cwd" >/dev/null; }
 run_vbytes() { "$bytes" --vector "$judge" "$task" "$cwd" >/dev/null; }
 run_win() { (cd "$wcwd" && wine "$wjudge/$task.exe" >/dev/null); }
-run_winstart() { (cd "$wstart" && wine "$wjudge/$task.exe" >/dev/null); }
+run_doors() { "$doorruns" "$door" "$judge" "$task" "$cwd" >/dev/null; }
+# The start-up run finds no program and says so on stderr, as it should.
+run_winstart() { (cd "$wstart" && wine "$wjudge/$task.exe" >/dev/null 2>&1); }
 
 for kind in $kinds; do
   case $kind in
