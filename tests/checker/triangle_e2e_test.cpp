@@ -193,6 +193,14 @@ TEST(TriangleChecker, EndsTheRunOnBrokenNumbersAndOverflow) {
     EXPECT_EQ(run.output.substr(run.output.size() >= 4 ? run.output.size() - 4 : 0),
               "\r\n\r\n")
         << Escape(run.output);
+    // The failing statement, then the calls out to the main program: the
+    // installed checker (linked statically where it can be, with no walk of
+    // its stack made at start-up) walks it inside the report.
+    int callLines = 0;
+    for (size_t at = run.output.find("\r\n  $"); at != std::string::npos;
+         at = run.output.find("\r\n  $", at + 2))
+      callLines++;
+    EXPECT_GE(callLines, 3) << Escape(run.output);
     EXPECT_FALSE(FileExists(c.Work + "/TRI.grd"));
     RemoveTree(c.Root);
   }
