@@ -235,12 +235,13 @@ inline uint32_t DigitBytes(__m128i bytes) {
 // k = 16 - count zeros follow.
 
 // The pairs of digits in 16-bit lanes, from 16 bytes and the mask of the
-// digits among them.
+// digits among them. A lane holds a pair as a + 256 b, a the first digit;
+// times 1 + 256 * 10 it is a + 256 (10 a + b) modulo 2^16, with no carry
+// out of the low byte (a < 10) and 10 a + b below 256: the pair is the
+// high byte.
 inline __m128i PairsOfDigits(__m128i bytes, __m128i keep) {
   const __m128i d = _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), keep);
-  const __m128i zero = _mm_setzero_si128();
-  return _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(d, zero), _mm_set1_epi32(0x0001000A)),
-                         _mm_madd_epi16(_mm_unpackhi_epi8(d, zero), _mm_set1_epi32(0x0001000A)));
+  return _mm_srli_epi16(_mm_mullo_epi16(d, _mm_set1_epi16(0x0A01)), 8);
 }
 
 // `count` digits (1 to 15) at the start of the 16 bytes from `digits`.
