@@ -241,7 +241,12 @@ inline uint32_t DigitBytes(__m128i bytes) {
 // high byte.
 inline __m128i PairsOfDigits(__m128i bytes, __m128i keep) {
   const __m128i d = _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), keep);
-  return _mm_srli_epi16(_mm_mullo_epi16(d, _mm_set1_epi16(0x0A01)), 8);
+  // The multiplier is hidden from the compiler, which would otherwise make
+  // the multiplication four shifts and additions: more vector operations
+  // than the one multiply, where those are what a point line is short of.
+  __m128i times = _mm_set1_epi16(0x0A01);
+  __asm__("" : "+x"(times));
+  return _mm_srli_epi16(_mm_mullo_epi16(d, times), 8);
 }
 
 // `count` digits (1 to 15) at the start of the 16 bytes from `digits`.
