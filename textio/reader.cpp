@@ -401,7 +401,9 @@ const int32_t kPairWindow = 48;
   const int firstCount = __builtin_ctz(stops >> firstDigits);
   const int firstEnd = firstDigits + firstCount;
   // The second: exactly one blank behind the first number, then the same.
-  if (firstCount == 0 || firstCount > 15 || firstEnd >= lineFeed || !IsBlank(window[firstEnd]))
+  // A count of 1 to 15 in one comparison: below 1 it wraps to the top.
+  if (static_cast<uint32_t>(firstCount - 1) > 14u || firstEnd >= lineFeed ||
+      !IsBlank(window[firstEnd]))
     return 0;
   at = firstEnd + 1;
   const bool secondNegative = window[at] == '-';
@@ -410,10 +412,9 @@ const int32_t kPairWindow = 48;
   const int secondCount = __builtin_ctz(stops >> secondDigits);
   const int secondEnd = secondDigits + secondCount;
   // SkipLine right behind it: the line feed, or a carriage return with the
-  // line feed behind it.
-  if (secondCount == 0 || secondCount > 15 ||
-      !(secondEnd == lineFeed ||
-        (secondEnd + 1 == lineFeed && window[secondEnd] == kCarriageReturn)))
+  // line feed behind it (the byte behind the digits lies in the window).
+  if (static_cast<uint32_t>(secondCount - 1) > 14u ||
+      lineFeed != secondEnd + (window[secondEnd] == kCarriageReturn ? 1 : 0))
     return 0;
   if (!TwoNumbersEndingAt(window + firstEnd, firstCount, firstNegative, window + secondEnd,
                           secondCount, secondNegative, values))
