@@ -394,10 +394,15 @@ const int32_t kPairWindow = 48;
   // The bytes that are no digits; the line feed is one, and so is the last
   // of the 32 bytes, so that every run of digits ends inside them.
   const uint32_t stops = ~(DigitBytes(low) | DigitBytes(high) << 16) | 0x80000000u;
-  // The first ReadInteger: at most one blank, then sign and digits.
-  int at = IsBlank(window[0]) ? 1 : 0;
-  const bool firstNegative = window[at] == '-';
-  const int firstDigits = at + (firstNegative || window[at] == '+' ? 1 : 0);
+  // The first ReadInteger: at most one blank, then sign and digits. Both
+  // first bytes are loaded at once, so that the one to look at for the
+  // sign need not wait for the other to be read.
+  const uint8_t lead = window[0];
+  const uint8_t next = window[1];
+  int at = IsBlank(lead) ? 1 : 0;
+  const uint8_t signByte = at == 1 ? next : lead;
+  const bool firstNegative = signByte == '-';
+  const int firstDigits = at + (firstNegative || signByte == '+' ? 1 : 0);
   const int firstCount = __builtin_ctz(stops >> firstDigits);
   const int firstEnd = firstDigits + firstCount;
   // The second: exactly one blank behind the first number, then the same.
