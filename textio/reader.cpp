@@ -235,12 +235,18 @@ inline uint32_t DigitBytes(__m128i bytes) {
 // k = 16 - count zeros follow.
 
 // The pairs of digits in 16-bit lanes, from 16 bytes and the mask of the
-// digits among them.
+// digits among them. A lane holds a pair as a + 256 b, a the first digit;
+// times 1 + 256 * 10 it is a + 256 (10 a + b) modulo 2^16, with no carry
+// out of the low byte (a < 10) and 10 a + b below 256: the pair is the
+// high byte.
 inline __m128i PairsOfDigits(__m128i bytes, __m128i keep) {
   const __m128i d = _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), keep);
-  const __m128i zero = _mm_setzero_si128();
-  return _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(d, zero), _mm_set1_epi32(0x0001000A)),
-                         _mm_madd_epi16(_mm_unpackhi_epi8(d, zero), _mm_set1_epi32(0x0001000A)));
+  // The multiplier is hidden from the compiler, which would otherwise make
+  // the multiplication four shifts and additions: more vector operations
+  // than the one multiply, where those are what a point line is short of.
+  __m128i times = _mm_set1_epi16(0x0A01);
+  __asm__("" : "+x"(times));
+  return _mm_srli_epi16(_mm_mullo_epi16(d, times), 8);
 }
 
 // `count` digits (1 to 15) at the start of the 16 bytes from `digits`.
@@ -289,8 +295,8 @@ inline __m128i DigitPairsEndingAt(const uint8_t* end, int count) {
 // combined in one register: false when either exceeds its limit.
 [[gnu::always_inline]] inline bool TwoNumbersEndingAt(const uint8_t* xEnd, int xCount,
                                                       bool xNegative, const uint8_t* yEnd,
-                                                      int yCount, bool yNegative, int32_t& x,
-                                                      int32_t& y) {
+                                                      int yCount, bool yNegative,
+                                                      __m128i& values) {
   const __m128i hundreds = _mm_set1_epi32(0x00010064);
   const __m128i eights = _mm_madd_epi16(
       _mm_packs_epi32(_mm_madd_epi16(DigitPairsEndingAt(xEnd, xCount), hundreds),
@@ -307,11 +313,24 @@ inline __m128i DigitPairsEndingAt(const uint8_t* end, int count) {
       _mm_sub_epi64(_mm_add_epi64(_mm_set1_epi64x(2147483647), minus), magnitudes);
   if (_mm_movemask_pd(_mm_castsi128_pd(over)) != 0) return false;
   // The signs by arithmetic: (m ^ -s) + s.
-  const __m128i values = _mm_add_epi64(
+  values = _mm_add_epi64(
       _mm_xor_si128(magnitudes, _mm_sub_epi64(_mm_setzero_si128(), minus)), minus);
-  x = _mm_cvtsi128_si32(values);
-  y = _mm_cvtsi128_si32(_mm_unpackhi_epi64(values, values));
   return true;
+}
+
+// The values of a line as TwoNumbersEndingAt gives them into first[0] and
+// second[0]. With Step 2, second is first + 1 (ReadIntegerPairs): the two
+// lie side by side and go in one store.
+template <int Step>
+[[gnu::always_inline]] inline void StorePair(int32_t* first, int32_t* second, __m128i values) {
+  if constexpr (Step == 2) {
+    (void)second;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(first),
+                     _mm_shuffle_epi32(values, _MM_SHUFFLE(3, 1, 2, 0)));
+  } else {
+    first[0] = _mm_cvtsi128_si32(values);
+    second[0] = _mm_cvtsi128_si32(_mm_unpackhi_epi64(values, values));
+  }
 }
 #endif
 
@@ -355,14 +374,14 @@ const int32_t kPairWindow = 48;
 // one blank, a number, exactly one blank, a number, and the line end, a
 // carriage return and a line feed or a line feed alone; each number an
 // optional sign and one to fifteen digits within range.
-// Returns the line's length with its line end, the values in x and y; 0 for
-// every other line, x and y left as they were.
+// Returns the line's length with its line end, the values as
+// TwoNumbersEndingAt gives them (for StorePair); 0 for every other line.
 //
 // The length comes from the first line feed alone, so that the next line
 // can be looked at before this one is read; the reading then only confirms
 // that the line feed ends this line's form.
 [[gnu::always_inline]] inline int PairLineAt(const uint8_t* window, int32_t available,
-                                              int32_t& x, int32_t& y) {
+                                              __m128i& values) {
   const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window));
   const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + 16));
   const __m128i feed = _mm_set1_epi8(kLineFeed);
@@ -375,14 +394,21 @@ const int32_t kPairWindow = 48;
   // The bytes that are no digits; the line feed is one, and so is the last
   // of the 32 bytes, so that every run of digits ends inside them.
   const uint32_t stops = ~(DigitBytes(low) | DigitBytes(high) << 16) | 0x80000000u;
-  // The first ReadInteger: at most one blank, then sign and digits.
-  int at = IsBlank(window[0]) ? 1 : 0;
-  const bool firstNegative = window[at] == '-';
-  const int firstDigits = at + (firstNegative || window[at] == '+' ? 1 : 0);
+  // The first ReadInteger: at most one blank, then sign and digits. Both
+  // first bytes are loaded at once, so that the one to look at for the
+  // sign need not wait for the other to be read.
+  const uint8_t lead = window[0];
+  const uint8_t next = window[1];
+  int at = IsBlank(lead) ? 1 : 0;
+  const uint8_t signByte = at == 1 ? next : lead;
+  const bool firstNegative = signByte == '-';
+  const int firstDigits = at + (firstNegative || signByte == '+' ? 1 : 0);
   const int firstCount = __builtin_ctz(stops >> firstDigits);
   const int firstEnd = firstDigits + firstCount;
   // The second: exactly one blank behind the first number, then the same.
-  if (firstCount == 0 || firstCount > 15 || firstEnd >= lineFeed || !IsBlank(window[firstEnd]))
+  // A count of 1 to 15 in one comparison: below 1 it wraps to the top.
+  if (static_cast<uint32_t>(firstCount - 1) > 14u || firstEnd >= lineFeed ||
+      !IsBlank(window[firstEnd]))
     return 0;
   at = firstEnd + 1;
   const bool secondNegative = window[at] == '-';
@@ -391,17 +417,13 @@ const int32_t kPairWindow = 48;
   const int secondCount = __builtin_ctz(stops >> secondDigits);
   const int secondEnd = secondDigits + secondCount;
   // SkipLine right behind it: the line feed, or a carriage return with the
-  // line feed behind it.
-  if (secondCount == 0 || secondCount > 15 ||
-      !(secondEnd == lineFeed ||
-        (secondEnd + 1 == lineFeed && window[secondEnd] == kCarriageReturn)))
+  // line feed behind it (the byte behind the digits lies in the window).
+  if (static_cast<uint32_t>(secondCount - 1) > 14u ||
+      lineFeed != secondEnd + (window[secondEnd] == kCarriageReturn ? 1 : 0))
     return 0;
-  int32_t first, second;
   if (!TwoNumbersEndingAt(window + firstEnd, firstCount, firstNegative, window + secondEnd,
-                          secondCount, secondNegative, first, second))
+                          secondCount, secondNegative, values))
     return 0;
-  x = first;
-  y = second;
   return lineFeed + 1;
 }
 #endif
@@ -803,12 +825,13 @@ template <int Step>
   const uint8_t* const buffer =
       reinterpret_cast<const uint8_t*>(&file) + offsetof(TextFile, Buffer);
   while (done < count && position + kPairWindow <= kBufferSize) {
-    const int length =
-        PairLineAt(buffer + position, end - position, first[done * Step], second[done * Step]);
+    __m128i values;
+    const int length = PairLineAt(buffer + position, end - position, values);
     if (length == 0) {
       stopped = true;
       break;
     }
+    StorePair<Step>(first + done * Step, second + done * Step, values);
     position += length;
     done++;
   }
@@ -840,11 +863,13 @@ int32_t PairLinesInBlock(TextFile& file, const NextFill& fill, int32_t* first, i
   int32_t at = -tail;  // the line's start, from the end of the buffer's data
   int32_t done = 0;
   while (done < count) {
-    const int length = PairLineAt(ahead + at, next - at, first[done * Step], second[done * Step]);
+    __m128i values;
+    const int length = PairLineAt(ahead + at, next - at, values);
     if (length == 0) {
       stopped = true;
       break;
     }
+    StorePair<Step>(first + done * Step, second + done * Step, values);
     at += length;
     done++;
     if (at > 0) {
@@ -893,11 +918,13 @@ int32_t PairLinesInRun(TextFile& file, int32_t* first, int32_t* second, int32_t 
   int32_t at = -tail;
   int32_t done = 0;
   while (done < count && at + kPairWindow <= run) {
-    const int length = PairLineAt(ahead + at, run - at, first[done * Step], second[done * Step]);
+    __m128i values;
+    const int length = PairLineAt(ahead + at, run - at, values);
     if (length == 0) {
       stopped = true;
       break;
     }
+    StorePair<Step>(first + done * Step, second + done * Step, values);
     // A line is shorter than a buffer: it runs past one end at most.
     if (at + length > passed * kBufferSize) {
       linesBefore[passed] = done;
@@ -967,9 +994,10 @@ int32_t PairLinesFromCopy(TextFile& file, const NextFill& fill, int32_t* first,
         file.Position = position;
         return done;
       }
-      const int length = PairLineAt(copy + 16 + (position - tail), end - position,
-                                    first[done * Step], second[done * Step]);
+      __m128i values;
+      const int length = PairLineAt(copy + 16 + (position - tail), end - position, values);
       if (length == 0) break;
+      StorePair<Step>(first + done * Step, second + done * Step, values);
       position += length;
       done++;
     }
@@ -989,12 +1017,16 @@ int32_t PairLinesFromCopy(TextFile& file, const NextFill& fill, int32_t* first,
   memset(copy, 0, sizeof copy);
   memcpy(copy + 16, file.Buffer + position, static_cast<size_t>(tail));
   memcpy(copy + 16 + tail, fill.Bytes, static_cast<size_t>(taken));
-  const int length = PairLineAt(copy + 16, tail + taken, first[done * Step], second[done * Step]);
+  // Set whatever the line, as the compiler cannot see that a line longer
+  // than the tail was read.
+  __m128i values = _mm_setzero_si128();
+  const int length = PairLineAt(copy + 16, tail + taken, values);
   // A line that ended in the buffer would have been read above.
   if (length <= tail) {
     stopped = true;
     return done;
   }
+  StorePair<Step>(first + done * Step, second + done * Step, values);
   Fill(file);
   file.Position = length - tail;
   return done + 1;

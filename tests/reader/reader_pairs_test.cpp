@@ -30,8 +30,10 @@ struct PairForm {
 // return is data.
 const std::string kNextLine = "9 9\r\n";
 
-TEST_F(ReaderTest, PairLinesTakeTheCommonFormAndNoOther) {
-  const std::vector<PairForm> cases = {
+// Every form of a line that the pair lines tell apart: those they take, and
+// those they leave to the three operations.
+const std::vector<PairForm>& PairForms() {
+  static const std::vector<PairForm> cases = {
       {"1 2\r\n", true, 1, 2, ""},
       {"-1518500249 1518500249\r\n", true, -1518500249, 1518500249, ""},
       {"+7 -0\n", true, 7, 0, ""},
@@ -70,7 +72,11 @@ TEST_F(ReaderTest, PairLinesTakeTheCommonFormAndNoOther) {
       {"1 2\x1A\n", false, 0, 0, ""},
       {"1 \x1A" "2\r\n", false, 0, 0, ""},
   };
-  for (const PairForm& c : cases) {
+  return cases;
+}
+
+TEST_F(ReaderTest, PairLinesTakeTheCommonFormAndNoOther) {
+  for (const PairForm& c : PairForms()) {
     SCOPED_TRACE("line " + Escape(c.line));
     // Behind a line feed that fills the buffer: the pair lines read only
     // what the buffer holds.
@@ -364,6 +370,77 @@ TEST_F(ReaderTest, PairLinesEqualTheThreeOperationsAcrossTheReadAheadBlock) {
   }
   // Nearly every line of the long run was taken.
   EXPECT_GT(taken, 41 * 4000);
+}
+
+// Lines read straight from the read-ahead block: every form of line right
+// behind one of the common form and before another, among lines of the
+// form of every length from 4 to 32 bytes; the file shifted by 0 to 70
+// bytes, so that each line starts at 71 offsets of a buffer and line feeds
+// fall on every byte of a window. Read by both calls with counts that leave
+// one line or several, held against the three operations.
+TEST_F(ReaderTest, PairLinesEqualTheThreeOperationsBesideEveryFormAndLength) {
+  std::string common;
+  std::mt19937 gen(64);
+  // Lines of the form from "7 3\n" (4 bytes) to 32 bytes, in changing
+  // orders; long numbers are mostly leading zeros, so that they stay within
+  // range.
+  std::vector<std::string> lengths;
+  for (int total = 4; total <= 32; total++) {
+    const bool crlf = total % 2 == 1;
+    const int digits = total - 1 - (crlf ? 2 : 1);  // both numbers' bytes
+    const int xs = (digits + 1) / 2, ys = digits - xs;
+    std::string x = std::string(xs - 1, '0') + "7", y = std::string(ys - 1, '0') + "3";
+    if (xs > 1 && gen() % 2 == 0) x[0] = '-';
+    if (ys > 1 && gen() % 3 == 0) y[0] = '+';
+    lengths.push_back(x + " " + y + (crlf ? "\r\n" : "\n"));
+    EXPECT_EQ(lengths.back().size(), static_cast<size_t>(total));
+  }
+  for (int round = 0; round < 4; round++)
+    for (size_t i = 0; i < lengths.size(); i++)
+      common += lengths[(i * 7 + round * 5) % lengths.size()];
+  std::string content = common;
+  for (const PairForm& c : PairForms())
+    content += "12 -34\r\n" + c.line + kNextLine + common.substr(0, 200);
+  int taken = 0;
+  for (int shift = 0; shift <= 70; shift++) {
+    SCOPED_TRACE("shift " + std::to_string(shift));
+    std::string prefix = shift > 0 ? std::string(shift - 1, 'x') + "\n" : "";
+    WriteFile(PathOf("pairs.txt"), prefix + content);
+    for (bool intoPairs : {false, true}) {
+      std::mt19937 rng(shift * 2 + (intoPairs ? 1 : 0));
+      const int32_t counts[] = {1, 2, 3, 5, 64, 3000};
+      taken += ReadSideBySide(
+          PathOf("pairs.txt"), shift, [&rng, &counts] { return counts[rng() % 6]; }, intoPairs);
+      if (HasFatalFailure() || HasNonfatalFailure()) return;
+    }
+  }
+  // Nearly every line is of the form: 116 common lines, and about 13 around
+  // each of the 34 forms.
+  EXPECT_GT(taken, 71 * 2 * 500);
+}
+
+// A line of the form but for its length, 33 bytes, is left to the three
+// operations also where the lines around it are read straight from the
+// read-ahead block (held there as whole Fills), wherever it falls in a
+// buffer's last 64 bytes; the lines before it are all taken.
+TEST_F(ReaderTest, PairLinesStopAtALineLongerThan32BytesInTheReadAheadBlock) {
+  const std::string kLong = "-000000000000007 +0000000000003\r\n";
+  ASSERT_EQ(kLong.size(), 33u);
+  std::string filler;
+  for (int i = 0; i < 100; i++) filler += std::to_string(i) + " " + std::to_string(-i) + "\r\n";
+  const std::string rest = kLong + filler;
+  // From shift 1 on: a file's first Fill is made by the operations.
+  for (int shift = 1; shift <= 71; shift++) {
+    SCOPED_TRACE("shift " + std::to_string(shift));
+    Open(filler + "5 6\r\n" + rest, shift);
+    std::vector<int32_t> pairs(400);
+    int32_t taken = 0, got;
+    while ((got = ReadIntegerPairs(file_, pairs.data(), 150)) > 0) taken += got;
+    EXPECT_EQ(taken, 101);
+    EXPECT_EQ(ErrorNumber, 0);
+    EXPECT_EQ(Escape(Unread()), Escape(rest));
+    CloseText(file_);
+  }
 }
 
 // ReadIntegerPairs reads the same lines as ReadIntegerPairLines, into
