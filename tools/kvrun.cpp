@@ -63,6 +63,7 @@
 #include <vector>
 
 #include "kvalor/kvalor.h"
+#include "tools/cpu_group.h"
 #include "tools/grade_file.h"
 
 namespace {
@@ -301,47 +302,11 @@ struct CpuGroup {
   bool v2 = false;   // cpu.stat (usage_usec) rather than cpuacct.usage
 };
 
-// Where kvrun's own cgroup of a hierarchy that accounts CPU time is, and
-// which kind it is; empty when there is none.
-std::string CpuGroupBase(bool& v2) {
-  std::string own = ReadProcFile("/proc/self/cgroup");
-  std::string unified;
-  size_t pos = 0;
-  while (pos < own.size()) {
-    size_t end = own.find('\n', pos);
-    if (end == std::string::npos) end = own.size();
-    std::string line = own.substr(pos, end - pos);
-    pos = end + 1;
-    size_t first = line.find(':');
-    size_t second = first == std::string::npos ? first : line.find(':', first + 1);
-    if (second == std::string::npos) continue;
-    std::string controllers = "," + line.substr(first + 1, second - first - 1) + ",";
-    std::string path = line.substr(second + 1);
-    if (controllers == ",," && line.compare(0, first, "0") == 0) unified = path;
-    if (controllers.find(",cpuacct,") == std::string::npos) continue;
-    for (const char* mount : {"/sys/fs/cgroup/cpuacct", "/sys/fs/cgroup/cpu,cpuacct",
-                              "/sys/fs/cgroup/cpuacct,cpu"}) {
-      struct stat st;
-      std::string base = std::string(mount) + (path == "/" ? "" : path);
-      if (stat((base + "/cpuacct.usage").c_str(), &st) == 0) {
-        v2 = false;
-        return base;
-      }
-    }
-  }
-  struct stat st;
-  if (!unified.empty() && stat("/sys/fs/cgroup/cgroup.controllers", &st) == 0) {
-    v2 = true;
-    return "/sys/fs/cgroup" + (unified == "/" ? std::string() : unified);
-  }
-  return "";
-}
-
 // A fresh cgroup for run `k`; none when it cannot be made.
 CpuGroup MakeCpuGroup(int k) {
   CpuGroup group;
   bool v2 = false;
-  std::string base = CpuGroupBase(v2);
+  std::string base = CpuGroupBase(ReadProcFile("/proc/self/cgroup"), v2);
   if (base.empty()) return group;
   std::string dir = base + "/kvrun." + std::to_string(getpid()) + "." + std::to_string(k);
   if (mkdir(dir.c_str(), 0755) != 0) return group;

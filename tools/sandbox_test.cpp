@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tools/cpu_group.h"
 
 namespace {
 
@@ -326,37 +327,16 @@ TEST_F(Hostile, AnOrdinaryUsersSandboxCapsForksToo) {
   EXPECT_LT(started, 100) << output;
 }
 
-// Whether a cgroup that accounts CPU time can be made here, as the runner
+// Whether a cgroup that accounts CPU time can be made here, where the runner
 // makes one for each run.
 bool CpuGroupPossible() {
-  std::string own = ReadFile("/proc/self/cgroup");
-  std::vector<std::string> bases;
-  size_t pos = 0;
-  while (pos < own.size()) {
-    size_t end = own.find('\n', pos);
-    if (end == std::string::npos) end = own.size();
-    std::string line = own.substr(pos, end - pos);
-    pos = end + 1;
-    size_t first = line.find(':');
-    size_t second = first == std::string::npos ? first : line.find(':', first + 1);
-    if (second == std::string::npos) continue;
-    std::string controllers = "," + line.substr(first + 1, second - first - 1) + ",";
-    std::string path = line.substr(second + 1);
-    if (path == "/") path = "";
-    if (controllers.find(",cpuacct,") != std::string::npos)
-      for (const char* m : {"/sys/fs/cgroup/cpuacct", "/sys/fs/cgroup/cpu,cpuacct"})
-        bases.push_back(m + path);
-    if (controllers == ",," && FileExists("/sys/fs/cgroup/cgroup.controllers"))
-      bases.push_back("/sys/fs/cgroup" + path);
-  }
-  for (const std::string& base : bases) {
-    std::string probe = base + "/kvtest." + std::to_string(getpid());
-    if (mkdir(probe.c_str(), 0755) == 0) {
-      rmdir(probe.c_str());
-      return true;
-    }
-  }
-  return false;
+  bool v2 = false;
+  const std::string base = CpuGroupBase(ReadFile("/proc/self/cgroup"), v2);
+  if (base.empty()) return false;
+  std::string probe = base + "/kvtest." + std::to_string(getpid());
+  if (mkdir(probe.c_str(), 0755) != 0) return false;
+  rmdir(probe.c_str());
+  return true;
 }
 
 // Children that no one waits for are reaped by the system at once, so
