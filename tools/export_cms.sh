@@ -92,8 +92,8 @@ limit=$kv_limit
 tests=$kv_tests
 points=$kv_points
 ids=("${kv_ids[@]}")
-short=$(tr 'A-Z' 'a-z' <<<"$name" | tr -cd 'a-z0-9')
-[ -n "$short" ] || fail "the task name \"$name\" has no letter or digit for the task's name"
+kv_short_name task
+short=$kv_short
 task=$outdir/$short
 [ ! -e "$task" ] || fail "$task exists already"
 

@@ -113,8 +113,8 @@ name=$kv_name
 limit=$kv_limit
 tests=$kv_tests
 ids=("${kv_ids[@]}")
-short=$(tr 'A-Z' 'a-z' <<<"$name" | tr -cd 'a-z0-9')
-[ -n "$short" ] || fail "the task name \"$name\" has no letter or digit for the package's name"
+kv_short_name package
+short=$kv_short
 
 pkg=$outdir/$short
 [ ! -e "$pkg" ] || fail "$pkg exists already"

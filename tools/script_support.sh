@@ -48,3 +48,12 @@ kv_read_entry() {
     done
   done
 }
+
+# kv_short_name WHAT: the short name an exported task goes by, from kv_name
+# (kv_read_entry): its letters in lower case and its digits, nothing else;
+# sets kv_short, and fails where nothing is left, saying it is for WHAT's
+# name.
+kv_short_name() {
+  kv_short=$(tr 'A-Z' 'a-z' <<<"$kv_name" | tr -cd 'a-z0-9')
+  [ -n "$kv_short" ] || fail "the task name \"$kv_name\" has no letter or digit for the $1's name"
+}
