@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <sstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -170,11 +171,23 @@ class Contest : public ::testing::Test {
     ASSERT_EQ(symlink((root_ + "/victim").c_str(), (Dir("hostile") + "/HAROM.st2").c_str()), 0);
   }
 
-  ProgramRun Judge(std::vector<std::string> options) {
-    std::vector<std::string> argv = {KVCONTEST_PATH, judge_, root_ + "/contestants"};
+  ProgramRun Judge(std::vector<std::string> options) { return JudgeWith(judge_, options); }
+
+  // The same with the judge directory `judge`.
+  ProgramRun JudgeWith(const std::string& judge, std::vector<std::string> options = {}) {
+    std::vector<std::string> argv = {KVCONTEST_PATH, judge, root_ + "/contestants"};
     argv.insert(argv.end(), options.begin(), options.end());
     argv.insert(argv.end(), SandboxOptions().begin(), SandboxOptions().end());
     return RunProgramFull(argv, root_, "");
+  }
+
+  // A judge directory of its own, root_/judge, with copies of the named
+  // files of the example's.
+  std::string JudgeCopy(std::initializer_list<const char*> files) {
+    std::string judge = root_ + "/judge";
+    mkdir(judge.c_str(), 0755);
+    for (const char* f : files) WriteFile(judge + "/" + f, ReadFile(judge_ + "/" + f));
+    return judge;
   }
 
   // What the runner and the checker make of a program by hand, in a
@@ -361,20 +374,15 @@ TEST_F(Contest, ASecondRunSkipsWhatIsJudgedUnlessForced) {
 TEST_F(Contest, AGradeFileOfAFailedCheckerIsNeverScored) {
   // A judge directory whose checker writes a grade file of full marks and
   // then fails.
-  std::string judge = root_ + "/judge";
-  mkdir(judge.c_str(), 0755);
-  for (std::string f : {"verseny.dat", "HAROM.be1", "HAROM.be2", "HAROM.be3", "HAROM.be4",
-                        "HAROM.ki1", "HAROM.ki2", "HAROM.ki3", "HAROM.ki4"})
-    WriteFile(judge + "/" + f, ReadFile(judge_ + "/" + f));
+  std::string judge = JudgeCopy({"verseny.dat", "HAROM.be1", "HAROM.be2", "HAROM.be3",
+                                 "HAROM.be4", "HAROM.ki1", "HAROM.ki2", "HAROM.ki3", "HAROM.ki4"});
   WriteFile(judge + "/HAROM.exe",
             "#!/bin/sh\nprintf '  1  1  1  1\\r\\n 1.1 HELYES\\r\\n 2.1 HELYES\\r\\n 3.1 "
             "HELYES\\r\\n 4.1 HELYES\\r\\n1 1 1 1 \\r\\n' > HAROM.grd\nexit 3\n");
   chmod((judge + "/HAROM.exe").c_str(), 0755);
   Put("correct", "HAROM.exe", ReadFile(CONTESTANT_CORRECT));
   chmod((Dir("correct") + "/HAROM.exe").c_str(), 0755);
-  std::vector<std::string> argv = {KVCONTEST_PATH, judge, root_ + "/contestants"};
-  argv.insert(argv.end(), SandboxOptions().begin(), SandboxOptions().end());
-  ProgramRun run = RunProgramFull(argv, root_, "");
+  ProgramRun run = JudgeWith(judge);
   EXPECT_EQ(run.status, 1);
   EXPECT_FALSE(FileExists(Dir("correct") + "/HAROM.grd"));
   EXPECT_NE(run.output.find("correct     checker failed (status 3)"), std::string::npos)
@@ -388,17 +396,12 @@ TEST_F(Contest, AGradeFileOfAFailedCheckerIsNeverScored) {
 TEST_F(Contest, ARunnerThatCannotRunLeavesNothingToScore) {
   // The judge directory lacks the input of test 3: the runner stops with
   // status 1 and kvcontest says why.
-  std::string judge = root_ + "/judge";
-  mkdir(judge.c_str(), 0755);
-  for (std::string f : {"verseny.dat", "HAROM.be1", "HAROM.be2", "HAROM.be4", "HAROM.ki1",
-                        "HAROM.ki2", "HAROM.ki3", "HAROM.ki4", "HAROM.exe"})
-    WriteFile(judge + "/" + f, ReadFile(judge_ + "/" + f));
+  std::string judge = JudgeCopy({"verseny.dat", "HAROM.be1", "HAROM.be2", "HAROM.be4",
+                                 "HAROM.ki1", "HAROM.ki2", "HAROM.ki3", "HAROM.ki4", "HAROM.exe"});
   chmod((judge + "/HAROM.exe").c_str(), 0755);
   Put("correct", "HAROM.exe", ReadFile(CONTESTANT_CORRECT));
   chmod((Dir("correct") + "/HAROM.exe").c_str(), 0755);
-  std::vector<std::string> argv = {KVCONTEST_PATH, judge, root_ + "/contestants"};
-  argv.insert(argv.end(), SandboxOptions().begin(), SandboxOptions().end());
-  ProgramRun run = RunProgramFull(argv, root_, "");
+  ProgramRun run = JudgeWith(judge);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("correct     runner failed: status 1, kvrun: "), std::string::npos)
       << run.output;
