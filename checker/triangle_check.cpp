@@ -71,18 +71,6 @@ Pont MakePont(int32_t x, int32_t y, int32_t number) {
   return p;
 }
 
-// The box of points read, in 32 bits while it is widened point by point.
-struct Box32 {
-  int32_t MinX, MaxX, MinY, MaxY;
-};
-
-[[gnu::always_inline]] inline void ExtendBox32(Box32& d, int32_t x, int32_t y) {
-  d.MinX = x < d.MinX ? x : d.MinX;
-  d.MaxX = x > d.MaxX ? x : d.MaxX;
-  d.MinY = y < d.MinY ? y : d.MinY;
-  d.MaxY = y > d.MaxY ? y : d.MaxY;
-}
-
 // Reads the points 1..n of the test input into Coords, each line x and y and the
 // line skip, in checked mode, and sets `box` to the box of them; `read` is kept
 // at the number of points stored, so that a fatal error while reading names
@@ -95,11 +83,12 @@ struct Box32 {
 // was written out there.
 [[gnu::always_inline]] inline void ReadPoints(int32_t n, BoundingBox& box, int32_t& read) {
   const int32_t kBatch = 512;
-  Box32 held = {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};  // kept in registers
   for (int32_t i = 1; i <= n;) {
     const int32_t wanted = n - i + 1 < kBatch ? n - i + 1 : kBatch;
     const int32_t lines = ReadIntegerPairs(InputFile, &Coords[2 * i], wanted);
-    for (int32_t k = 0; k < lines; k++, i++) ExtendBox32(held, Coords[2 * i], Coords[2 * i + 1]);
+    // The batch's box while its points are still in the nearest cache.
+    ExtendBoxByPoints(box, &Coords[2 * i], lines);
+    i += lines;
     read = i - 1;
     // Fewer than asked for: the next line is not for the batch as the
     // buffer stands, and is read one operation at a time.
@@ -109,16 +98,11 @@ struct Box32 {
       SkipInputLine();
       Coords[2 * i] = x;
       Coords[2 * i + 1] = y;
-      ExtendBox32(held, x, y);
+      ExtendBox(box, MakePont(x, y, i));
       read = i;
       i++;
     }
   }
-  // n >= 1 here: the box holds a point.
-  box.MinX = held.MinX;
-  box.MaxX = held.MaxX;
-  box.MinY = held.MinY;
-  box.MaxY = held.MaxY;
 }
 
 // Irany(p1, p2, p) for a point p of the set, which lies in the box that

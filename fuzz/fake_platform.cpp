@@ -124,6 +124,9 @@ void PlatformSetFloatingPointMode() {}
 
 void PlatformPreferLargePages(void*, uint32_t) {}
 
+// The fuzz targets take the narrower forms of the scans.
+bool PlatformHasWideVectors() { return false; }
+
 void PlatformStart() {}
 
 namespace {

@@ -3,11 +3,19 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// The 32-byte vector forms of the scans, chosen at run time where the
+// processor has the operations (WideScans): on 64-bit x86 only; the Windows
+// build, 32-bit, keeps the narrower forms.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KV_WIDE_SCANS 1
+#include <immintrin.h>
+#endif
 
 #include <cmath>
 
 #include "textio/checked.h"
 #include "textio/extended.h"
+#include "textio/platform.h"
 #include "textio/run.h"
 
 namespace {
@@ -70,6 +78,109 @@ double Tavolsag(const Pont& p1, const Pont& p2) {
 }
 
 // --- Orientation against one line, for many points -------------------------
+
+namespace {
+
+// Whether the scans are wide: -1 until first asked, then 0 or 1.
+int8_t gWideScans = -1;
+
+bool ProcessorIsWide() {
+#if defined(KV_WIDE_SCANS)
+  return PlatformHasWideVectors();
+#else
+  return false;
+#endif
+}
+
+// The box of 32-bit points being widened, its least values and its
+// greatest, x and y of each.
+struct Box32 {
+  int32_t MinX, MaxX, MinY, MaxY;
+};
+
+#if defined(KV_WIDE_SCANS)
+// The box of the points of xy[0..2 count - 1], count a multiple of 4, into
+// `b`: four points a vector, x and y in alternate lanes.
+__attribute__((target("avx2"))) void WidenBoxWide(Box32& b, const int32_t* xy, int32_t count) {
+  __m256i least = _mm256_set_epi32(b.MinY, b.MinX, b.MinY, b.MinX, b.MinY, b.MinX, b.MinY, b.MinX);
+  __m256i most = _mm256_set_epi32(b.MaxY, b.MaxX, b.MaxY, b.MaxX, b.MaxY, b.MaxX, b.MaxY, b.MaxX);
+  for (int32_t j = 0; j < count; j += 4) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xy + 2 * j));
+    least = _mm256_min_epi32(least, v);
+    most = _mm256_max_epi32(most, v);
+  }
+  // The four points' lanes folded into one: halves, then pairs.
+  __m128i l = _mm_min_epi32(_mm256_castsi256_si128(least), _mm256_extracti128_si256(least, 1));
+  __m128i m = _mm_max_epi32(_mm256_castsi256_si128(most), _mm256_extracti128_si256(most, 1));
+  l = _mm_min_epi32(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(1, 0, 3, 2)));
+  m = _mm_max_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
+  b.MinX = _mm_cvtsi128_si32(l);
+  b.MinY = _mm_cvtsi128_si32(_mm_shuffle_epi32(l, 1));
+  b.MaxX = _mm_cvtsi128_si32(m);
+  b.MaxY = _mm_cvtsi128_si32(_mm_shuffle_epi32(m, 1));
+}
+#endif
+
+#if defined(__SSE2__)
+// The same two points a vector with the 16-byte operations, which have no
+// 32-bit least and greatest: each is chosen by a comparison's mask.
+void WidenBoxPairs(Box32& b, const int32_t* xy, int32_t count) {
+  __m128i least = _mm_set_epi32(b.MinY, b.MinX, b.MinY, b.MinX);
+  __m128i most = _mm_set_epi32(b.MaxY, b.MaxX, b.MaxY, b.MaxX);
+  for (int32_t j = 0; j < count; j += 2) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(xy + 2 * j));
+    const __m128i below = _mm_cmpgt_epi32(least, v);
+    least = _mm_or_si128(_mm_and_si128(below, v), _mm_andnot_si128(below, least));
+    const __m128i above = _mm_cmpgt_epi32(v, most);
+    most = _mm_or_si128(_mm_and_si128(above, v), _mm_andnot_si128(above, most));
+  }
+  int32_t l[4], m[4];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(l), least);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(m), most);
+  b.MinX = l[0] < l[2] ? l[0] : l[2];
+  b.MinY = l[1] < l[3] ? l[1] : l[3];
+  b.MaxX = m[0] > m[2] ? m[0] : m[2];
+  b.MaxY = m[1] > m[3] ? m[1] : m[3];
+}
+#endif
+
+}  // namespace
+
+bool WideScans() {
+  if (gWideScans < 0) gWideScans = ProcessorIsWide() ? 1 : 0;
+  return gWideScans == 1;
+}
+
+void SetWideScans(bool wide) { gWideScans = wide && ProcessorIsWide() ? 1 : 0; }
+
+void ExtendBoxByPoints(BoundingBox& d, const int32_t* xy, int32_t count) {
+  if (count <= 0) return;
+  Box32 b = {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
+  int32_t j = 0;
+#if defined(KV_WIDE_SCANS)
+  if (WideScans()) {
+    j = count & ~3;
+    WidenBoxWide(b, xy, j);
+  }
+#endif
+#if defined(__SSE2__)
+  if (j == 0) {
+    j = count & ~1;
+    WidenBoxPairs(b, xy, j);
+  }
+#endif
+  for (; j < count; j++) {
+    const int32_t x = xy[2 * j], y = xy[2 * j + 1];
+    b.MinX = x < b.MinX ? x : b.MinX;
+    b.MaxX = x > b.MaxX ? x : b.MaxX;
+    b.MinY = y < b.MinY ? y : b.MinY;
+    b.MaxY = y > b.MaxY ? y : b.MaxY;
+  }
+  if (b.MinX < d.MinX) d.MinX = b.MinX;
+  if (b.MaxX > d.MaxX) d.MaxX = b.MaxX;
+  if (b.MinY < d.MinY) d.MinY = b.MinY;
+  if (b.MaxY > d.MaxY) d.MaxY = b.MaxY;
+}
 
 PreparedLine PrepareLine(const Pont& p1, const Pont& p2, const BoundingBox& d) {
   PreparedLine e;
@@ -302,6 +413,116 @@ CornerBox32 CornerBox32Of(const PreparedTriangle& h) {
 }
 #endif
 
+#if defined(KV_WIDE_SCANS)
+// The same looks with the 32-byte integer and double operations, where the
+// processor has them (WideScan): eight coordinates, four points, at a time.
+
+// AnyInBox for count a multiple of 4. A coordinate v lies in [min, max]
+// exactly when v - min, taken without sign, is at most max - min: one
+// comparison a coordinate, of the biased values, as there is no comparison
+// without sign. A point is inside when neither of its lanes is out; the
+// lanes are gathered by AND, so that a lane that stays clear names a point
+// inside.
+__attribute__((target("avx2"))) bool AnyInBoxWide(const CornerBox32& k, const int32_t* xy,
+                                                  int32_t count) {
+  const __m256i low = _mm256_set_epi32(k.MinY, k.MinX, k.MinY, k.MinX, k.MinY, k.MinX, k.MinY,
+                                       k.MinX);
+  const int32_t bias = INT32_MIN;
+  const int32_t spanX = static_cast<int32_t>(static_cast<uint32_t>(k.MaxX) -
+                                             static_cast<uint32_t>(k.MinX)) ^ bias;
+  const int32_t spanY = static_cast<int32_t>(static_cast<uint32_t>(k.MaxY) -
+                                             static_cast<uint32_t>(k.MinY)) ^ bias;
+  const __m256i span = _mm256_set_epi32(spanY, spanX, spanY, spanX, spanY, spanX, spanY, spanX);
+  const __m256i flip = _mm256_set1_epi32(bias);
+  __m256i out = _mm256_set1_epi32(-1);
+  for (int32_t j = 0; j < count; j += 4) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xy + 2 * j));
+    const __m256i apart = _mm256_cmpgt_epi32(_mm256_xor_si256(_mm256_sub_epi32(v, low), flip), span);
+    out = _mm256_and_si256(out, _mm256_or_si256(apart, _mm256_srli_epi64(apart, 32)));
+  }
+  // The low lane of every point: clear where a point lay inside.
+  return (_mm256_movemask_ps(_mm256_castsi256_ps(out)) & 0x55) != 0x55;
+}
+
+// PairsMaybeInside four points at a time, count a multiple of 4. The
+// products are rounded one by one (no fused multiply-add is asked for), as
+// the bound assumes at most.
+__attribute__((target("avx2"))) uint32_t FoursMaybeInside(const PreparedTriangle& h,
+                                                          const int32_t* xy, int32_t count) {
+  const __m256i apart = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+  __m256d maybe = _mm256_setzero_pd();
+  for (int32_t j = 0; j < count; j += 4) {
+    const __m256i v = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xy + 2 * j)), apart);
+    const __m256d x = _mm256_cvtepi32_pd(_mm256_castsi256_si128(v));
+    const __m256d y = _mm256_cvtepi32_pd(_mm256_extracti128_si256(v, 1));
+    __m256d all = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
+    for (int i = 0; i < 3; i++) {
+      const __m256d cross = _mm256_sub_pd(
+          _mm256_mul_pd(_mm256_set1_pd(h.Dx[i]), _mm256_sub_pd(y, _mm256_set1_pd(h.Y0[i]))),
+          _mm256_mul_pd(_mm256_set1_pd(h.Dy[i]), _mm256_sub_pd(x, _mm256_set1_pd(h.X0[i]))));
+      all = _mm256_and_pd(all, _mm256_cmp_pd(cross, _mm256_set1_pd(-h.ErrorBound[i]), _CMP_GE_OQ));
+    }
+    maybe = _mm256_or_pd(maybe, all);
+  }
+  return static_cast<uint32_t>(_mm256_movemask_pd(maybe));
+}
+
+// Blocks passed over without the look at the corners' box after a block
+// that held a point in it: where the points lie in that box throughout
+// (about a third of them, or almost all), nearly every block holds one,
+// and the look at the box only adds to the first look, which decides alone.
+const int32_t kBoxRest = 3;
+
+// FirstInside with the wide looks: the corners' box, then the first look (or
+// the exact products where the first look does not apply), each for a whole
+// block, and the exact test point by point in a block that may hold a point
+// inside.
+__attribute__((target("avx2"))) int32_t FirstInsideWide(const PreparedTriangle& h,
+                                                        const int32_t* xy, int32_t count) {
+  const CornerBox32 cornerBox = CornerBox32Of(h);
+  int32_t boxRest = 0;
+  int32_t k = 0;
+  while (k < count) {
+    const int32_t end = count - k < kBlock ? count : k + kBlock;
+    const int32_t fours = (end - k) & ~3;
+    const bool lookAtBox = cornerBox.Applies && boxRest == 0;
+    if (boxRest > 0) boxRest--;
+    if (lookAtBox) {
+      bool inBox = AnyInBoxWide(cornerBox, xy + 2 * k, fours);
+      for (int32_t j = k + fours; j < end; j++)
+        inBox |= xy[2 * j] >= cornerBox.MinX && xy[2 * j] <= cornerBox.MaxX &&
+                 xy[2 * j + 1] >= cornerBox.MinY && xy[2 * j + 1] <= cornerBox.MaxY;
+      if (!inBox) {
+        k = end;
+        continue;
+      }
+      boxRest = kBoxRest;
+    }
+    // The first look lets every point inside through, with the box or
+    // without it; where the box does not lie in 32 bits, it is taken point
+    // by point with the first look, as by FirstInside.
+    uint32_t any = 0;
+    int32_t j = k;
+    if (h.FirstLook && (cornerBox.Applies || !h.UseCornerBox)) {
+      any = FoursMaybeInside(h, xy + 2 * k, fours);
+      j = k + fours;
+    }
+    if (h.FirstLook) {
+      for (; j < end; j++) any |= MaybeInside<false>(h, xy + 2 * j);
+    } else {
+      for (; j < end; j++) any |= MaybeInside<true>(h, xy + 2 * j);
+    }
+    if (any != 0) {
+      for (int32_t j = k; j < end; j++)
+        if (InTriangleUnchecked(h, PointOf(xy + 2 * j))) return j;
+    }
+    k = end;
+  }
+  return count;
+}
+#endif
+
 template <bool exact>
 int32_t FirstInside(const PreparedTriangle& h, const int32_t* xy, int32_t count) {
   // A block that no point of holds in the corners' box is passed over after
@@ -341,6 +562,9 @@ int32_t FirstInside(const PreparedTriangle& h, const int32_t* xy, int32_t count)
 int32_t FirstInTriangleUnchecked(const PreparedTriangle& h, const int32_t* xy, int32_t count) {
   // The first look stands in for the products only where it applies: h.FirstLook
   // is set only where the caller asked for it, on 32-bit processors.
+#if defined(KV_WIDE_SCANS)
+  if (WideScans()) return FirstInsideWide(h, xy, count);
+#endif
   return h.FirstLook ? FirstInside<false>(h, xy, count) : FirstInside<true>(h, xy, count);
 }
 

@@ -100,6 +100,20 @@ inline void ExtendBox(BoundingBox& d, const Pont& p) {
   if (p.y > d.MaxY) d.MaxY = p.y;
 }
 
+// Extends the box so that it holds the `count` points of xy[0..2 count - 1]
+// (x and y of each in turn, 32-bit values, 8 bytes a point): the same box as
+// ExtendBox for each of them. Whole vectors of points at a time, with no
+// decision per point. O(count), no allocation.
+void ExtendBoxByPoints(BoundingBox& d, const int32_t* xy, int32_t count);
+
+// Whether the scans of many points (ExtendBoxByPoints,
+// FirstInTriangleUnchecked) use the processor's 32-byte vector operations:
+// true where it has them, as found out at the first call. SetWideScans
+// turns them off, or back on where the processor has them, so that tests can
+// hold the narrower forms against the wide ones; a run never calls it.
+bool WideScans();
+void SetWideScans(bool wide);
+
 // The directed line p1 -> p2, prepared for Irany(p1, p2, p3) with many p3.
 // NoOverflow tells whether every checked step of that call (both differences
 // from p1, both products and their difference) stays within the signed
@@ -163,15 +177,17 @@ struct PreparedTriangle {
 };
 
 // Whether the first look pays for itself: on 32-bit processors, where a
-// 64-bit product takes several multiplications and a double product one.
-const bool kFirstLookPays = sizeof(void*) < 8;
+// 64-bit product takes several multiplications and a double product one,
+// and where the scans are wide, four double products at a time against one
+// 64-bit product.
+inline bool FirstLookPays() { return sizeof(void*) < 8 || WideScans(); }
 
 // Prepares the three lines, each from PrepareLine for box d, with the
 // first look where `firstLook` asks for it and it applies. Constant
 // time; never ends the run.
 PreparedTriangle PrepareTriangle(const PreparedLine& e1, const PreparedLine& e2,
                                  const PreparedLine& e3, const BoundingBox& d,
-                                 bool firstLook = kFirstLookPays);
+                                 bool firstLook = FirstLookPays());
 
 // For h with h.NoOverflow true and p3 in its box: Irany(p1, p2, p3) >= 0 against
 // all three lines, the same answer as the three calls. The signs are formed
@@ -204,10 +220,12 @@ inline bool InTriangleUnchecked(const PreparedTriangle& h, const Pont& p3) {
 // points are looked at in blocks with no decision per point: the three
 // exact products of each are formed (none can overflow there) and their
 // signs gathered, and only a block that holds a point inside is looked at
-// again one point at a time. On 32-bit processors, where the products cost
-// several multiplications, the gathered sign is that of the first look
-// (h.FirstLook) with the corners' box, which no point inside fails, and the
-// exact test follows for the points that pass it. O(count), no allocation.
+// again one point at a time. Where the first look applies (h.FirstLook, as
+// PrepareTriangle makes it where FirstLookPays: on 32-bit processors, where
+// the products cost several multiplications, and where the scans are wide),
+// the gathered sign is that of the first look with the corners' box, which
+// no point inside fails, and the exact test follows for the points that pass
+// it. O(count), no allocation.
 int32_t FirstInTriangleUnchecked(const PreparedTriangle& h, const int32_t* xy, int32_t count);
 
 // --- Segment intersection ---------------------------------------------------

@@ -86,6 +86,15 @@ const uint32_t kPlatformLargePage = 2u * 1024u * 1024u;
 // (Windows, where they need a privilege), it does nothing.
 void PlatformPreferLargePages(void* start, uint32_t bytes);
 
+// True where the processor has the 32-byte vector operations of 64-bit x86
+// (AVX2) and the system keeps their registers across switches, so that
+// code compiled for them may run. Answered from what the start of the
+// process already found out about the processor, where the platform keeps
+// that, so that no question to the processor is added to every start (each
+// one costs microseconds in a virtual machine). False on every other
+// processor and on Windows, whose build is 32-bit.
+bool PlatformHasWideVectors();
+
 // Prepares the platform for the run: after it the standard output can be
 // written and PlatformProgramPath answers. Called once, first of all, by
 // StartTextFiles. A failure here cannot be reported and is ignored.

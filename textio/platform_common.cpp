@@ -21,10 +21,21 @@ struct ReadAhead {
   PlatformHandle Handle;
   uint32_t Start;  // Block[Start..End) is held: read, not yet handed out
   uint32_t End;
-  uint8_t Block[kReadAheadSize];
+  uint8_t* Block;
 };
 
-ReadAhead gReadAhead[kReadAheadSlots];
+// The blocks apart from the slots' records, each on whole pages of its own:
+// the look for a handle's slot reads the records alone, so that a run
+// touches only the pages of the blocks it reads into (each page first
+// touched costs a fault), and a read fills whole pages.
+alignas(4096) uint8_t gBlocks[kReadAheadSlots][kReadAheadSize];
+
+ReadAhead gReadAhead[kReadAheadSlots] = {
+    {false, kNoHandle, 0, 0, gBlocks[0]}, {false, kNoHandle, 0, 0, gBlocks[1]},
+    {false, kNoHandle, 0, 0, gBlocks[2]}, {false, kNoHandle, 0, 0, gBlocks[3]},
+    {false, kNoHandle, 0, 0, gBlocks[4]}, {false, kNoHandle, 0, 0, gBlocks[5]},
+    {false, kNoHandle, 0, 0, gBlocks[6]}, {false, kNoHandle, 0, 0, gBlocks[7]}};
+static_assert(kReadAheadSlots == 8, "one record for each block");
 
 ReadAhead* FindReadAhead(PlatformHandle handle) {
   if (handle == kNoHandle) return nullptr;

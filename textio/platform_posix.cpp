@@ -21,6 +21,14 @@
 #include <time.h>
 #include <unistd.h>
 
+// The C library's record of the processor's features, where it has one.
+#if defined(__x86_64__) && defined(__has_include)
+#if __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#define KV_HAS_CPU_FEATURES 1
+#endif
+#endif
+
 // The linker's marks of this executable's image: its load address and the
 // end of its code.
 extern "C" const char __executable_start[];
@@ -278,6 +286,19 @@ void PlatformPreferLargePages(void* start, uint32_t bytes) {
 #else
   (void)start;
   (void)bytes;
+#endif
+}
+
+bool PlatformHasWideVectors() {
+#if defined(__x86_64__) && defined(KV_HAS_CPU_FEATURES)
+  // The C library's record of the processor, made at the start of every
+  // process: "active" is what both the processor and the system allow.
+  return CPU_FEATURE_ACTIVE(AVX2);
+#elif defined(__x86_64__) && defined(__GNUC__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
 #endif
 }
 

@@ -129,6 +129,8 @@ const uint8_t kPlatformPathSeparator = '\\';
 
 void PlatformPreferLargePages(void*, uint32_t) {}
 
+bool PlatformHasWideVectors() { return false; }
+
 void PlatformSetFloatingPointMode() {
   // Control word 0x037F: every exception masked, the 64-bit significand,
   // rounding to nearest.

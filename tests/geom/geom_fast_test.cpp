@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "geom/geom.h"
 #include "tests/support/child_process.h"
@@ -306,11 +307,74 @@ TEST(PreparedTriangleTest, TheCornersBoxOnlyForTheSidesOfATrueTriangle) {
   }
 }
 
+// The kinds of scan this processor can take: the narrower always, the wide
+// where it has the operations. Each test that runs through them puts the
+// run's own choice back at its end.
+std::vector<bool> ScanKinds() {
+  SetWideScans(true);
+  std::vector<bool> kinds = {false};
+  if (WideScans()) kinds.push_back(true);
+  return kinds;
+}
+
+// The box of many points against ExtendBox point by point, in both kinds of
+// scan: every count around the vectors' widths, from every start, with
+// coordinates at the 32-bit limits, and into a box that already holds
+// values beyond them, which must stay.
+TEST(ExtendBoxByPointsTest, TheBoxOfEveryPointAsExtendBoxMakesIt) {
+  std::mt19937_64 rng(91);
+  int32_t xy[2 * 80];
+  for (int32_t& v : xy) {
+    switch (rng() % 4) {
+      case 0:
+        v = INT32_MIN + static_cast<int32_t>(rng() % 3);
+        break;
+      case 1:
+        v = INT32_MAX - static_cast<int32_t>(rng() % 3);
+        break;
+      default:
+        v = static_cast<int32_t>(rng());
+    }
+  }
+  const BoundingBox starts[] = {EmptyBox(), Box(-5, 5, -5, 5),
+                                Box(-(INT64_C(1) << 40), INT64_C(1) << 40, 0, 0)};
+  for (bool wide : ScanKinds()) {
+    SetWideScans(wide);
+    for (const BoundingBox& from : starts) {
+      for (int32_t start = 0; start < 8; start++) {
+        for (int32_t count = 0; start + count <= 80; count++) {
+          BoundingBox expected = from;
+          for (int32_t k = 0; k < count; k++)
+            ExtendBox(expected, P(xy[2 * (start + k)], xy[2 * (start + k) + 1]));
+          BoundingBox got = from;
+          ExtendBoxByPoints(got, xy + 2 * start, count);
+          ASSERT_TRUE(got.MinX == expected.MinX && got.MaxX == expected.MaxX &&
+                      got.MinY == expected.MinY && got.MaxY == expected.MaxY)
+              << "wide " << wide << " start " << start << " count " << count;
+        }
+      }
+    }
+    // One extreme point alone, at each place of a vector, sets each side.
+    for (int32_t at = 0; at < 9; at++) {
+      int32_t flat[2 * 9];
+      for (int32_t& v : flat) v = 7;
+      flat[2 * at] = INT32_MIN;
+      flat[2 * at + 1] = INT32_MAX;
+      BoundingBox got = EmptyBox();
+      ExtendBoxByPoints(got, flat, 9);
+      EXPECT_TRUE(got.MinX == INT32_MIN && got.MaxX == 7 && got.MinY == 7 && got.MaxY == INT32_MAX)
+          << "wide " << wide << " at " << at;
+    }
+  }
+  SetWideScans(true);
+}
+
 // The scan in blocks against the checked calls one point after the other:
 // the index of the first point inside or on the border, wherever it stands
 // in or between the blocks, for runs of every length around a block's,
-// with the first look asked for and not, on boxes near the 32-bit limits.
-TEST(PreparedTriangleTest, TheFirstPointInsideOfARun) {
+// with the first look asked for and not, on boxes near the 32-bit limits,
+// in both kinds of scan.
+void CheckTheFirstPointInsideOfARun() {
   std::mt19937_64 rng(77);
   int found = 0, none = 0, firstLook = 0;
   for (int64_t limit : {INT64_C(1000), INT64_C(1518500249), INT64_C(2147483647)}) {
@@ -366,7 +430,7 @@ TEST(PreparedTriangleTest, TheFirstPointInsideOfARun) {
           held[2 * k + 1] = static_cast<int32_t>(points[k].y);
         }
         for (int32_t start : {0, 1, 30}) {
-          for (int32_t count : {0, 1, 31, 32, 33, 65, 70}) {
+          for (int32_t count : {0, 1, 3, 4, 31, 32, 33, 65, 70, 100}) {
             if (start + count > 100) continue;
             int32_t expected = count;
             for (int32_t k = 0; k < count; k++) {
@@ -386,6 +450,15 @@ TEST(PreparedTriangleTest, TheFirstPointInsideOfARun) {
   EXPECT_GT(found, 500);
   EXPECT_GT(none, 500);
   EXPECT_GT(firstLook, 20);
+}
+
+TEST(PreparedTriangleTest, TheFirstPointInsideOfARun) {
+  for (bool wide : ScanKinds()) {
+    SCOPED_TRACE(wide ? "wide" : "narrow");
+    SetWideScans(wide);
+    CheckTheFirstPointInsideOfARun();
+  }
+  SetWideScans(true);
 }
 
 }  // namespace
