@@ -24,7 +24,8 @@
 # Beside them the testlib door judges the same 20 tests one process a test,
 # started by bench/door_runs.cpp as a judging system starts it (input,
 # contestant's output, answer): its 20 runs against the checker's one run of
-# all 20.
+# all 20. The same 20 starts of an empty program (bench/empty_program.cpp,
+# linked as the door is) show the part of them that is the starts alone.
 #
 # Each round runs the programs once, in an order that turns from round to
 # round, with the whole benchmark pinned to one processor core; a round
@@ -77,6 +78,11 @@ g++ -std=c++20 -O2 -g -Wall -Wextra -o "$floor" "$root/bench/floor.cpp"
 g++ -std=c++20 -O2 -g -Wall -Wextra -o "$bytes" "$root/bench/bytes_floor.cpp"
 g++ -std=c++20 -O2 -g -Wall -Wextra -o "$spread" "$root/bench/spread_task.cpp"
 g++ -std=c++20 -O2 -g -Wall -Wextra -o "$doorruns" "$root/bench/door_runs.cpp"
+# The empty program is linked as the door is: static where the door is.
+empty=$build/bench_empty_program
+empty_link=-static
+if readelf -l "$door" | grep -q INTERP; then empty_link=; fi
+g++ -std=c++20 -O2 $empty_link -o "$empty" "$root/bench/empty_program.cpp"
 
 if [ "$windows" = 1 ]; then
   winbuild=$(realpath -m "${KV_BENCH_WIN_BUILD:-$root/build-bench-win}")
@@ -177,15 +183,16 @@ bench_kind() {
 
   # One run of each, to see that all of them judge all 20 answers correct.
   (cd "$cwd" && "$judge/$task.exe" >/dev/null)
-  local helyes floor_says bytes_says vbytes_says door_says
+  local helyes floor_says bytes_says vbytes_says door_says starts_says
   helyes=$(grep -c 'HELYES' "$cwd/$task.grd" || true)
   door_says=$("$doorruns" "$door" "$judge" "$task" "$cwd")
+  starts_says=$("$doorruns" "$empty" "$judge" "$task" "$cwd")
   floor_says=$("$floor" "$judge" "$task" "$cwd")
   bytes_says=$("$bytes" "$judge" "$task" "$cwd")
   vbytes_says=$("$bytes" --vector "$judge" "$task" "$cwd")
   if [ "$helyes" != 20 ] || [ "$floor_says" != "20 of 20 correct" ] ||
      [ "${bytes_says%%,*}" != "20 tests" ] || [ "$vbytes_says" != "$bytes_says" ] ||
-     [ "$door_says" != "20 of 20 accepted" ]; then
+     [ "$door_says" != "20 of 20 accepted" ] || [ "$starts_says" != "20 of 20 accepted" ]; then
     echo "The runs did not judge every answer correct ($kind; checker: $helyes HELYES," \
       "floor: $floor_says, bytes: $bytes_says, vector bytes: $vbytes_says," \
       "door: $door_says)" >&2
@@ -213,12 +220,12 @@ bench_kind() {
     fi
   fi
 
-  local programs=(checker floor bytes vbytes doors)
+  local programs=(checker floor bytes vbytes doors starts)
   if [ "$windows" = 1 ]; then programs+=(win winstart); fi
   local count=${#programs[@]} r i p
   local -A times=()
   for p in "${programs[@]}"; do times[$p]=; done
-  local ratio_floor=() ratio_bytes=() ratio_vbytes=() ratio_doors=() ratio_win=()
+  local ratio_floor=() ratio_bytes=() ratio_vbytes=() ratio_doors=() ratio_work=() ratio_win=()
   echo "Timing $rounds rounds on core $cpu ($kind) ..."
   for ((r = 0; r <= rounds; r++)); do
     local -A t=()
@@ -233,6 +240,8 @@ bench_kind() {
     ratio_bytes+=("$(awk -v a="${t[checker]}" -v b="${t[bytes]}" 'BEGIN { print a / b }')")
     ratio_vbytes+=("$(awk -v a="${t[checker]}" -v b="${t[vbytes]}" 'BEGIN { print a / b }')")
     ratio_doors+=("$(awk -v a="${t[doors]}" -v b="${t[checker]}" 'BEGIN { print a / b }')")
+    ratio_work+=("$(awk -v a="${t[doors]}" -v s="${t[starts]}" -v b="${t[checker]}" \
+      'BEGIN { print (a - s) / b }')")
     if [ "$windows" = 1 ]; then
       ratio_win+=("$(awk -v w="${t[win]}" -v s="${t[winstart]}" -v c="${t[checker]}" \
         'BEGIN { print (w - s) / c }')")
@@ -249,6 +258,7 @@ bench_kind() {
   echo "bytes    $(ms "${times[bytes]}") ms   peak $(mb "$bytes_kb") MB   (reads every byte)"
   echo "vbytes   $(ms "${times[vbytes]}") ms                 (the same, 16 bytes at a time)"
   echo "doors    $(ms "${times[doors]}") ms                 (20 one-test runs of the testlib door)"
+  echo "starts   $(ms "${times[starts]}") ms                 (20 runs of an empty program, started as the door is)"
   awk -v f="$(median "${ratio_floor[@]}")" -v b="$(median "${ratio_bytes[@]}")" \
       -v v="$(median "${ratio_vbytes[@]}")" -v k="$checker_kb" \
       -v fq="$(quartiles "${ratio_floor[@]}")" -v bq="$(quartiles "${ratio_bytes[@]}")" \
@@ -260,6 +270,9 @@ bench_kind() {
   }'
   awk -v d="$(median "${ratio_doors[@]}")" -v dq="$(quartiles "${ratio_doors[@]}")" 'BEGIN {
     printf "ratio    %.2f x the checker: the 20 door runs against its one run (quartiles %s; target at most 1.5)\n", d, dq
+  }'
+  awk -v w="$(median "${ratio_work[@]}")" -v wq="$(quartiles "${ratio_work[@]}")" 'BEGIN {
+    printf "ratio    %.2f x the checker: the door runs less the 20 starts (quartiles %s; no target)\n", w, wq
   }'
   if [ "$windows" = 1 ]; then
     echo "windows  $(ms "${times[win]}") ms under Wine, of which start-up $(ms "${times[winstart]}") ms"
@@ -276,6 +289,7 @@ run_bytes() { "$bytes" "$judge" "$task" "$cwd" >/dev/null; }
 run_vbytes() { "$bytes" --vector "$judge" "$task" "$cwd" >/dev/null; }
 run_win() { (cd "$wcwd" && wine "$wjudge/$task.exe" >/dev/null); }
 run_doors() { "$doorruns" "$door" "$judge" "$task" "$cwd" >/dev/null; }
+run_starts() { "$doorruns" "$empty" "$judge" "$task" "$cwd" >/dev/null; }
 # The start-up run finds no program and says so on stderr, as it should.
 run_winstart() { (cd "$wstart" && wine "$wjudge/$task.exe" >/dev/null 2>&1); }
 
