@@ -25,7 +25,9 @@
 #if defined(__x86_64__) && defined(__has_include)
 #if __has_include(<sys/platform/x86.h>)
 #include <sys/platform/x86.h>
+#if defined(CPU_FEATURE_ACTIVE)
 #define KV_HAS_CPU_FEATURES 1
+#endif
 #endif
 #endif
 

@@ -43,6 +43,18 @@ class ProgramPathTest : public ::testing::Test {
   std::string dir_;
 };
 
+// The C library's record of the processor against the compiler's own
+// question to it: the same answer, so that the wide scans are taken exactly
+// where the processor and the system allow them.
+TEST(PlatformTest, WideVectorsWhereTheProcessorHasThem) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  __builtin_cpu_init();
+  EXPECT_EQ(PlatformHasWideVectors(), __builtin_cpu_supports("avx2") != 0);
+#else
+  EXPECT_FALSE(PlatformHasWideVectors());
+#endif
+}
+
 TEST_F(ProgramPathTest, AbsolutePathAsStarted) {
   EXPECT_EQ(PathPrinted(kProbe, dir_), kProbe);
 }
