@@ -413,9 +413,19 @@ CornerBox32 CornerBox32Of(const PreparedTriangle& h) {
 }
 #endif
 
+// The first j in k..end-1 for which InTriangleUnchecked(h, p_j) holds, or
+// end: a block that the gathered look let through, decided point by point.
+[[gnu::always_inline]] inline int32_t FirstInsideOfBlock(const PreparedTriangle& h,
+                                                         const int32_t* xy, int32_t k,
+                                                         int32_t end) {
+  for (int32_t j = k; j < end; j++)
+    if (InTriangleUnchecked(h, PointOf(xy + 2 * j))) return j;
+  return end;
+}
+
 #if defined(KV_WIDE_SCANS)
 // The same looks with the 32-byte integer and double operations, where the
-// processor has them (WideScan): eight coordinates, four points, at a time.
+// processor has them (WideScans): eight coordinates, four points, at a time.
 
 // AnyInBox for count a multiple of 4. A coordinate v lies in [min, max]
 // exactly when v - min, taken without sign, is at most max - min: one
@@ -437,7 +447,8 @@ __attribute__((target("avx2"))) bool AnyInBoxWide(const CornerBox32& k, const in
   __m256i out = _mm256_set1_epi32(-1);
   for (int32_t j = 0; j < count; j += 4) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xy + 2 * j));
-    const __m256i apart = _mm256_cmpgt_epi32(_mm256_xor_si256(_mm256_sub_epi32(v, low), flip), span);
+    const __m256i apart =
+        _mm256_cmpgt_epi32(_mm256_xor_si256(_mm256_sub_epi32(v, low), flip), span);
     out = _mm256_and_si256(out, _mm256_or_si256(apart, _mm256_srli_epi64(apart, 32)));
   }
   // The low lane of every point: clear where a point lay inside.
@@ -489,10 +500,8 @@ __attribute__((target("avx2"))) int32_t FirstInsideWide(const PreparedTriangle& 
     const bool lookAtBox = cornerBox.Applies && boxRest == 0;
     if (boxRest > 0) boxRest--;
     if (lookAtBox) {
-      bool inBox = AnyInBoxWide(cornerBox, xy + 2 * k, fours);
-      for (int32_t j = k + fours; j < end; j++)
-        inBox |= xy[2 * j] >= cornerBox.MinX && xy[2 * j] <= cornerBox.MaxX &&
-                 xy[2 * j + 1] >= cornerBox.MinY && xy[2 * j + 1] <= cornerBox.MaxY;
+      const bool inBox = AnyInBoxWide(cornerBox, xy + 2 * k, fours) ||
+                         AnyInBox(cornerBox, xy + 2 * (k + fours), end - k - fours);
       if (!inBox) {
         k = end;
         continue;
@@ -514,8 +523,8 @@ __attribute__((target("avx2"))) int32_t FirstInsideWide(const PreparedTriangle& 
       for (; j < end; j++) any |= MaybeInside<true>(h, xy + 2 * j);
     }
     if (any != 0) {
-      for (int32_t j = k; j < end; j++)
-        if (InTriangleUnchecked(h, PointOf(xy + 2 * j))) return j;
+      const int32_t found = FirstInsideOfBlock(h, xy, k, end);
+      if (found < end) return found;
     }
     k = end;
   }
@@ -549,8 +558,8 @@ int32_t FirstInside(const PreparedTriangle& h, const int32_t* xy, int32_t count)
 #endif
     for (; j < end; j++) any |= MaybeInside<exact>(h, xy + 2 * j);
     if (any != 0) {
-      for (int32_t j = k; j < end; j++)
-        if (InTriangleUnchecked(h, PointOf(xy + 2 * j))) return j;
+      const int32_t found = FirstInsideOfBlock(h, xy, k, end);
+      if (found < end) return found;
     }
     k = end;
   }
@@ -561,7 +570,8 @@ int32_t FirstInside(const PreparedTriangle& h, const int32_t* xy, int32_t count)
 
 int32_t FirstInTriangleUnchecked(const PreparedTriangle& h, const int32_t* xy, int32_t count) {
   // The first look stands in for the products only where it applies: h.FirstLook
-  // is set only where the caller asked for it, on 32-bit processors.
+  // is set only where the caller asked for it (FirstLookPays: on 32-bit
+  // processors, and where the scans are wide).
 #if defined(KV_WIDE_SCANS)
   if (WideScans()) return FirstInsideWide(h, xy, count);
 #endif
