@@ -19,9 +19,8 @@ static_assert(kPlatformHeldReadLimit < kReadAheadSize, "a held read is served fr
 struct ReadAhead {
   bool InUse;
   PlatformHandle Handle;
-  uint32_t Start;  // Block[Start..End) is held: read, not yet handed out
+  uint32_t Start;  // BlockOf(slot)[Start..End) is held: read, not yet handed out
   uint32_t End;
-  uint8_t* Block;
 };
 
 // The blocks apart from the slots' records, each on whole pages of its own:
@@ -30,12 +29,10 @@ struct ReadAhead {
 // touched costs a fault), and a read fills whole pages.
 alignas(4096) uint8_t gBlocks[kReadAheadSlots][kReadAheadSize];
 
-ReadAhead gReadAhead[kReadAheadSlots] = {
-    {false, kNoHandle, 0, 0, gBlocks[0]}, {false, kNoHandle, 0, 0, gBlocks[1]},
-    {false, kNoHandle, 0, 0, gBlocks[2]}, {false, kNoHandle, 0, 0, gBlocks[3]},
-    {false, kNoHandle, 0, 0, gBlocks[4]}, {false, kNoHandle, 0, 0, gBlocks[5]},
-    {false, kNoHandle, 0, 0, gBlocks[6]}, {false, kNoHandle, 0, 0, gBlocks[7]}};
-static_assert(kReadAheadSlots == 8, "one record for each block");
+ReadAhead gReadAhead[kReadAheadSlots];
+
+// The block of a slot: the one of the same place.
+uint8_t* BlockOf(const ReadAhead* slot) { return gBlocks[slot - gReadAhead]; }
 
 ReadAhead* FindReadAhead(PlatformHandle handle) {
   if (handle == kNoHandle) return nullptr;
@@ -71,14 +68,14 @@ bool PlatformRead(PlatformHandle handle, void* buffer, uint32_t count,
   if (slot != nullptr && count > 0) {
     if (slot->Start == slot->End && count < kReadAheadSize) {
       uint32_t filled = 0;
-      if (!PlatformRawRead(handle, slot->Block, kReadAheadSize, &filled, code)) return false;
+      if (!PlatformRawRead(handle, BlockOf(slot), kReadAheadSize, &filled, code)) return false;
       slot->Start = 0;
       slot->End = filled;
     }
     if (slot->Start < slot->End) {
       uint32_t n = slot->End - slot->Start;
       if (n > count) n = count;
-      memcpy(buffer, slot->Block + slot->Start, n);
+      memcpy(buffer, BlockOf(slot) + slot->Start, n);
       slot->Start += n;
       *got = n;
       return true;
@@ -93,7 +90,7 @@ uint32_t PlatformHeld(PlatformHandle handle, const uint8_t** bytes, uint32_t* be
   ReadAhead* slot = FindReadAhead(handle);
   if (slot == nullptr || slot->Start >= slot->End) return 0;
   // The block holds what the reads since its refill returned, in order.
-  *bytes = slot->Block + slot->Start;
+  *bytes = BlockOf(slot) + slot->Start;
   *before = slot->Start;
   return slot->End - slot->Start;
 }
@@ -103,7 +100,7 @@ bool PlatformReadPast(PlatformHandle handle, uint32_t skip, void* buffer, uint32
   if (slot == nullptr || count == 0 || count > kPlatformHeldReadLimit ||
       slot->End - slot->Start < count || slot->End - slot->Start - count < skip)
     return false;
-  memcpy(buffer, slot->Block + slot->Start + skip, count);
+  memcpy(buffer, BlockOf(slot) + slot->Start + skip, count);
   slot->Start += skip + count;
   return true;
 }
