@@ -77,11 +77,15 @@ doorruns=$build/bench_door_runs
 g++ -std=c++20 -O2 -g -Wall -Wextra -o "$floor" "$root/bench/floor.cpp"
 g++ -std=c++20 -O2 -g -Wall -Wextra -o "$bytes" "$root/bench/bytes_floor.cpp"
 g++ -std=c++20 -O2 -g -Wall -Wextra -o "$spread" "$root/bench/spread_task.cpp"
-g++ -std=c++20 -O2 -g -Wall -Wextra -o "$doorruns" "$root/bench/door_runs.cpp"
-# The empty program is linked as the door is: static where the door is.
+# The empty program and the program that starts the doors are linked as the
+# door is: static where the door is. A starter linked to the shared C++
+# library would add its own loading (about 1.5 ms here) to the doors' side
+# alone: the checker's side pays the shell's start of a static program, and
+# a judging system that starts the doors is running already.
 empty=$build/bench_empty_program
 empty_link=-static
 if readelf -l "$door" | grep -q INTERP; then empty_link=; fi
+g++ -std=c++20 -O2 -g -Wall -Wextra $empty_link -o "$doorruns" "$root/bench/door_runs.cpp"
 g++ -std=c++20 -O2 $empty_link -o "$empty" "$root/bench/empty_program.cpp"
 
 if [ "$windows" = 1 ]; then
