@@ -68,25 +68,26 @@ echo "Building the checker and the tools in $build ..."
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF >/dev/null
 cmake --build "$build" -j4 --target triangle_checker triangle_testlib gen_triangle solve_triangle >/dev/null
 # The floors are one standard-library file each; built here with the
-# project's optimisation so that no benchmark library is needed.
+# project's optimisation so that no benchmark library is needed. Every
+# program that is timed is linked as the checker and the door are: static
+# where they are. Linked to the shared C++ library, a program's start costs
+# about 1.5 ms more here: it would flatter the checker against the byte
+# floor, and burden the doors' side alone through the program that starts
+# them (the checker's side pays the shell's start of a static program; a
+# judging system that starts the doors is running already).
 door=$build/checker/triangle_testlib
 floor=$build/bench_floor_check
 bytes=$build/bench_bytes_floor
 spread=$build/bench_spread_task
 doorruns=$build/bench_door_runs
-g++ -std=c++20 -O2 -g -Wall -Wextra -o "$floor" "$root/bench/floor.cpp"
-g++ -std=c++20 -O2 -g -Wall -Wextra -o "$bytes" "$root/bench/bytes_floor.cpp"
-g++ -std=c++20 -O2 -g -Wall -Wextra -o "$spread" "$root/bench/spread_task.cpp"
-# The empty program and the program that starts the doors are linked as the
-# door is: static where the door is. A starter linked to the shared C++
-# library would add its own loading (about 1.5 ms here) to the doors' side
-# alone: the checker's side pays the shell's start of a static program, and
-# a judging system that starts the doors is running already.
 empty=$build/bench_empty_program
-empty_link=-static
-if readelf -l "$door" | grep -q INTERP; then empty_link=; fi
-g++ -std=c++20 -O2 -g -Wall -Wextra $empty_link -o "$doorruns" "$root/bench/door_runs.cpp"
-g++ -std=c++20 -O2 $empty_link -o "$empty" "$root/bench/empty_program.cpp"
+link=-static
+if readelf -l "$door" | grep -q INTERP; then link=; fi
+g++ -std=c++20 -O2 -g -Wall -Wextra $link -o "$floor" "$root/bench/floor.cpp"
+g++ -std=c++20 -O2 -g -Wall -Wextra $link -o "$bytes" "$root/bench/bytes_floor.cpp"
+g++ -std=c++20 -O2 -g -Wall -Wextra -o "$spread" "$root/bench/spread_task.cpp"
+g++ -std=c++20 -O2 -g -Wall -Wextra $link -o "$doorruns" "$root/bench/door_runs.cpp"
+g++ -std=c++20 -O2 $link -o "$empty" "$root/bench/empty_program.cpp"
 
 if [ "$windows" = 1 ]; then
   winbuild=$(realpath -m "${KV_BENCH_WIN_BUILD:-$root/build-bench-win}")
