@@ -87,12 +87,11 @@ const uint32_t kPlatformLargePage = 2u * 1024u * 1024u;
 void PlatformPreferLargePages(void* start, uint32_t bytes);
 
 // The large area: kPlatformLargeAreaBytes at PlatformLargeArea(), aligned
-// to kPlatformLargePage, for the program's one large
-// array (the points of a test). The platform keeps the read-ahead block of
-// one large file beside it, on the same large pages: a run of one large test
-// then fills the points and its input's block with one fault, where the
-// block alone would cost a fault a small page (16 or more). The area is
-// never written by the platform.
+// to kPlatformLargePage, for the program's one large array (the points of a
+// test). The platform keeps the read-ahead block of one large file beside
+// it, on the same large pages: a run of one large test then fills the points
+// and its input's block with one fault, where the block alone would cost a
+// fault a small page (16 or more). The platform never writes the area.
 const uint32_t kPlatformLargeAreaBytes = 1792u * 1024u;
 uint8_t* PlatformLargeArea();
 
