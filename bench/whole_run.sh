@@ -268,21 +268,21 @@ bench_kind() {
       -v v="$(median "${ratio_vbytes[@]}")" -v k="$checker_kb" \
       -v fq="$(quartiles "${ratio_floor[@]}")" -v bq="$(quartiles "${ratio_bytes[@]}")" \
       -v vq="$(quartiles "${ratio_vbytes[@]}")" 'BEGIN {
-    printf "ratio    %.2f x the from_chars floor (quartiles %s; target at most 0.35)\n", f, fq
-    printf "ratio    %.2f x the byte-reading floor (quartiles %s; target at most 1.5)\n", b, bq
-    printf "ratio    %.2f x the vector byte-reading floor (quartiles %s; no target)\n", v, vq
+    printf "ratio    %.3f x the from_chars floor (quartiles %s; target at most 0.35)\n", f, fq
+    printf "ratio    %.3f x the byte-reading floor (quartiles %s; target at most 1.5)\n", b, bq
+    printf "ratio    %.3f x the vector byte-reading floor (quartiles %s; no target)\n", v, vq
     printf "memory   %.2f MB peak (target at most 5)\n", k / 1024
   }'
   awk -v d="$(median "${ratio_doors[@]}")" -v dq="$(quartiles "${ratio_doors[@]}")" 'BEGIN {
-    printf "ratio    %.2f x the checker: the 20 door runs against its one run (quartiles %s; target at most 1.5)\n", d, dq
+    printf "ratio    %.3f x the checker: the 20 door runs against its one run (quartiles %s; target at most 1.5)\n", d, dq
   }'
   awk -v w="$(median "${ratio_work[@]}")" -v wq="$(quartiles "${ratio_work[@]}")" 'BEGIN {
-    printf "ratio    %.2f x the checker: the door runs less the 20 starts (quartiles %s; no target)\n", w, wq
+    printf "ratio    %.3f x the checker: the door runs less the 20 starts (quartiles %s; no target)\n", w, wq
   }'
   if [ "$windows" = 1 ]; then
     echo "windows  $(ms "${times[win]}") ms under Wine, of which start-up $(ms "${times[winstart]}") ms"
     awk -v w="$(median "${ratio_win[@]}")" -v wq="$(quartiles "${ratio_win[@]}")" 'BEGIN {
-      printf "ratio    %.2f x the native run, start-up taken out (quartiles %s; target at most 2); grade files identical\n", w, wq
+      printf "ratio    %.3f x the native run, start-up taken out (quartiles %s; target at most 2); grade files identical\n", w, wq
     }'
   fi
   echo
