@@ -3,9 +3,10 @@
 // with posix_spawn (input, contestant's output, answer), its standard
 // output and error to /dev/null, and waiting for it before the next. The
 // benchmark times this program's whole run against the checker's one run
-// of the same tests, so that each side pays one start by the shell and the
-// door's 20 starts are made as a judging system makes them rather than by
-// the shell's slower fork. Prints how many runs accepted the answer (exit
+// of the same tests, so that each side pays one start by the shell (of a
+// static program: the benchmark links this one as the door is linked) and
+// the door's 20 starts are made as a judging system makes them rather than
+// by the shell's slower fork. Prints how many runs accepted the answer (exit
 // status 0), so that a door that judged nothing cannot pass for a fast one.
 //
 //   door_runs DOOR JUDGE_DIR TASK WORK_DIR

@@ -68,21 +68,26 @@ echo "Building the checker and the tools in $build ..."
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF >/dev/null
 cmake --build "$build" -j4 --target triangle_checker triangle_testlib gen_triangle solve_triangle >/dev/null
 # The floors are one standard-library file each; built here with the
-# project's optimisation so that no benchmark library is needed.
+# project's optimisation so that no benchmark library is needed. Every
+# program that is timed is linked as the checker and the door are: static
+# where they are. Linked to the shared C++ library, a program's start costs
+# about 1.5 ms more here: it would flatter the checker against the byte
+# floor, and burden the doors' side alone through the program that starts
+# them (the checker's side pays the shell's start of a static program; a
+# judging system that starts the doors is running already).
 door=$build/checker/triangle_testlib
 floor=$build/bench_floor_check
 bytes=$build/bench_bytes_floor
 spread=$build/bench_spread_task
 doorruns=$build/bench_door_runs
-g++ -std=c++20 -O2 -g -Wall -Wextra -o "$floor" "$root/bench/floor.cpp"
-g++ -std=c++20 -O2 -g -Wall -Wextra -o "$bytes" "$root/bench/bytes_floor.cpp"
-g++ -std=c++20 -O2 -g -Wall -Wextra -o "$spread" "$root/bench/spread_task.cpp"
-g++ -std=c++20 -O2 -g -Wall -Wextra -o "$doorruns" "$root/bench/door_runs.cpp"
-# The empty program is linked as the door is: static where the door is.
 empty=$build/bench_empty_program
-empty_link=-static
-if readelf -l "$door" | grep -q INTERP; then empty_link=; fi
-g++ -std=c++20 -O2 $empty_link -o "$empty" "$root/bench/empty_program.cpp"
+link=-static
+if readelf -l "$door" | grep -q INTERP; then link=; fi
+g++ -std=c++20 -O2 -g -Wall -Wextra $link -o "$floor" "$root/bench/floor.cpp"
+g++ -std=c++20 -O2 -g -Wall -Wextra $link -o "$bytes" "$root/bench/bytes_floor.cpp"
+g++ -std=c++20 -O2 -g -Wall -Wextra -o "$spread" "$root/bench/spread_task.cpp"
+g++ -std=c++20 -O2 -g -Wall -Wextra $link -o "$doorruns" "$root/bench/door_runs.cpp"
+g++ -std=c++20 -O2 $link -o "$empty" "$root/bench/empty_program.cpp"
 
 if [ "$windows" = 1 ]; then
   winbuild=$(realpath -m "${KV_BENCH_WIN_BUILD:-$root/build-bench-win}")
@@ -263,21 +268,21 @@ bench_kind() {
       -v v="$(median "${ratio_vbytes[@]}")" -v k="$checker_kb" \
       -v fq="$(quartiles "${ratio_floor[@]}")" -v bq="$(quartiles "${ratio_bytes[@]}")" \
       -v vq="$(quartiles "${ratio_vbytes[@]}")" 'BEGIN {
-    printf "ratio    %.2f x the from_chars floor (quartiles %s; target at most 0.35)\n", f, fq
-    printf "ratio    %.2f x the byte-reading floor (quartiles %s; target at most 1.5)\n", b, bq
-    printf "ratio    %.2f x the vector byte-reading floor (quartiles %s; no target)\n", v, vq
+    printf "ratio    %.3f x the from_chars floor (quartiles %s; target at most 0.35)\n", f, fq
+    printf "ratio    %.3f x the byte-reading floor (quartiles %s; target at most 1.5)\n", b, bq
+    printf "ratio    %.3f x the vector byte-reading floor (quartiles %s; no target)\n", v, vq
     printf "memory   %.2f MB peak (target at most 5)\n", k / 1024
   }'
   awk -v d="$(median "${ratio_doors[@]}")" -v dq="$(quartiles "${ratio_doors[@]}")" 'BEGIN {
-    printf "ratio    %.2f x the checker: the 20 door runs against its one run (quartiles %s; target at most 1.5)\n", d, dq
+    printf "ratio    %.3f x the checker: the 20 door runs against its one run (quartiles %s; target at most 1.5)\n", d, dq
   }'
   awk -v w="$(median "${ratio_work[@]}")" -v wq="$(quartiles "${ratio_work[@]}")" 'BEGIN {
-    printf "ratio    %.2f x the checker: the door runs less the 20 starts (quartiles %s; no target)\n", w, wq
+    printf "ratio    %.3f x the checker: the door runs less the 20 starts (quartiles %s; no target)\n", w, wq
   }'
   if [ "$windows" = 1 ]; then
     echo "windows  $(ms "${times[win]}") ms under Wine, of which start-up $(ms "${times[winstart]}") ms"
     awk -v w="$(median "${ratio_win[@]}")" -v wq="$(quartiles "${ratio_win[@]}")" 'BEGIN {
-      printf "ratio    %.2f x the native run, start-up taken out (quartiles %s; target at most 2); grade files identical\n", w, wq
+      printf "ratio    %.3f x the native run, start-up taken out (quartiles %s; target at most 2); grade files identical\n", w, wq
     }'
   fi
   echo

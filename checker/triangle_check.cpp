@@ -13,24 +13,22 @@ namespace {
 // and Coords[2i + 1] (y), as read: 32-bit values, kept at 8 bytes a point
 // so that the scan and the reading go over a third of the memory (and a
 // run of one test touches a third of the pages). Point 0 is unused. Filled
-// afresh for every test, never copied. Whole large pages, aligned to them:
-// a run of one large test (a door's) then fills the array with a few page
+// afresh for every test, never copied. They are the platform's large area,
+// which shares its large pages with the block the test input is read
+// through: a run of one large test (a door's) fills both with a few page
 // faults instead of one every 4 KiB (PreferLargePages).
-constexpr uint32_t kCoordsBytes =
-    (2 * kPontHalmazMeret * sizeof(int32_t) + kPlatformLargePage - 1) / kPlatformLargePage *
-    kPlatformLargePage;
-alignas(kPlatformLargePage) int32_t Coords[kCoordsBytes / sizeof(int32_t)];
-bool LargePagesAsked = false;
+static_assert(2 * kPontHalmazMeret * sizeof(int32_t) <= kPlatformLargeAreaBytes,
+              "the points fit the large area");
+int32_t* const Coords = reinterpret_cast<int32_t*>(PlatformLargeArea());
 
 // Asks for large pages before the first test that fills enough of the
 // array for them to pay (filling a large page costs about as much as 20
 // faults of small ones); a run whose first test is small keeps small pages,
-// which is no loss for it.
+// which is no loss for it. The open of a large test input has asked
+// already.
 void PreferLargePages(int32_t n) {
   const int32_t kWorthPoints = 16384;  // 128 KiB of points, 32 small pages
-  if (LargePagesAsked || n < kWorthPoints) return;
-  LargePagesAsked = true;
-  PlatformPreferLargePages(Coords, kCoordsBytes);
+  if (n >= kWorthPoints) PlatformPreferLargeArea();
 }
 
 // The same points as a point set, P[1..Widened], made only when the

@@ -156,7 +156,7 @@ PlatformHandle PlatformOpen(const char* name, PlatformAccess access,
     return kNoHandle;
   }
   PlatformHandle handle = OpenHandle(it);
-  if (access == kAccessRead) PlatformTakeReadAhead(handle);
+  if (access == kAccessRead) PlatformTakeReadAhead(handle, it->second.Data.size());
   return handle;
 }
 

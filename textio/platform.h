@@ -86,6 +86,22 @@ const uint32_t kPlatformLargePage = 2u * 1024u * 1024u;
 // (Windows, where they need a privilege), it does nothing.
 void PlatformPreferLargePages(void* start, uint32_t bytes);
 
+// The large area: kPlatformLargeAreaBytes at PlatformLargeArea(), aligned
+// to kPlatformLargePage, for the program's one large array (the points of a
+// test). The platform keeps the read-ahead block of one large file beside
+// it, on the same large pages: a run of one large test then fills the points
+// and its input's block with one fault, where the block alone would cost a
+// fault a small page (16 or more). The platform never writes the area.
+const uint32_t kPlatformLargeAreaBytes = 1792u * 1024u;
+uint8_t* PlatformLargeArea();
+
+// Asks, once, for large pages for the large area and the block beside it
+// (PlatformPreferLargePages): to be called before anything in the area is
+// touched, when the program is about to fill a large part of it. The
+// platform asks by itself when it opens a large file for reading, before
+// its first read into that block.
+void PlatformPreferLargeArea();
+
 // True where the processor has the 32-byte vector operations of 64-bit x86
 // (AVX2) and the system keeps their registers across switches, so that
 // code compiled for them may run. Answered from what the start of the

@@ -13,11 +13,20 @@ namespace {
 // answer, the catalogue); a ninth is read directly.
 const int kReadAheadSlots = 8;
 const uint32_t kReadAheadSize = 64 * 1024;
+// The block of a large file: four times the ordinary one, so that a 2 MB
+// test input is read in 9 calls instead of 35, and still small enough that
+// the bytes a read brings are in the processor's second-level cache when
+// they are parsed. Where the system gives no large pages, the larger block
+// costs 48 faults of small pages more than an ordinary one, once a run;
+// a block of a whole megabyte, faster still with large pages, would cost
+// 240.
+const uint32_t kLargeBlockSize = 256 * 1024;
 
 static_assert(kPlatformHeldReadLimit < kReadAheadSize, "a held read is served from the block");
 
 struct ReadAhead {
   bool InUse;
+  bool Large;  // read through the block beside the large area
   PlatformHandle Handle;
   uint32_t Start;  // BlockOf(slot)[Start..End) is held: read, not yet handed out
   uint32_t End;
@@ -31,8 +40,28 @@ alignas(4096) uint8_t gBlocks[kReadAheadSlots][kReadAheadSize];
 
 ReadAhead gReadAhead[kReadAheadSlots];
 
-// The block of a slot: the one of the same place.
-uint8_t* BlockOf(const ReadAhead* slot) { return gBlocks[slot - gReadAhead]; }
+// The large area, and the block of a large file after it, on the same
+// large pages.
+constexpr uint32_t kLargeAreaWhole =
+    (kPlatformLargeAreaBytes + kLargeBlockSize + kPlatformLargePage - 1) / kPlatformLargePage *
+    kPlatformLargePage;
+alignas(kPlatformLargePage) uint8_t gLargeArea[kLargeAreaWhole];
+bool gLargeAreaAsked = false;
+
+// The block of a slot: the one of the same place, or the large file's.
+uint8_t* BlockOf(const ReadAhead* slot) {
+  return slot->Large ? gLargeArea + kPlatformLargeAreaBytes : gBlocks[slot - gReadAhead];
+}
+
+uint32_t BlockSize(const ReadAhead* slot) {
+  return slot->Large ? kLargeBlockSize : kReadAheadSize;
+}
+
+bool LargeBlockInUse() {
+  for (int i = 0; i < kReadAheadSlots; i++)
+    if (gReadAhead[i].InUse && gReadAhead[i].Large) return true;
+  return false;
+}
 
 ReadAhead* FindReadAhead(PlatformHandle handle) {
   if (handle == kNoHandle) return nullptr;
@@ -43,11 +72,21 @@ ReadAhead* FindReadAhead(PlatformHandle handle) {
 
 }  // namespace
 
-void PlatformTakeReadAhead(PlatformHandle handle) {
+uint8_t* PlatformLargeArea() { return gLargeArea; }
+
+void PlatformPreferLargeArea() {
+  if (gLargeAreaAsked) return;
+  gLargeAreaAsked = true;
+  PlatformPreferLargePages(gLargeArea, kLargeAreaWhole);
+}
+
+void PlatformTakeReadAhead(PlatformHandle handle, uint64_t size) {
   if (handle == kNoHandle || FindReadAhead(handle) != nullptr) return;
   for (int i = 0; i < kReadAheadSlots; i++) {
     ReadAhead& slot = gReadAhead[i];
     if (slot.InUse) continue;
+    slot.Large = size >= kPlatformLargeFile && !LargeBlockInUse();
+    if (slot.Large) PlatformPreferLargeArea();
     slot.InUse = true;
     slot.Handle = handle;
     slot.Start = 0;
@@ -66,9 +105,10 @@ bool PlatformRead(PlatformHandle handle, void* buffer, uint32_t count,
   *got = 0;
   ReadAhead* slot = FindReadAhead(handle);
   if (slot != nullptr && count > 0) {
-    if (slot->Start == slot->End && count < kReadAheadSize) {
+    const uint32_t size = BlockSize(slot);
+    if (slot->Start == slot->End && count < size) {
       uint32_t filled = 0;
-      if (!PlatformRawRead(handle, BlockOf(slot), kReadAheadSize, &filled, code)) return false;
+      if (!PlatformRawRead(handle, BlockOf(slot), size, &filled, code)) return false;
       slot->Start = 0;
       slot->End = filled;
     }
@@ -80,7 +120,7 @@ bool PlatformRead(PlatformHandle handle, void* buffer, uint32_t count,
       *got = n;
       return true;
     }
-    if (count < kReadAheadSize) return true;  // the end of the data
+    if (count < size) return true;  // the end of the data
     // A read as large as a block goes straight to the file.
   }
   return PlatformRawRead(handle, buffer, count, got, code);

@@ -22,8 +22,13 @@
 // one larger read, a system call saved per piece. Reads still return only
 // what the file has given: a block is refilled only when it is used up,
 // exactly when a direct read would have gone to the file. With every block
-// in use the file is read directly, which loses only speed.
-void PlatformTakeReadAhead(PlatformHandle handle);
+// in use the file is read directly, which loses only speed. `size` is the
+// file's length at the open, where the backend knows it without asking the
+// system again (else 0): a file of at least kPlatformLargeFile bytes is read
+// through the larger block beside the large area while that one is free,
+// with large pages asked for first (PlatformPreferLargeArea).
+const uint64_t kPlatformLargeFile = 256 * 1024;
+void PlatformTakeReadAhead(PlatformHandle handle, uint64_t size);
 
 // Gives up the read-ahead block of `handle`, if it has one, and with it the
 // bytes held there. Called by the close of a handle, before the handle goes:

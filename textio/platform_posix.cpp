@@ -380,7 +380,7 @@ PlatformHandle OpenAt(int dirFd, const char* name, PlatformAccess access,
     if (!Share(fd, writes, &refusal)) return Refuse(fd, refusal, code);
     if (creation == kCreateAlways && !created && ftruncate(fd, 0) != 0)
       return Refuse(fd, CodeOf(errno), code);
-    if (access == kAccessRead) PlatformTakeReadAhead(fd);
+    if (access == kAccessRead) PlatformTakeReadAhead(fd, static_cast<uint64_t>(info.st_size));
   }
   return fd;
 }
@@ -432,7 +432,7 @@ PlatformHandle PlatformOpenGuarded(const char* name, PlatformNameRule rule, uint
     return Refuse(fd, kPlatformFileTooLarge, code);
   uint32_t refusal = 0;
   if (!Share(fd, false, &refusal)) return Refuse(fd, refusal, code);
-  PlatformTakeReadAhead(fd);
+  PlatformTakeReadAhead(fd, static_cast<uint64_t>(info.st_size));
   return fd;
 }
 

@@ -222,8 +222,10 @@ PlatformHandle PlatformOpen(const char* name, PlatformAccess access,
     *code = LastErrorCode();
     return kNoHandle;
   }
+  // The size is not asked for (one more call to the system an open): every
+  // file here is read through the ordinary blocks.
   if (access == kAccessRead && GetFileType(h) == FILE_TYPE_DISK)
-    PlatformTakeReadAhead(reinterpret_cast<PlatformHandle>(h));
+    PlatformTakeReadAhead(reinterpret_cast<PlatformHandle>(h), 0);
   return reinterpret_cast<PlatformHandle>(h);
 }
 

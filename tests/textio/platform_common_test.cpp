@@ -7,6 +7,7 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -201,6 +202,82 @@ TEST_F(PlatformMiddleTest, ReadsOfAWholeBlockPassTheBlockBy) {
   EXPECT_EQ(Read(h, 70000), data.substr(131072, 68928));
   EXPECT_EQ(Read(h, 70000), "");
   PlatformClose(h);
+}
+
+// --- The large area and a large file's block ---------------------------
+
+// The ordinary block, and the one a file of at least kPlatformLargeFile
+// bytes is read through. The Windows backend does not pass the size at an
+// open, and reads every file through the ordinary blocks.
+const uint32_t kOrdinaryBlock = 64 * 1024;
+#if defined(_WIN32)
+const uint32_t kLargeBlock = kOrdinaryBlock;
+#else
+const uint32_t kLargeBlock = 256 * 1024;
+#endif
+
+// One large file at a time is read through the larger block; a second one
+// open at the same time, and a file just under the bound, through an
+// ordinary one. The larger block comes back with the close of its file.
+// Every read returns the file's own bytes, to the end, whatever block.
+TEST_F(PlatformMiddleTest, OneLargeFileAtATimeIsReadThroughTheLargerBlock) {
+  const std::string first = Write("large1", 1, kPlatformLargeFile + 5000);
+  const std::string second = Write("large2", 2, 3 * kLargeBlock + 17);
+  const std::string under = Write("under", 3, kPlatformLargeFile - 1);
+  PlatformHandle a = OpenRead("large1");
+  PlatformHandle b = OpenRead("large2");
+  PlatformHandle c = OpenRead("under");
+  EXPECT_EQ(Read(a, 10), first.substr(0, 10));
+  EXPECT_EQ(Held(a), kLargeBlock - 10);
+  EXPECT_EQ(Read(b, 10), second.substr(0, 10));
+  EXPECT_EQ(Held(b), kOrdinaryBlock - 10) << "the larger block is the first file's";
+  EXPECT_EQ(Read(c, 10), under.substr(0, 10));
+  EXPECT_EQ(Held(c), kOrdinaryBlock - 10) << "a file under the bound";
+  // Pieces of every size across the refills, to the end of each file.
+  const uint32_t pieces[] = {1, 255, 4096, 70000, 3, 65536, 256};
+  std::string gotA = first.substr(0, 10), gotB = second.substr(0, 10);
+  for (int i = 0; gotA.size() < first.size() || gotB.size() < second.size(); i++) {
+    const uint32_t n = pieces[i % 7];
+    gotA += Read(a, n);
+    gotB += Read(b, n);
+    ASSERT_LT(i, 1000) << "the reads came to no end";
+  }
+  EXPECT_TRUE(gotA == first) << "the large file's bytes, in order";
+  EXPECT_TRUE(gotB == second);
+  EXPECT_EQ(Read(a, 10), "");
+  PlatformClose(a);
+  PlatformClose(b);
+  // The larger block is free again for the next large file.
+  PlatformHandle d = OpenRead("large2");
+  EXPECT_EQ(Read(d, 100), second.substr(0, 100));
+  EXPECT_EQ(Held(d), kLargeBlock - 100);
+  PlatformClose(d);
+  PlatformClose(c);
+}
+
+// The large area is aligned to a large page and apart from the block beside
+// it: the program may write all of it while a large file is read, and the
+// reads still return the file's bytes.
+TEST_F(PlatformMiddleTest, TheLargeAreaIsApartFromTheLargeFilesBlock) {
+  uint8_t* area = PlatformLargeArea();
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(area) % kPlatformLargePage, 0u);
+  PlatformPreferLargeArea();
+  const std::string data = Write("large", 4, 2 * kLargeBlock + 999);
+  PlatformHandle h = OpenRead("large");
+  std::string got = Read(h, 1000);
+  memset(area, 0x5a, kPlatformLargeAreaBytes);
+  while (got.size() < data.size()) {
+    const std::string piece = Read(h, 3000);
+    ASSERT_FALSE(piece.empty());
+    got += piece;
+    memset(area, 0xa5, kPlatformLargeAreaBytes);
+  }
+  EXPECT_TRUE(got == data);
+  PlatformClose(h);
+  // And the reads never wrote into the area.
+  for (uint32_t i = 0; i < kPlatformLargeAreaBytes; i += 4093) ASSERT_EQ(area[i], 0xa5) << i;
+  EXPECT_EQ(area[kPlatformLargeAreaBytes - 1], 0xa5);
 }
 
 // --- PlatformCreateNew -----------------------------------------------
