@@ -122,7 +122,7 @@ const uint8_t kPlatformPathSeparator = '/';
 // the mode the real backends set (control word 0x037F).
 void PlatformSetFloatingPointMode() {}
 
-void PlatformPreferLargePages(void*, uint32_t) {}
+void PlatformRawPreferLargePages(void*, uint32_t) {}
 
 // The fuzz targets take the narrower forms of the scans.
 bool PlatformHasWideVectors() { return false; }

@@ -67,24 +67,13 @@ extern const uint8_t kPlatformPathSeparator;
 // Called once by StartTextFiles, after PlatformStart.
 void PlatformSetFloatingPointMode();
 
-// The size of the large pages that PlatformPreferLargePages asks for, where
-// the platform has them for ordinary programs; the page size elsewhere. An
-// array that is to be backed by them is aligned to it and a whole multiple
-// of it long.
+// The size of the large pages that the large area may be backed by, where
+// the platform has them for ordinary programs; the page size elsewhere.
 #if defined(_WIN32)
 const uint32_t kPlatformLargePage = 4096;
 #else
 const uint32_t kPlatformLargePage = 2u * 1024u * 1024u;
 #endif
-
-// A hint that the `bytes` bytes from `start` (aligned to kPlatformLargePage)
-// are about to be written over a large part of them: the platform may back
-// them by large pages, so that a fresh process fills them with a few faults
-// instead of one a page. Their contents and everything else stay as they
-// are; nothing fails. Made before the memory is first touched, or it has no
-// effect. Where the platform has no such pages for ordinary programs
-// (Windows, where they need a privilege), it does nothing.
-void PlatformPreferLargePages(void* start, uint32_t bytes);
 
 // The large area: kPlatformLargeAreaBytes at PlatformLargeArea(), aligned
 // to kPlatformLargePage, for the program's one large array (the points of a
@@ -95,8 +84,10 @@ void PlatformPreferLargePages(void* start, uint32_t bytes);
 const uint32_t kPlatformLargeAreaBytes = 1792u * 1024u;
 uint8_t* PlatformLargeArea();
 
-// Asks, once, for large pages for the large area and the block beside it
-// (PlatformPreferLargePages): to be called before anything in the area is
+// Asks, once, for large pages for the large area and the block beside it:
+// a hint, which changes no contents and never fails; where the platform has
+// no such pages for ordinary programs (Windows, where they need a
+// privilege), nothing. To be called before anything in the area is
 // touched, when the program is about to fill a large part of it. The
 // platform asks by itself when it opens a large file for reading, before
 // its first read into that block.

@@ -77,7 +77,7 @@ uint8_t* PlatformLargeArea() { return gLargeArea; }
 void PlatformPreferLargeArea() {
   if (gLargeAreaAsked) return;
   gLargeAreaAsked = true;
-  PlatformPreferLargePages(gLargeArea, kLargeAreaWhole);
+  PlatformRawPreferLargePages(gLargeArea, kLargeAreaWhole);
 }
 
 void PlatformTakeReadAhead(PlatformHandle handle, uint64_t size) {

@@ -66,4 +66,13 @@ PlatformHandle PlatformRawCreateExclusive(const char* name, bool* taken, uint32_
 // one directory apart.
 unsigned long PlatformRawProcessId();
 
+// A hint that the `bytes` bytes from `start` (aligned to kPlatformLargePage)
+// are about to be written over a large part of them: the system may back
+// them by large pages, so that a fresh process fills them with a few faults
+// instead of one a page. Their contents and everything else stay as they
+// are; nothing fails. Made before the memory is first touched, or it has no
+// effect. Where the platform has no such pages for ordinary programs, it
+// does nothing.
+void PlatformRawPreferLargePages(void* start, uint32_t bytes);
+
 #endif

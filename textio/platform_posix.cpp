@@ -280,7 +280,7 @@ void WorkOutProgramPath() {
 
 const uint8_t kPlatformPathSeparator = '/';
 
-void PlatformPreferLargePages(void* start, uint32_t bytes) {
+void PlatformRawPreferLargePages(void* start, uint32_t bytes) {
 #if defined(MADV_HUGEPAGE)
   // Honoured where transparent huge pages are on "always" or "madvise";
   // refused (and ignored) where they are off or the range is unsuitable.

@@ -127,7 +127,7 @@ PlatformHandle RefuseHandle(HANDLE h, uint32_t failure, uint32_t* code) {
 // StartTextFiles right after this, the same on every platform.
 const uint8_t kPlatformPathSeparator = '\\';
 
-void PlatformPreferLargePages(void*, uint32_t) {}
+void PlatformRawPreferLargePages(void*, uint32_t) {}
 
 bool PlatformHasWideVectors() { return false; }
 
