@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "checker/triangle.h"
+#include "tasks/triangle/triangle.h"
 #include "fuzz/harness.h"
 #include "fuzz/text_model.h"
 #include "kvalor/kvalor.h"

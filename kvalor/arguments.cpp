@@ -4,7 +4,7 @@
 // standard error before it judges as if there were none.
 //
 // Part of the process entry (kvalor_main), not of the framework's library:
-// it uses kCheckerTitle, which only a checker's own main program defines.
+// it uses CheckerTitle, which only a checker's own main program defines.
 #include <string.h>
 
 #include "kvalor/installation.h"
@@ -28,7 +28,7 @@ void OutLine(const char* text) {
 }
 
 void PrintVersion() {
-  Out(kCheckerTitle);
+  Out(CheckerTitle());
   Out(", Kvalor grading framework ");
   OutLine(kKvalorVersion);
 }

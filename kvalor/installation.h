@@ -20,7 +20,7 @@ void TakeArguments(int argc, char** argv);
 
 // One line naming what the checker judges, defined by each checker: it
 // opens the answer to --help and --version.
-extern const char kCheckerTitle[];
+const char* CheckerTitle();
 
 // From LoadTask. The checker's file name (without its directory) must end
 // with an extension of four characters, a dot and three more, which is cut

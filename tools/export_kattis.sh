@@ -174,8 +174,14 @@ copy_program() {
     "textio:$(sources textio)"
     "geom:$(sources geom)"
     "kvalor:$(sources kvalor kvalor_main.cpp arguments.cpp)"
-    "checker:$(sources checker) $main"
+    "programs:$(sources programs checker_main.cpp)"
+    "tasks/triangle:$(sources tasks/triangle triangle_data.cpp triangle_data.h triangle_picture.cpp triangle_picture.h)"
   )
+  # The program's own main, in the directory it comes from.
+  local i
+  for i in "${!parts[@]}"; do
+    [ "${parts[i]%%:*}" = "${main%/*}" ] && parts[i]+=" ${main##*/}"
+  done
   mkdir -p "$dir"
   local layout="" part sub files f
   for part in "${parts[@]}"; do
@@ -193,19 +199,19 @@ cd "\$(dirname "\$0")"
 rm -rf src
 ${layout}flags="-std=c++20 -O2 -ffp-contract=off -fno-optimize-sibling-calls"
 case \$(uname -m) in i?86) flags="\$flags -msse2 -mfpmath=sse" ;; esac
-\${CXX:-g++} \$flags -Isrc -o $binary src/*/*.cpp
+\${CXX:-g++} \$flags -Isrc -o $binary \$(find src -name "*.cpp")
 printf '#!/bin/sh\nexec "\$(dirname "\$0")/$binary" "\$@"\n' >run
 chmod +x run
 EOF
   chmod +x "$dir/build"
 }
-copy_program "$pkg/output_validators/triangle_validator" door_kattis.cpp triangle_kattis
-copy_program "$pkg/input_validators/triangle_input" triangle_input.cpp triangle_input
+copy_program "$pkg/output_validators/triangle_validator" programs/door_kattis.cpp triangle_kattis
+copy_program "$pkg/input_validators/triangle_input" tasks/triangle/triangle_input.cpp triangle_input
 
 # Submissions: the reference solver; the example contestants by what they
 # do when asked for; the organiser's own.
 for f in solve_triangle.cpp triangle_data.cpp triangle_data.h; do
-  sed 's|#include "tools/triangle_data.h"|#include "triangle_data.h"|' "$root/tools/$f" \
+  sed 's|#include "tasks/triangle/triangle_data.h"|#include "triangle_data.h"|' "$root/tasks/triangle/$f" \
     >"$pkg/submissions/accepted/solve_triangle/$f"
 done
 if [ $examples -eq 1 ]; then

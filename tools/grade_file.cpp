@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "checker/win1250.h"
+#include "textio/win1250.h"
 #include "textio/textio.h"
 
 namespace score {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "checker/triangle.h"
+#include "tasks/triangle/triangle.h"
 #include "tools/results_page.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <map>
 
-#include "checker/triangle.h"
+#include "tasks/triangle/triangle.h"
 #include "kvalor/kvalor.h"
-#include "tools/triangle_picture.h"
+#include "tasks/triangle/triangle_picture.h"
 
 namespace page {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
-#include "tools/triangle_data.h"
+#include "tasks/triangle/triangle_data.h"
 
 namespace {
 

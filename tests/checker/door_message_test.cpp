@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "checker/door.h"
+#include "programs/door.h"
 #include "tests/support/escape.h"
 
 namespace {

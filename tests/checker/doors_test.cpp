@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "checker/triangle.h"
+#include "tasks/triangle/triangle.h"
 #include "kvalor/kvalor.h"
 #include "tests/support/checker_launch.h"
 #include "tests/support/child_process.h"

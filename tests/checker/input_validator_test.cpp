@@ -8,7 +8,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/escape.h"
-#include "tools/triangle_data.h"
+#include "tasks/triangle/triangle_data.h"
 
 namespace {
 

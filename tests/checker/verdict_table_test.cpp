@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "checker/door.h"
-#include "checker/triangle.h"
+#include "programs/door.h"
+#include "tasks/triangle/triangle.h"
 #include "kvalor/kvalor.h"
 
 namespace {

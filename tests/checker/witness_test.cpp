@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "checker/triangle.h"
+#include "tasks/triangle/triangle.h"
+#include "textio/win1250.h"
 #include "kvalor/kvalor.h"
 #include "tests/support/child_process.h"
 #include "tests/support/contest_files.h"

@@ -23,7 +23,7 @@
 #include "kvalor/installation.h"
 #include "kvalor/kvalor.h"
 
-const char kCheckerTitle[] = "Test checker with scripted verdicts";
+const char* CheckerTitle() { return "Test checker with scripted verdicts"; }
 
 namespace {
 

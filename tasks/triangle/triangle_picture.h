@@ -10,8 +10,8 @@
 // the page gives the witness in words), 500 x 252, in which the points of
 // the set are drawn at most once per cell of 8 x 8 pixels: 900 dots a view
 // at most, so that a compact picture stays under 24 KB whatever the test.
-#ifndef TOOLS_TRIANGLE_PICTURE_H
-#define TOOLS_TRIANGLE_PICTURE_H
+#ifndef TASKS_TRIANGLE_TRIANGLE_PICTURE_H
+#define TASKS_TRIANGLE_TRIANGLE_PICTURE_H
 
 #include <stdio.h>
 

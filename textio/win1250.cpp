@@ -1,4 +1,4 @@
-#include "checker/win1250.h"
+#include "textio/win1250.h"
 
 namespace {
 
@@ -40,4 +40,18 @@ int Win1250AsUtf8(uint8_t byte, uint8_t encoded[3]) {
   encoded[1] = static_cast<uint8_t>(0x80 | ((code >> 6) & 0x3F));
   encoded[2] = static_cast<uint8_t>(0x80 | (code & 0x3F));
   return 3;
+}
+
+ByteString VerdictUtf8(const ByteString& verdict) {
+  ByteString result;
+  int length = 0;
+  for (int i = 0; i < verdict.Length; i++) {
+    uint8_t encoded[3];
+    int size = Win1250AsUtf8(verdict.Bytes[i], encoded);
+    // Whole characters only.
+    if (length + size > kMaxStringLength) break;
+    for (int k = 0; k < size; k++) result.Bytes[length++] = encoded[k];
+  }
+  result.Length = static_cast<uint8_t>(length);
+  return result;
 }

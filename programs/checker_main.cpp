@@ -1,12 +1,14 @@
-// The triangle checker's main program: every test of the task in turn, then
-// the grade file. Every test that is not "HELYES" also gets one line on
+// The checker's main program, the same for every task: every test of the
+// task in turn, judged by the task's check (kTask, kvalor/task.h), then the
+// grade file. Every test that is not accepted also gets one line on
 // standard error that says why; the console lines, the grade file and the
 // exit status are the same with or without it.
-#include "checker/triangle.h"
 #include "kvalor/installation.h"
 #include "kvalor/kvalor.h"
+#include "kvalor/task.h"
+#include "textio/win1250.h"
 
-const char kCheckerTitle[] = "Triangle task checker";
+const char* CheckerTitle() { return kTask.CheckerTitle; }
 
 namespace {
 
@@ -48,20 +50,19 @@ void ReportTest(bool judged) {
   }
   if (judged) {
     WriteStr(err, StrFromC(note.Length > 0 ? "; then: " : " -- "), 0);
-    WriteStr(err, WitnessLine(LastWitness()), 0);
+    WriteStr(err, kTask.WitnessLine(), 0);
   }
   EndErrorLine(err);
 }
 
 // A fatal error while a test is judged (a malformed test input, an
-// orientation overflow): its line goes out before the fatal report, which
+// overflowing product): its line goes out before the fatal report, which
 // follows on standard output as always.
 void ReportFatal(uint16_t number) {
-  NoteFatalInCheck(number);
-  if (LastWitness().Kind != kWitnessFatal) return;
+  if (!kTask.NoteFatal(number)) return;
   TextFile& err = StdError();
   PutTestHead(err);
-  WriteStr(err, WitnessLine(LastWitness()), 0);
+  WriteStr(err, kTask.WitnessLine(), 0);
   EndErrorLine(err);
 }
 
@@ -73,7 +74,7 @@ void CheckerMain() {
   int32_t tests = NumTests;
   for (int32_t i = 1; i <= tests; i++) {
     bool judged = NextTest();
-    if (judged) CheckTest();
+    if (judged) kTask.Check();
     ReportTest(judged);
   }
   Finish();

@@ -2,8 +2,8 @@
 // indices a and b of two of the points; the contestant answers with the index
 // c of a third point such that the triangle abc holds q strictly inside and
 // no other point of the set inside or on its border.
-#ifndef CHECKER_TRIANGLE_H
-#define CHECKER_TRIANGLE_H
+#ifndef TASKS_TRIANGLE_TRIANGLE_H
+#define TASKS_TRIANGLE_TRIANGLE_H
 
 #include <stdint.h>
 
@@ -167,10 +167,5 @@ const int kMaxWitnessLine = kMaxStringLength;
 // picture of a test). Bytes the contestant wrote appear only as printable
 // ASCII, other bytes as \xNN, cut short. Formats in docs/organisers.md.
 ByteString WitnessLine(const TriangleWitness& w);
-
-// A verdict text (Windows-1250) in UTF-8, for lines and pictures that are
-// UTF-8; bytes 128..255 take up to three bytes each, so the result is cut
-// at 255 bytes on a character boundary.
-ByteString VerdictUtf8(const ByteString& verdict);
 
 #endif

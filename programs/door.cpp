@@ -1,14 +1,14 @@
 // The part every door to another judging system shares: one test judged by
 // the one check, its verdict classified, the message built, and the
 // unchecked writes that hand it over.
-#include "checker/door.h"
+#include "programs/door.h"
 
 #include <stdlib.h>
 #include <string.h>
 
-#include "checker/triangle.h"
-#include "checker/win1250.h"
+#include "textio/win1250.h"
 #include "kvalor/kvalor.h"
+#include "kvalor/task.h"
 
 namespace {
 
@@ -59,8 +59,7 @@ void DoorFatal(uint16_t number) {
   result.Witness = false;
   // When the check was judging, its witness line says the same and also
   // where in the test it stopped.
-  NoteFatalInCheck(number);
-  if (LastWitness().Kind == kWitnessFatal) result.Detail = WitnessLine(LastWitness());
+  if (kTask.NoteFatal(number)) result.Detail = kTask.WitnessLine();
   if (gReport != nullptr) gReport(result);
   // A report that returns leaves the ordinary fatal report to follow.
 }
@@ -159,7 +158,7 @@ void RunDoor(const char* inputPath, const char* answerPath, const char* outputPa
   TakeErrorNumber();
 
   OneTestState state = PrepareOneTest(inputPath, outputPath);
-  if (state == kOneTestReady) CheckTest();
+  if (state == kOneTestReady) kTask.Check();
   CloseText(InputFile);
   TakeErrorNumber();
   CloseText(OutputFile);
@@ -180,7 +179,7 @@ void RunDoor(const char* inputPath, const char* answerPath, const char* outputPa
     result.Detail = StrFromC("the check recorded no verdict");
   } else if (state == kOneTestReady && result.Outcome != kDoorCorrect) {
     // Why: the same witness line the framework's checker writes.
-    result.Detail = WitnessLine(LastWitness());
+    result.Detail = kTask.WitnessLine();
     result.Witness = result.Outcome != kDoorTestError;
   }
   Report(result);
@@ -249,11 +248,32 @@ bool AsksForHelp(int argc, char** argv) {
   return argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0);
 }
 
+void AppendDoorPattern(DoorText& text, const char* pattern) {
+  for (const char* p = pattern; *p != '\0'; p++) {
+    if (p[0] == '$' && p[1] == 'N') {
+      AppendDoorText(text, kTask.Name);
+      p++;
+    } else if (p[0] == '$' && p[1] == 'T') {
+      AppendDoorText(text, kTask.Noun);
+      p++;
+    } else {
+      AppendDoorBytes(text, p, 1);
+    }
+  }
+}
+
+void EndDoorWithUsage(const char* prefix, const char* usage, uint8_t status) {
+  DoorText line;
+  ClearDoorText(line);
+  AppendDoorPattern(line, usage);
+  EndDoorWithLine(prefix, DoorTextCStr(line), status);
+}
+
 void EndDoorWithHelp(const char* const* lines, int32_t count) {
   for (int32_t i = 0; i < count; i++) {
     DoorText line;
     ClearDoorText(line);
-    AppendDoorText(line, lines[i]);
+    AppendDoorPattern(line, lines[i]);
     WriteDoorLine(StdOutput(), line);
   }
   EndRun(0);

@@ -1,9 +1,10 @@
-#include "tools/triangle_picture.h"
+#include "tasks/triangle/triangle_picture.h"
 
 #include <math.h>
 #include <string.h>
 
-#include "checker/triangle.h"
+#include "tasks/triangle/triangle.h"
+#include "textio/win1250.h"
 #include "kvalor/kvalor.h"
 
 namespace {

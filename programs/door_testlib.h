@@ -1,6 +1,6 @@
 // The door of the testlib checker convention, shared by the two programs
-// that differ only in the exit statuses their systems read: triangle_testlib
-// (testlib's own: 0, 1, 2, 3) and triangle_ejudge (ejudge's: 0, 5, 4, 6).
+// that differ only in the exit statuses their systems read: NAME_testlib
+// (testlib's own: 0, 1, 2, 3) and NAME_ejudge (ejudge's: 0, 5, 4, 6).
 //
 //   PROGRAM [options] INPUT OUTPUT ANSWER [RESULT_FILE [-appes]]
 //
@@ -10,13 +10,13 @@
 // Contestants may read either on some systems, so a judged answer's message
 // is the verdict alone unless the organiser asks for the witness
 // (DoorOptions).
-#ifndef CHECKER_DOOR_TESTLIB_H
-#define CHECKER_DOOR_TESTLIB_H
+#ifndef PROGRAMS_DOOR_TESTLIB_H
+#define PROGRAMS_DOOR_TESTLIB_H
 
 #include <stdint.h>
 
 // A system's exit statuses for the four outcomes, and the program's name
-// for its usage and help.
+// for its usage and help (a pattern of AppendDoorPattern).
 struct TestlibStatuses {
   uint8_t Ok;
   uint8_t WrongAnswer;
@@ -25,8 +25,8 @@ struct TestlibStatuses {
   const char* Program;
 };
 
-const TestlibStatuses kTestlibStatuses = {0, 1, 2, 3, "triangle_testlib"};
-const TestlibStatuses kEjudgeStatuses = {0, 5, 4, 6, "triangle_ejudge"};
+const TestlibStatuses kTestlibStatuses = {0, 1, 2, 3, "$N_testlib"};
+const TestlibStatuses kEjudgeStatuses = {0, 5, 4, 6, "$N_ejudge"};
 
 // The whole run of a door of the convention: the command line read (help,
 // options anywhere, the positional arguments), the test judged and its

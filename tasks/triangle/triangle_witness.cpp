@@ -1,8 +1,8 @@
 // The witness of a verdict: the record CheckTest leaves, the details of a
 // wrong answer worked out once the verdict is known, and the one line that
 // names them.
-#include "checker/win1250.h"
-#include "checker/witness_notes.h"
+#include "textio/win1250.h"
+#include "tasks/triangle/witness_notes.h"
 #include "kvalor/kvalor.h"
 
 TriangleWitness CheckWitness;
@@ -458,21 +458,5 @@ ByteString WitnessLine(const TriangleWitness& w) {
   ByteString result;
   for (int i = 0; i < line.Length; i++) result.Bytes[i] = line.Bytes[i];
   result.Length = static_cast<uint8_t>(line.Length);
-  return result;
-}
-
-// --- Verdicts in UTF-8 ------------------------------------------------------
-
-ByteString VerdictUtf8(const ByteString& verdict) {
-  ByteString result;
-  int length = 0;
-  for (int i = 0; i < verdict.Length; i++) {
-    uint8_t encoded[3];
-    int size = Win1250AsUtf8(verdict.Bytes[i], encoded);
-    // Whole characters only.
-    if (length + size > kMaxStringLength) break;
-    for (int k = 0; k < size; k++) result.Bytes[length++] = encoded[k];
-  }
-  result.Length = static_cast<uint8_t>(length);
   return result;
 }

@@ -1,12 +1,12 @@
-// The triangle check behind the checker interfaces of other judging systems
+// A task's check behind the checker interfaces of other judging systems
 // (the output validators of Kattis and DOMjudge, testlib-style checkers, CMS
 // checkers). Each system has a small main of its own (door_kattis.cpp,
 // door_testlib.cpp, door_cms.cpp) that reads its command line and turns the
 // outcome into its system's exit status and files; everything they share
 // lives here: running the one check on one test, classifying its verdict,
 // Windows-1250 to UTF-8, the message, and writing it out.
-#ifndef CHECKER_DOOR_H
-#define CHECKER_DOOR_H
+#ifndef PROGRAMS_DOOR_H
+#define PROGRAMS_DOOR_H
 
 #include <stdint.h>
 
@@ -85,10 +85,15 @@ struct DoorOptions {
 int TakeDoorOptions(int argc, char** argv, bool testlibOptions, DoorOptions& options,
                     const char* failPrefix, uint8_t failStatus);
 
+// Appends `pattern` with "$N" replaced by the task's short name
+// (kTask.Name) and "$T" by the task in words (kTask.Noun): the programs'
+// own usage and help lines, never a text from outside.
+void AppendDoorPattern(DoorText& text, const char* pattern);
+
 // True for a command line of `--help` or `-h` alone.
 bool AsksForHelp(int argc, char** argv);
-// The lines on the standard output, each ended by CR LF, then the end of
-// the run with status 0.
+// The lines on the standard output, each a pattern of AppendDoorPattern
+// ended by CR LF, then the end of the run with status 0.
 [[noreturn]] void EndDoorWithHelp(const char* const* lines, int32_t count);
 
 // A test error that a door finds itself (a bad command line, a file that it
@@ -125,6 +130,9 @@ bool WriteDoorLine(TextFile& file, const DoorText& text);
 // the end of the run with `status`: for the failures a door finds itself,
 // a bad command line or a file of the judging system it cannot write.
 [[noreturn]] void EndDoorWithLine(const char* prefix, const char* text, uint8_t status);
+// The same for the door's usage line: the pattern `usage` (AppendDoorPattern)
+// after `prefix`.
+[[noreturn]] void EndDoorWithUsage(const char* prefix, const char* usage, uint8_t status);
 // Creates or empties the file at `path` (of any length, opened whole) and
 // writes `text` and CR LF into it.
 bool WriteDoorFile(const char* path, const DoorText& text);

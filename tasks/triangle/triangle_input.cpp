@@ -17,8 +17,8 @@
 
 #include <algorithm>
 
-#include "checker/door.h"
-#include "checker/triangle.h"
+#include "programs/door.h"
+#include "tasks/triangle/triangle.h"
 #include "geom/geom.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // How CheckTest leaves its witness: the record it writes as it goes, and
 // the routines that work out the details of a wrong answer. Inside the
 // checker only; other programs read the witness through triangle.h.
-#ifndef CHECKER_WITNESS_NOTES_H
-#define CHECKER_WITNESS_NOTES_H
+#ifndef TASKS_TRIANGLE_WITNESS_NOTES_H
+#define TASKS_TRIANGLE_WITNESS_NOTES_H
 
-#include "checker/triangle.h"
+#include "tasks/triangle/triangle.h"
 #include "geom/geom.h"
 #include "textio/textio.h"
 

@@ -31,12 +31,12 @@
 #include <string.h>
 #include <sys/stat.h>
 
-#include "checker/triangle.h"
+#include "tasks/triangle/triangle.h"
 #include "kvalor/kvalor.h"
 #include <string>
 
 #include "tools/grade_file.h"
-#include "tools/triangle_picture.h"
+#include "tasks/triangle/triangle_picture.h"
 
 namespace {
 

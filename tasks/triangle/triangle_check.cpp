@@ -1,8 +1,8 @@
-#include "checker/triangle.h"
+#include "tasks/triangle/triangle.h"
 
 #include <utility>
 
-#include "checker/witness_notes.h"
+#include "tasks/triangle/witness_notes.h"
 #include "geom/geom.h"
 #include "kvalor/kvalor.h"
 #include "textio/platform.h"

@@ -1,4 +1,4 @@
-#include "tools/triangle_data.h"
+#include "tasks/triangle/triangle_data.h"
 
 #include <algorithm>
 #include <charconv>

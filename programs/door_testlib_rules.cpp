@@ -1,10 +1,10 @@
 // The testlib-convention door: its command line, its outcome names and
 // its two forms of the result file, for either table of exit statuses.
-#include "checker/door_testlib.h"
+#include "programs/door_testlib.h"
 
 #include <string.h>
 
-#include "checker/door.h"
+#include "programs/door.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ void ReportToTestlib(const DoorResult& given) {
   DoorText usage;
   ClearDoorText(usage);
   AppendDoorText(usage, "usage: ");
-  AppendDoorText(usage, gStatuses->Program);
+  AppendDoorPattern(usage, gStatuses->Program);
   AppendDoorText(usage, " [--details] INPUT OUTPUT ANSWER [RESULT_FILE [-appes]]");
   EndWithFail(DoorTextCStr(usage));
 }
@@ -85,7 +85,7 @@ void ReportToTestlib(const DoorResult& given) {
 [[noreturn]] void EndWithHelp() {
   DoorText synopsis;
   ClearDoorText(synopsis);
-  AppendDoorText(synopsis, gStatuses->Program);
+  AppendDoorPattern(synopsis, gStatuses->Program);
   AppendDoorText(synopsis, " [--details] INPUT OUTPUT ANSWER [RESULT_FILE [-appes]]");
   DoorText statuses;
   ClearDoorText(statuses);
@@ -103,7 +103,7 @@ void ReportToTestlib(const DoorResult& given) {
   }
   const char* lines[] = {
       DoorTextCStr(synopsis),
-      "The triangle task's check as a checker of the testlib convention.",
+      "The $T's check as a checker of the testlib convention.",
       "  INPUT        the test input",
       "  OUTPUT       the contestant's output",
       "  ANSWER       the answer file (must open; the check does not read it)",

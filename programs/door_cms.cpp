@@ -1,6 +1,6 @@
-// The triangle check as a CMS checker (the "comparator" of a Batch task):
+// A task's check as a CMS checker (the "comparator" of a Batch task):
 //
-//   triangle_cms [--details] INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT [ignored...]
+//   NAME_cms [--details] INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT [ignored...]
 //
 // A judged answer gives exit status 0, the score on the standard output
 // (1.0 for a correct answer, 0.0 for every other) and the message on the
@@ -17,7 +17,7 @@
 // status 1, which CMS takes as a failed checker, so that the evaluation
 // stops for the organisers to see instead of scoring the contestant on
 // broken data. Arguments after the third are ignored (CMS may add its own).
-#include "checker/door.h"
+#include "programs/door.h"
 
 namespace {
 
@@ -77,8 +77,8 @@ void ReportToCms(const DoorResult& result) {
 
 [[noreturn]] void EndWithHelp() {
   const char* lines[] = {
-      "triangle_cms [--details] INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT [ignored...]",
-      "The triangle task's check as the checker (comparator) of a CMS Batch task.",
+      "$N_cms [--details] INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT [ignored...]",
+      "The $T's check as the checker (comparator) of a CMS Batch task.",
       "  INPUT              the test input",
       "  CORRECT_OUTPUT     the correct output (must open; the check does not read it)",
       "  CONTESTANT_OUTPUT  the contestant's output",
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   if (AsksForHelp(argc, argv)) EndWithHelp();
   argc = TakeDoorOptions(argc, argv, false, gOptions, "", kFailed);
   if (argc < 4)
-    EndDoorWithLine("", "usage: triangle_cms [--details] INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT",
-                    kFailed);
+    EndDoorWithUsage("", "usage: $N_cms [--details] INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT",
+                     kFailed);
   RunDoor(argv[1], argv[2], argv[3], ReportToCms);
 }

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "tools/triangle_data.h"
+#include "tasks/triangle/triangle_data.h"
 
 namespace {
 

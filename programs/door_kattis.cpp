@@ -1,7 +1,7 @@
-// The triangle check as an output validator of the Kattis problem package
+// A task's check as an output validator of the Kattis problem package
 // format, as DOMjudge and Kattis judgehosts run one:
 //
-//   triangle_kattis INPUT ANSWER FEEDBACK_DIR [flags...] < contestant_output
+//   NAME_kattis INPUT ANSWER FEEDBACK_DIR [flags...] < contestant_output
 //
 // Exit status 42 accepts the output, 43 rejects it; the verdict, and for a
 // rejected answer the witness, go into FEEDBACK_DIR/judgemessage.txt, which
@@ -13,7 +13,7 @@
 // are the problem's validator_flags; this check takes none and ignores them.
 #include <string.h>
 
-#include "checker/door.h"
+#include "programs/door.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ const uint8_t kRejected = 43;
 // that did not work.
 const uint8_t kJudgeError = 1;
 
-const char kUsage[] = "usage: triangle_kattis INPUT ANSWER FEEDBACK_DIR [flags...] < OUTPUT";
+const char kUsage[] = "usage: $N_kattis INPUT ANSWER FEEDBACK_DIR [flags...] < OUTPUT";
 const char kFileName[] = "judgemessage.txt";
 
 const char* gFeedbackDir = "";
@@ -71,8 +71,8 @@ void ReportToKattis(const DoorResult& result) {
 
 [[noreturn]] void EndWithHelp() {
   const char* lines[] = {
-      "triangle_kattis INPUT ANSWER FEEDBACK_DIR [flags...] < OUTPUT",
-      "The triangle task's check as an output validator of the Kattis problem package",
+      "$N_kattis INPUT ANSWER FEEDBACK_DIR [flags...] < OUTPUT",
+      "The $T's check as an output validator of the Kattis problem package",
       "format (DOMjudge, Kattis, problemtools).",
       "  INPUT         the test input",
       "  ANSWER        the answer file (must open; the check does not read it)",
@@ -93,7 +93,7 @@ void ReportToKattis(const DoorResult& result) {
 int main(int argc, char** argv) {
   StartTextFiles();
   if (AsksForHelp(argc, argv)) EndWithHelp();
-  if (argc < 4) EndDoorWithLine("", kUsage, kJudgeError);
+  if (argc < 4) EndDoorWithUsage("", kUsage, kJudgeError);
   gFeedbackDir = argv[3];
   RunDoor(argv[1], argv[2], "", ReportToKattis);
 }

@@ -6,8 +6,8 @@
 // answer is a third point c such that the triangle abc holds q strictly
 // inside and no other point of the set inside or on its border (points with
 // the same coordinates as a corner count as on the border).
-#ifndef TOOLS_TRIANGLE_DATA_H
-#define TOOLS_TRIANGLE_DATA_H
+#ifndef TASKS_TRIANGLE_TRIANGLE_DATA_H
+#define TASKS_TRIANGLE_TRIANGLE_DATA_H
 
 #include <stdint.h>
 

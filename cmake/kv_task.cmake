@@ -1,0 +1,41 @@
+# kv_add_task(NAME LIBRARY LIB [VALIDATOR SOURCE] [VIEW LIB])
+#
+# Registers a task: LIB is the task's static library, which defines kTask
+# (kvalor/task.h) and the check behind it. Makes the task's programs from the
+# generic mains of programs/, into the build's checker/ folder:
+#   NAME_checker                      the framework's checker (installed as TASK.exe)
+#   NAME_kattis NAME_testlib NAME_ejudge NAME_cms   the doors to other judging systems
+#   NAME_input                        the input validator (from SOURCE while a task
+#                                     keeps a validator main of its own)
+# The programs are linked statically where the system allows it
+# (programs/CMakeLists.txt says why).
+function(kv_add_task name)
+  cmake_parse_arguments(KV_TASK "" "LIBRARY;VALIDATOR" "" ${ARGN})
+  if(NOT KV_TASK_LIBRARY)
+    message(FATAL_ERROR "kv_add_task(${name}): LIBRARY is required")
+  endif()
+  set(out ${PROJECT_BINARY_DIR}/checker)
+  set(programs ${name}_checker)
+  add_executable(${name}_checker $<TARGET_OBJECTS:kv_checker_main> $<TARGET_OBJECTS:kvalor_main>)
+  target_link_libraries(${name}_checker PRIVATE ${KV_TASK_LIBRARY} kvalor_task win1250 kvalor
+                        textio)
+  foreach(door ${KV_DOORS})
+    add_executable(${name}_${door} $<TARGET_OBJECTS:kv_door_${door}>)
+    target_link_libraries(${name}_${door} PRIVATE kv_door ${KV_TASK_LIBRARY} kv_door)
+    list(APPEND programs ${name}_${door})
+  endforeach()
+  if(KV_TASK_VALIDATOR)
+    add_executable(${name}_input ${KV_TASK_VALIDATOR})
+  else()
+    add_executable(${name}_input $<TARGET_OBJECTS:kv_validator_main>)
+  endif()
+  target_link_libraries(${name}_input PRIVATE kv_door ${KV_TASK_LIBRARY} kv_door)
+  list(APPEND programs ${name}_input)
+  foreach(program ${programs})
+    set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${out})
+    if(KV_LINK_STATIC)
+      target_link_options(${program} PRIVATE -static)
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY KV_TASKS ${name})
+endfunction()
