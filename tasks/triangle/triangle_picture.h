@@ -15,29 +15,7 @@
 
 #include <stdio.h>
 
-#include "textio/bytestring.h"
-
-enum PictureLayout { kPictureFull, kPictureCompact };
-
-struct PictureRequest {
-  PictureLayout Layout;
-  // Prefixes every id of the picture (clip paths), so that many pictures
-  // can stand in one page; letters, digits and '-' only.
-  const char* IdPrefix;
-  // The full layout's header: the names shown (any bytes: shown as ASCII),
-  // AnswerName null when no answer was given, "-" for standard input.
-  const char* InputName;
-  const char* AnswerName;
-  // The answer could not be opened: the test is drawn alone, with this
-  // verdict (Windows-1250).
-  bool AnswerMissing;
-  ByteString MissingVerdict;
-  const char* MissingWhy;  // ASCII; null: "the answer file cannot be opened"
-};
-
-// The compact layout's size, in pixels.
-const int kCompactPictureWidth = 500;
-const int kCompactPictureHeight = 252;
+#include "programs/view.h"
 
 // Writes the picture of the test judged last to `out`, CR LF line ends. The
 // full layout begins with an XML declaration; the compact one is an <svg>

@@ -1,0 +1,44 @@
+// The reads a task's input rule (TaskMethods.ValidateInput, kvalor/task.h)
+// makes through the input validator, NAME_input (programs/validator.cpp).
+// Each read keeps the validator's form: by default the checker's own
+// reading rules (a value may stand anywhere after blanks and line ends, as
+// the check would read it), with --strict exactly the form a test's
+// generator writes (one blank between the values of a line, no sign but a
+// minus before a non-zero value, no leading zeros, no blank at a line's
+// end, one kind of line end throughout, nothing after the last line). A
+// read that finds the input breaking the form ends the run with the
+// validator's "not a sound test" status and says why; a task's rule never
+// sees such an input.
+#ifndef PROGRAMS_VALIDATOR_H
+#define PROGRAMS_VALIDATOR_H
+
+#include <stdint.h>
+
+#include "programs/door.h"
+
+// The open test input and the form it is read by; the validator's own.
+struct ValidatorReads;
+
+// The next value of the current line: an integer within the signed 32-bit
+// range (the reader's integer rule). Refuses the input when it ends first
+// ("the input ends before its last value"), when the value is not a valid
+// integer, and in the strict form when the value is not where the form
+// puts it.
+int32_t ReadInputValue(ValidatorReads& reads);
+
+// The end of the current line: in the checker's form, whatever else the line
+// holds is passed over as the check passes over it; in the strict form
+// nothing but the line end may follow.
+void EndInputLine(ValidatorReads& reads);
+
+// The end of the input, after the last line: nothing but blanks and line
+// ends may follow (strict: nothing at all). Refuses the input with `why`
+// otherwise ("more follows the last point").
+void EndInput(ValidatorReads& reads, const char* why);
+
+// Ends the run: the input is not a sound test, for the reason given (one
+// line of ASCII, in the task's words).
+[[noreturn]] void RefuseInput(const char* why);
+[[noreturn]] void RefuseInputText(const DoorText& why);
+
+#endif
