@@ -1,4 +1,4 @@
-# kv_add_task(NAME LIBRARY LIB [VALIDATOR SOURCE] [VIEW LIB [VIEW_NAME PROGRAM]])
+# kv_add_task(NAME LIBRARY LIB [VALIDATOR SOURCE] [VIEW LIB [VIEW_NAME PROGRAM]] [FUZZ SOURCE])
 #
 # Registers a task: LIB is the task's static library, which defines kTask
 # (kvalor/task.h) and the check behind it. Makes the task's programs from the
@@ -11,10 +11,12 @@
 # (programs/view.h), into the build's tools/ folder:
 #   NAME_view (or VIEW_NAME)          the task's picture of a test and an answer, and the
 #                                     results page's witnesses and pictures
+# FUZZ names the task's libFuzzer target, NAME_fuzz, built by fuzz/ over
+# LIB's sources (fuzz/run.sh runs it).
 # The checker, doors and validator are linked statically where the system
 # allows it (programs/CMakeLists.txt says why).
 function(kv_add_task name)
-  cmake_parse_arguments(KV_TASK "" "LIBRARY;VALIDATOR;VIEW;VIEW_NAME" "" ${ARGN})
+  cmake_parse_arguments(KV_TASK "" "LIBRARY;VALIDATOR;VIEW;VIEW_NAME;FUZZ" "" ${ARGN})
   if(NOT KV_TASK_LIBRARY)
     message(FATAL_ERROR "kv_add_task(${name}): LIBRARY is required")
   endif()
@@ -52,4 +54,8 @@ function(kv_add_task name)
     set_target_properties(${view} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tools)
   endif()
   set_property(GLOBAL APPEND PROPERTY KV_TASKS ${name})
+  set_property(GLOBAL PROPERTY KV_TASK_LIBRARY_${name} ${KV_TASK_LIBRARY})
+  if(KV_TASK_FUZZ)
+    set_property(GLOBAL PROPERTY KV_TASK_FUZZ_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${KV_TASK_FUZZ})
+  endif()
 endfunction()
