@@ -258,15 +258,15 @@ TEST_F(ExampleExport, OutputValidatorBuiltFromThePackageAloneJudgesAsTheChecker)
     std::string in = secret + num + ".in", ans = secret + num + ".ans";
     ProgramRun run = RunProgramFull({"./run", in, ans, "feedback/"}, dir, ReadFile(ans));
     EXPECT_EQ(run.status, 42);
-    EXPECT_EQ(ReadFile(dir + "/feedback/judgemessage.txt"), "HELYES\r\n");
+    EXPECT_EQ(ReadFile(dir + "/feedback/judgemessage.txt"), "HELYES\n");
   }
   // A wrong one: no point has the number 0.
   ProgramRun wrong =
       RunProgramFull({"./run", secret + "03.in", secret + "03.ans", "feedback"}, dir, "0\n");
   EXPECT_EQ(wrong.status, 43);
   EXPECT_EQ(Escape(ReadFile(dir + "/feedback/judgemessage.txt")),
-            Escape("HIBA: hib\xC3\xA1s pont sorsz\xC3\xA1m!\r\n"
-                   "the answer 0 is not a point number within 1..8\r\n"));
+            Escape("HIBA: hib\xC3\xA1s pont sorsz\xC3\xA1m!\n"
+                   "the answer 0 is not a point number within 1..8\n"));
   RemoveTree(dir.substr(0, dir.rfind('/')));
 }
 
