@@ -150,15 +150,18 @@ timed() {
   t0=${EPOCHREALTIME/[.,]/}
   "$1"
   t1=${EPOCHREALTIME/[.,]/}
-  times >"$work/times.$BASHPID"
+  # The file's name is taken here: a command substitution below is a
+  # process of its own, with its own BASHPID.
+  local file=$work/times.$BASHPID
+  times >"$file"
   # The second line: the children's user and system time, "XmY.YYYs" each.
   local cpu
   cpu=$(awk 'NR == 2 {
     us = 0
     for (i = 1; i <= 2; i++) { split($i, p, "m"); sub("s", "", p[2]); us += (p[1] * 60 + p[2]) * 1e6 }
     printf "%d", us
-  }' "$work/times.$BASHPID")
-  rm -f "$work/times.$BASHPID"
+  }' "$file")
+  rm -f "$file"
   echo "$((10#${t1#0} - 10#${t0#0})) $cpu"
 }
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
