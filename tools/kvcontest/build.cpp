@@ -1,0 +1,179 @@
+// A contestant's source built into TASK.exe (build.h).
+#include "tools/kvcontest/build.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tools/kvcontest/files.h"
+
+namespace contest {
+
+namespace {
+
+// The largest source kvcontest copies for a build.
+constexpr size_t kMaxSource = 16 * 1024 * 1024;
+// The largest program a build may leave.
+constexpr size_t kMaxProgram = 1024u * 1024 * 1024;
+
+// The sandbox of a build: the system's files read-only, the build
+// directory read-write, nothing else; no network, its own processes.
+std::vector<std::string> SandboxPrefix(const std::string& buildDir) {
+  std::vector<std::string> a = {
+      "/usr/bin/bwrap", "--unshare-all", "--die-with-parent", "--new-session", "--ro-bind",
+      "/usr",           "/usr"};
+  for (const char* top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
+    struct stat st;
+    if (lstat(top, &st) != 0) continue;
+    if (S_ISLNK(st.st_mode)) {
+      char target[PATH_MAX];
+      ssize_t n = readlink(top, target, sizeof target - 1);
+      if (n <= 0) continue;
+      target[n] = '\0';
+      a.insert(a.end(), {"--symlink", target, top});
+    } else if (S_ISDIR(st.st_mode)) {
+      a.insert(a.end(), {"--ro-bind", top, top});
+    }
+  }
+  // What the compilers read of /etc: the alternatives' links, the loader's
+  // cache, the Pascal compiler's configuration.
+  std::vector<std::string> etc = {"/etc/alternatives", "/etc/ld.so.cache"};
+  if (DIR* d = opendir("/etc")) {
+    while (dirent* e = readdir(d))
+      if (strncmp(e->d_name, "fpc", 3) == 0 && strstr(e->d_name, ".cfg") != nullptr)
+        etc.push_back(std::string("/etc/") + e->d_name);
+    closedir(d);
+  }
+  for (const std::string& p : etc) {
+    struct stat st;
+    if (stat(p.c_str(), &st) == 0) a.insert(a.end(), {"--ro-bind", p, p});
+  }
+  a.insert(a.end(), {"--proc",   "/proc",      "--dev",    "/dev",     "--tmpfs",
+                     "/tmp",     "--bind",     buildDir,   "/build",   "--chdir",
+                     "/build",   "--clearenv", "--setenv", "PATH",     "/usr/bin:/bin",
+                     "--setenv", "HOME",       "/build",   "--setenv", "LC_ALL",
+                     "C",        "--"});
+  return a;
+}
+
+// The build command of each language, run in the build directory on
+// TASK.<language>; it leaves TASK.exe there. Python is checked for syntax
+// only: its TASK.exe is the source behind a #! line.
+std::vector<std::string> BuildCommand(const std::string& task, const std::string& language) {
+  std::string exe = task + ".exe";
+  if (language == "c")
+    return {"/usr/bin/gcc", "-std=gnu17", "-O2", "-pipe", "-o", exe, task + ".c", "-lm"};
+  if (language == "cpp")
+    return {"/usr/bin/g++", "-std=gnu++20", "-O2", "-pipe", "-o", exe, task + ".cpp"};
+  if (language == "pas") return {"/usr/bin/fpc", "-O2", "-v0", "-o" + exe, task + ".pas"};
+  return {"/usr/bin/python3", "-m", "py_compile", task + ".py"};
+}
+
+// The program of a Python source: the source, its #! line (if any) made
+// the system's Python 3.
+std::string PythonProgram(const std::string& source) {
+  std::string body = source;
+  if (body.compare(0, 2, "#!") == 0) {
+    size_t end = body.find('\n');
+    body = end == std::string::npos ? "" : body.substr(end + 1);
+  }
+  return "#!/usr/bin/python3\n" + body;
+}
+
+}  // namespace
+
+bool PrepareBuild(const Contest& k, Contestant& c, Launch& l, std::string& why) {
+  std::string source;
+  if (!ReadAt(c.dir, c.program, kMaxSource, source, why)) return false;
+  if (c.language == "pas" && access("/usr/bin/fpc", X_OK) != 0) {
+    why = "no Pascal compiler here (Debian's fpc)";
+    return false;
+  }
+  c.buildDir = FreshDirectory(k.scratch, "build");
+  int bd = c.buildDir.empty() ? -1 : open(c.buildDir.c_str(), O_DIRECTORY | O_CLOEXEC);
+  bool copied = bd >= 0 && CreateAt(bd, c.program, source, 0644);
+  if (bd >= 0) close(bd);
+  if (!copied) {
+    why = "cannot copy the source for the build: " + Errno();
+    return false;
+  }
+  std::vector<std::string> command = BuildCommand(k.task.name, c.language);
+  // Without the sandbox the compiler runs in the build directory itself.
+  l.argv = k.sandbox ? SandboxPrefix(c.buildDir) : std::vector<std::string>{};
+  l.argv.insert(l.argv.end(), command.begin(), command.end());
+  l.dir = open(c.buildDir.c_str(), O_DIRECTORY | O_CLOEXEC);
+  l.cpuSeconds = k.opt.buildSeconds;
+  return true;
+}
+
+bool TakeBuild(const Contest& k, Contestant& c, std::string& why) {
+  std::string exe = k.task.name + ".exe";
+  std::string program;
+  if (c.language == "py") {
+    std::string source;
+    if (!ReadAt(c.dir, c.program, kMaxSource, source, why)) return false;
+    program = PythonProgram(source);
+  } else {
+    int bd = open(c.buildDir.c_str(), O_DIRECTORY | O_CLOEXEC);
+    bool read = bd >= 0 && ReadAt(bd, exe, kMaxProgram, program, why);
+    if (bd >= 0) close(bd);
+    if (!read) {
+      why = "the build made no " + exe + " (" + why + ")";
+      return false;
+    }
+  }
+  RemoveTree(c.buildDir);
+  c.buildDir.clear();
+  if (!CreateAt(c.dir, exe, program, 0755)) {
+    why = "cannot write " + exe + ": " + Errno();
+    return false;
+  }
+  return true;
+}
+
+std::string SandboxProblem() {
+  if (access("/usr/bin/bwrap", X_OK) != 0) return "/usr/bin/bwrap is missing";
+  std::string out;
+  Launch probe;
+  probe.argv = SandboxPrefix("/tmp");
+  probe.argv.push_back("/usr/bin/true");
+  int status = RunToEnd(probe, out);
+  if (status == 0) return "";
+  std::string line = FirstLines(out, 1);
+  return line.empty() ? WaitText(status) : line;
+}
+
+std::string BuildError(const std::string& log) {
+  size_t at = 0;
+  while (at < log.size()) {
+    size_t end = log.find('\n', at);
+    if (end == std::string::npos) end = log.size();
+    std::string line = log.substr(at, end - at);
+    if (line.find("rror") != std::string::npos) return FirstLines(line, 1);
+    at = end + 1;
+  }
+  return FirstLines(log, 1);
+}
+
+std::string FirstLines(const std::string& text, size_t lines) {
+  std::string out;
+  size_t at = 0;
+  for (size_t i = 0; i < lines && at < text.size(); i++) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (!line.empty())
+      out += (out.empty() ? "" : " / ") + line;
+    else
+      i--;
+    at = end + 1;
+  }
+  if (out.size() > 160) out = out.substr(0, 157) + "...";
+  return out;
+}
+
+}  // namespace contest

@@ -1,0 +1,38 @@
+// kvcontest's records, in the state directory: for each judged contestant
+// NAME.judged, what its judging stood on (the program, the judge, the
+// runner's options, the grade file), so that a second run skips it while
+// nothing of that changed; and NAME.log, every command run for it with its
+// output.
+#ifndef TOOLS_KVCONTEST_RECORDS_H
+#define TOOLS_KVCONTEST_RECORDS_H
+
+#include <stdint.h>
+
+#include <string>
+
+#include "tools/kvcontest/contest.h"
+
+namespace contest {
+
+// Whether an earlier run judged `c` as it stands now: its record matches,
+// and its grade file is complete and newer than its program. When it did,
+// c.points is the grade file's total.
+bool AlreadyJudged(const Contest& k, Contestant& c);
+
+// Records `c` as judged with the grade file `grades`. False when the record
+// could not be written (the contestant is then judged again next time).
+bool SaveRecord(const Contest& k, const Contestant& c, const std::string& grades);
+
+// Removes `c`'s record: from here on it counts as not judged.
+void ForgetRecord(const Contest& k, const Contestant& c);
+
+// Writes `c`'s log with its result as the last line.
+void SaveLog(const Contest& k, const Contestant& c);
+
+// The points a complete grade file earns: an item its catalogue points
+// when its result is 1.
+int64_t Points(const score::TaskEntry& task, const score::Grades& g);
+
+}  // namespace contest
+
+#endif
