@@ -26,6 +26,7 @@
 // input whose reading ends the check with a fatal error is drawn as far as
 // it was read); 1 when there is no picture (no test input, the output not
 // writable); 2 for a wrong command line.
+#include <getopt.h>
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -36,6 +37,7 @@
 #include <string>
 
 #include "tools/grade_file.h"
+#include "tools/tool_options.h"
 #include "tools/triangle_picture.h"
 
 namespace {
@@ -50,7 +52,8 @@ const char kUsage[] =
     "Two views: the whole set, and a zoom on the triangle.\n"
     "Without ANSWER the test is drawn alone.\n"
     "\n"
-    "  -o FILE   write the picture to FILE instead of standard output\n"
+    "  -o FILE, --output FILE\n"
+    "            write the picture to FILE instead of standard output\n"
     "  --help    show this text\n"
     "\n"
     "Exit status: 0 picture written, 1 no picture (no test input, output not\n"
@@ -106,23 +109,31 @@ bool SameFile(const char* a, const char* b) {
 
 int main(int argc, char** argv) {
   StartTextFiles();
-  const char* positional[2] = {nullptr, nullptr};
-  int count = 0;
-  for (int i = 1; i < argc; i++) {
-    const char* arg = argv[i];
-    if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
+  const option longOptions[] = {
+      {"help", no_argument, nullptr, tools::kLongOnly},
+      {"output", required_argument, nullptr, 'o'},
+      {nullptr, 0, nullptr, 0},
+  };
+  opterr = 0;
+  int c;
+  while ((c = getopt_long(argc, argv, ":ho:", longOptions, nullptr)) != -1) {
+    if (c == 'h' || c == tools::kLongOnly) {
       fputs(kUsage, stdout);
       fflush(stdout);
       EndRun(0);
-    } else if (strcmp(arg, "-o") == 0) {
-      if (i + 1 >= argc) UsageError("-o needs a file name");
-      gOutputPath = argv[++i];
-    } else if (arg[0] == '-' && arg[1] != '\0') {
-      UsageError("unknown option");
+    } else if (c == 'o') {
+      gOutputPath = optarg;
+    } else if (c == ':') {
+      UsageError("-o needs a file name");
     } else {
-      if (count == 2) UsageError("too many arguments");
-      positional[count++] = arg;
+      UsageError(tools::RefusedOption(argv, longOptions).c_str());
     }
+  }
+  const char* positional[2] = {nullptr, nullptr};
+  int count = 0;
+  for (int i = optind; i < argc; i++) {
+    if (count == 2) UsageError("too many arguments");
+    positional[count++] = argv[i];
   }
   if (count == 0) UsageError("the test input is missing");
   gInputPath = positional[0];

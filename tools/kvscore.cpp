@@ -18,6 +18,7 @@
 // of each contestant (1). Exit status: 0 every grade file complete, 1 some
 // are not, 2 wrong arguments or an unusable catalogue, 3 the page could not
 // be written.
+#include <getopt.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -29,6 +30,7 @@
 #include "textio/textio.h"
 #include "tools/grade_file.h"
 #include "tools/results_page.h"
+#include "tools/tool_options.h"
 
 namespace {
 
@@ -212,6 +214,26 @@ std::string WithoutTrailingSlashes(std::string s) {
   return s;
 }
 
+enum LongOption { kOptHelp = tools::kLongOnly, kOptTask, kOptSummary, kOptCsv, kOptHtml, kOptPictures };
+
+const option kLongOptions[] = {
+    {"help", no_argument, nullptr, kOptHelp},
+    {"task", required_argument, nullptr, kOptTask},
+    {"summary", no_argument, nullptr, kOptSummary},
+    {"csv", no_argument, nullptr, kOptCsv},
+    {"html", required_argument, nullptr, kOptHtml},
+    {"pictures", required_argument, nullptr, kOptPictures},
+    {nullptr, 0, nullptr, 0},
+};
+
+const char* Needs(int wanted) {
+  switch (wanted) {
+    case kOptTask: return "--task needs the task's name";
+    case kOptHtml: return "--html needs the page's file name";
+    default: return "--pictures needs a number";
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -221,35 +243,42 @@ int main(int argc, char** argv) {
   std::string htmlPath;
   int pictures = 1;
   bool picturesGiven = false;
-  std::vector<std::string> paths;
-  for (int i = 1; i < argc; i++) {
-    std::string a = argv[i];
-    if (a == "--help" || a == "-h") return Help();
-    if (a == "--summary") {
-      summary = true;
-    } else if (a == "--csv") {
-      csv = true;
-    } else if (a == "--html") {
-      if (i + 1 >= argc || argv[i + 1][0] == '\0') return Wrong("--html needs the page's file name");
-      htmlPath = argv[++i];
-    } else if (a == "--pictures") {
-      if (i + 1 >= argc) return Wrong("--pictures needs a number");
-      std::string n = argv[++i];
-      if (n.empty() || n.size() > 2 || n.find_first_not_of("0123456789") != std::string::npos ||
-          std::stoi(n) > 20)
-        return Wrong("--pictures takes a number 0..20, not '" + n + "'");
-      pictures = std::stoi(n);
-      picturesGiven = true;
-    } else if (a == "--task") {
-      if (i + 1 >= argc) return Wrong("--task needs the task's name");
-      task = argv[++i];
-      if (task.empty()) return Wrong("--task needs the task's name, not an empty one");
-    } else if (a.size() > 1 && a[0] == '-') {
-      return Wrong("unknown option '" + a + "'");
-    } else {
-      paths.push_back(a);
+  opterr = 0;
+  int c;
+  while ((c = getopt_long(argc, argv, ":h", kLongOptions, nullptr)) != -1) {
+    std::string v = optarg != nullptr ? optarg : "";
+    switch (c) {
+      case 'h':
+      case kOptHelp:
+        return Help();
+      case kOptSummary:
+        summary = true;
+        break;
+      case kOptCsv:
+        csv = true;
+        break;
+      case kOptHtml:
+        if (v.empty()) return Wrong(Needs(c));
+        htmlPath = v;
+        break;
+      case kOptPictures:
+        if (v.empty() || v.size() > 2 || v.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(v) > 20)
+          return Wrong("--pictures takes a number 0..20, not '" + v + "'");
+        pictures = std::stoi(v);
+        picturesGiven = true;
+        break;
+      case kOptTask:
+        if (v.empty()) return Wrong("--task needs the task's name, not an empty one");
+        task = v;
+        break;
+      case ':':
+        return Wrong(Needs(optopt));
+      default:
+        return Wrong(tools::RefusedOption(argv, kLongOptions));
     }
   }
+  std::vector<std::string> paths(argv + optind, argv + argc);
   if (paths.empty()) return Wrong("give the catalogue and at least one contestant's directory");
   if (paths.size() == 1) return Wrong("give at least one contestant's directory after " + paths[0]);
   if (picturesGiven && htmlPath.empty()) return Wrong("--pictures goes with --html");
@@ -258,7 +287,7 @@ int main(int argc, char** argv) {
   std::string judgeDir = ".";
   if (IsDirectory(cataloguePath)) {
     judgeDir = WithoutTrailingSlashes(cataloguePath);
-    cataloguePath = judgeDir + "/verseny.dat";
+    cataloguePath = judgeDir + "/" + kCatalogueFileName;
   } else if (cataloguePath.find('/') != std::string::npos) {
     judgeDir = cataloguePath.substr(0, cataloguePath.rfind('/'));
     if (judgeDir.empty()) judgeDir = "/";
