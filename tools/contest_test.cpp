@@ -275,12 +275,12 @@ TEST_F(Contest, JudgesEveryKindOfContestantAsTheRunnerCheckerAndScorerDo) {
   std::string rows = RunProgramFull(csv, root_ + "/contestants", "").output;
   std::string crlf;
   for (char c : rows) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  EXPECT_EQ(Read(root_ + "/contestants/.kvcontest/results.csv"), crlf);
+  EXPECT_EQ(Read(root_ + "/contestants.kvcontest/results.csv"), crlf);
   EXPECT_NE(rows.find("correct,total,,20,20,"), std::string::npos) << rows;
 
   // The results page beside the CSV: every contestant that has a row there.
-  std::string page = Read(root_ + "/contestants/.kvcontest/results.html");
-  EXPECT_NE(run.output.find("Results page: " + root_ + "/contestants/.kvcontest/results.html"),
+  std::string page = Read(root_ + "/contestants.kvcontest/results.html");
+  EXPECT_NE(run.output.find("Results page: " + root_ + "/contestants.kvcontest/results.html"),
             std::string::npos)
       << run.output;
   EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u) << page.substr(0, 200);
@@ -473,7 +473,7 @@ TEST_F(Contest, ACtrlCInTheMiddleLeavesNothingHalfDoneAndARerunCompletes) {
     EXPECT_NE(Read(errors).find("kvcontest: stopped: "), std::string::npos) << Read(errors);
     bool cutOff = false;
     for (const char* name : {"s1", "s2", "s3"}) {
-      ExpectWholeOrNothing(Dir(name), root_ + "/contestants/.kvcontest/" + name + ".judged",
+      ExpectWholeOrNothing(Dir(name), root_ + "/contestants.kvcontest/" + name + ".judged",
                            cutOff);
       EXPECT_TRUE(LivingProcesses(Dir(name) + "/pids").empty()) << name;
     }

@@ -69,20 +69,27 @@ int Wrong(const std::string& what) {
 }
 
 struct Contestant {
-  std::string name;
+  std::string name;   // the directory as given
+  std::string shown;  // the name as shown (score::ShownText)
   score::Grades grades;
   int64_t total = 0;
 };
 
 // ---- output -------------------------------------------------------------------
 
-// A table of text cells, aligned when printed: numbers to the right.
+// A table of text cells, aligned when printed: numbers to the right. In a
+// CSV the cells of the columns that are not numbers are text.
 struct Table {
   std::vector<std::vector<std::string>> rows;
   std::vector<bool> right;
 };
 
-std::string CsvField(const std::string& s) {
+// A CSV cell. A text cell that begins as a formula does (=, +, - or @) gets
+// a leading apostrophe, so that a spreadsheet takes it as text and never
+// runs what a contestant put into its name or its grade file; numbers,
+// negative ones too, are written as they are.
+std::string CsvField(std::string s, bool number) {
+  if (!number && !s.empty() && strchr("=+-@", s[0]) != nullptr) s = "'" + s;
   if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
   std::string q = "\"";
   for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -101,7 +108,7 @@ void Print(const Table& t, bool csv) {
     std::string line;
     for (size_t c = 0; c < row.size(); c++) {
       if (csv) {
-        line += (c ? "," : "") + CsvField(row[c]);
+        line += (c ? "," : "") + CsvField(row[c], t.right[c]);
         continue;
       }
       std::string pad(width[c] - score::DisplayWidth(row[c]), ' ');
@@ -140,13 +147,13 @@ void AddTotals(Table& t, const score::TaskEntry& task, const std::vector<Contest
     std::string points = complete ? std::to_string(c.total) : (csv ? "" : "-");
     std::string state = score::StateName(c.grades.state);
     if (csv) {
-      t.rows.push_back({c.name, "total", "", points, max, "", "",
+      t.rows.push_back({c.shown, "total", "", points, max, "", "",
                         complete ? VerdictCounts(task, c.grades) : "", state,
                         c.grades.problem});
     } else {
       std::string about = complete ? VerdictCounts(task, c.grades)
                                    : "grade file " + state + ": " + c.grades.problem;
-      t.rows.push_back({c.name, points, max, about});
+      t.rows.push_back({c.shown, points, max, about});
     }
   }
 }
@@ -157,13 +164,14 @@ void PrintResults(const score::TaskEntry& task, const std::vector<Contestant>& a
     Table t;
     t.rows.push_back({"contestant", "test", "item", "points", "max_points", "result",
                       "time_ticks", "verdict", "grade_file", "problem"});
-    t.right.assign(10, false);
+    // Which columns are numbers: no cell of theirs is taken for text.
+    t.right = {false, false, true, true, true, true, true, false, false, false};
     for (const Contestant& c : all) {
       if (summary || c.grades.state != GradeState::kComplete) continue;
       for (int tt = 1; tt <= task.tests; tt++)
         for (int r = 1; r <= task.items; r++) {
           int32_t result = c.grades.results[r][tt];
-          t.rows.push_back({c.name, std::to_string(tt), std::to_string(r),
+          t.rows.push_back({c.shown, std::to_string(tt), std::to_string(r),
                             std::to_string(result == 1 ? task.points[r][tt] : 0),
                             std::to_string(task.points[r][tt]), std::to_string(result),
                             std::to_string(c.grades.times[tt]),
@@ -180,14 +188,14 @@ void PrintResults(const score::TaskEntry& task, const std::vector<Contestant>& a
     t.right = {false, false, true, true, true, true, false};
     for (const Contestant& c : all) {
       if (c.grades.state != GradeState::kComplete) {
-        t.rows.push_back({c.name, "-", "-", "-", "-", "-",
+        t.rows.push_back({c.shown, "-", "-", "-", "-", "-",
                           std::string("grade file ") + score::StateName(c.grades.state)});
         continue;
       }
       for (int tt = 1; tt <= task.tests; tt++)
         for (int r = 1; r <= task.items; r++) {
           int32_t result = c.grades.results[r][tt];
-          t.rows.push_back({c.name, Label(tt, r),
+          t.rows.push_back({c.shown, Label(tt, r),
                             std::to_string(result == 1 ? task.points[r][tt] : 0),
                             std::to_string(task.points[r][tt]), std::to_string(result),
                             std::to_string(c.grades.times[tt]),
@@ -310,6 +318,7 @@ int main(int argc, char** argv) {
   for (size_t i = 1; i < paths.size(); i++) {
     Contestant c;
     c.name = WithoutTrailingSlashes(paths[i]);
+    c.shown = score::ShownText(c.name);
     if (!IsDirectory(c.name)) {
       c.grades.state = GradeState::kMissing;
       c.grades.problem = "there is no directory " + c.name;
@@ -323,7 +332,8 @@ int main(int argc, char** argv) {
           if (c.grades.results[r][t] == 1) c.total += entry.points[r][t];
     } else {
       complete = false;
-      c.grades.problem = score::Utf8Text(c.grades.problem);
+      // The problem's words are ASCII; the path in it is the name.
+      c.grades.problem = score::ShownText(c.grades.problem);
     }
     all.push_back(c);
   }

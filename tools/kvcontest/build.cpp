@@ -16,12 +16,14 @@ namespace {
 
 // The largest source kvcontest copies for a build.
 constexpr size_t kMaxSource = 16 * 1024 * 1024;
-// The largest program a build may leave.
-constexpr size_t kMaxProgram = 1024u * 1024 * 1024;
+
+uint64_t Mebibytes(double mib) { return static_cast<uint64_t>(mib * 1024 * 1024); }
 
 // The sandbox of a build: the system's files read-only, the build
-// directory read-write, nothing else; no network, its own processes.
-std::vector<std::string> SandboxPrefix(const std::string& buildDir) {
+// directory read-write, a /tmp of at most `tmpBytes`, nothing else
+// writable (/ and /dev read-only); no network, its own processes, as many
+// as the compiler's passes need.
+std::vector<std::string> SandboxPrefix(const std::string& buildDir, uint64_t tmpBytes) {
   std::vector<std::string> a = {
       "/usr/bin/bwrap", "--unshare-all", "--die-with-parent", "--new-session", "--ro-bind",
       "/usr",           "/usr"};
@@ -51,11 +53,11 @@ std::vector<std::string> SandboxPrefix(const std::string& buildDir) {
     struct stat st;
     if (stat(p.c_str(), &st) == 0) a.insert(a.end(), {"--ro-bind", p, p});
   }
-  a.insert(a.end(), {"--proc",   "/proc",      "--dev",    "/dev",     "--tmpfs",
-                     "/tmp",     "--bind",     buildDir,   "/build",   "--chdir",
-                     "/build",   "--clearenv", "--setenv", "PATH",     "/usr/bin:/bin",
-                     "--setenv", "HOME",       "/build",   "--setenv", "LC_ALL",
-                     "C",        "--"});
+  a.insert(a.end(), {"--proc", "/proc", "--dev", "/dev", "--remount-ro", "/dev", "--size",
+                     std::to_string(tmpBytes), "--tmpfs", "/tmp", "--bind", buildDir, "/build",
+                     "--remount-ro", "/", "--chdir", "/build", "--clearenv", "--setenv", "PATH",
+                     "/usr/bin:/bin", "--setenv", "HOME", "/build", "--setenv", "LC_ALL", "C",
+                     "--"});
   return a;
 }
 
@@ -102,10 +104,16 @@ bool PrepareBuild(const Contest& k, Contestant& c, Launch& l, std::string& why) 
   }
   std::vector<std::string> command = BuildCommand(k.task.name, c.language);
   // Without the sandbox the compiler runs in the build directory itself.
-  l.argv = k.sandbox ? SandboxPrefix(c.buildDir) : std::vector<std::string>{};
+  uint64_t output = Mebibytes(k.opt.buildOutputMiB);
+  l.argv = k.sandbox ? SandboxPrefix(c.buildDir, output) : std::vector<std::string>{};
   l.argv.insert(l.argv.end(), command.begin(), command.end());
   l.dir = open(c.buildDir.c_str(), O_DIRECTORY | O_CLOEXEC);
   l.cpuSeconds = k.opt.buildSeconds;
+  // Each process of the build (the sandbox's, the compiler's passes) gets
+  // these bounds; a file written past the output bound ends its writer
+  // with SIGXFSZ.
+  l.memoryBytes = Mebibytes(k.opt.buildMemoryMiB);
+  l.fileBytes = output;
   return true;
 }
 
@@ -118,7 +126,7 @@ bool TakeBuild(const Contest& k, Contestant& c, std::string& why) {
     program = PythonProgram(source);
   } else {
     int bd = open(c.buildDir.c_str(), O_DIRECTORY | O_CLOEXEC);
-    bool read = bd >= 0 && ReadAt(bd, exe, kMaxProgram, program, why);
+    bool read = bd >= 0 && ReadAt(bd, exe, Mebibytes(k.opt.buildOutputMiB), program, why);
     if (bd >= 0) close(bd);
     if (!read) {
       why = "the build made no " + exe + " (" + why + ")";
@@ -138,7 +146,7 @@ std::string SandboxProblem() {
   if (access("/usr/bin/bwrap", X_OK) != 0) return "/usr/bin/bwrap is missing";
   std::string out;
   Launch probe;
-  probe.argv = SandboxPrefix("/tmp");
+  probe.argv = SandboxPrefix("/tmp", 1024 * 1024);
   probe.argv.push_back("/usr/bin/true");
   int status = RunToEnd(probe, out);
   if (status == 0) return "";

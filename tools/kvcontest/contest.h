@@ -21,7 +21,14 @@ struct Options {
   int jobs = 0;
   bool force = false, noSandbox = false, wall = false, summary = false;
   std::string memory;
+  // The bounds of one build: its time, the address space of each of its
+  // processes, and the most it may write (each file, and the sandbox's
+  // /tmp as a whole). A compiler needs far less for a contest's program; the
+  // bounds keep a source such as `char big[3UL << 30] = {1};` or
+  // `#include "/dev/zero"` from taking the host's memory or disk.
   double buildSeconds = 120;
+  double buildMemoryMiB = 1024;
+  double buildOutputMiB = 256;
 };
 
 enum class Stage { kWaiting, kBuilding, kRunning, kChecking, kDone };

@@ -46,6 +46,7 @@
 #include "tools/kvcontest/contest.h"
 #include "tools/kvcontest/files.h"
 #include "tools/kvcontest/process.h"
+#include "tools/kvcontest/records.h"
 #include "tools/kvcontest/results.h"
 #include "tools/kvcontest/schedule.h"
 #include "tools/tool_options.h"
@@ -57,7 +58,8 @@ using namespace contest;
 const char kUsage[] =
     "usage: kvcontest JUDGE_DIR CONTESTANTS_DIR [-j N] [--task NAME] [--force]\n"
     "                 [--no-sandbox] [--wall] [--memory MiB] [--summary]\n"
-    "                 [--csv FILE] [--html FILE] [--state DIR] [--build-timeout SECONDS]\n";
+    "                 [--csv FILE] [--html FILE] [--state DIR] [--build-timeout SECONDS]\n"
+    "                 [--build-memory MiB] [--build-output MiB]\n";
 
 int Help() {
   printf("%s", kUsage);
@@ -77,11 +79,16 @@ int Help() {
       "  --summary            the scorer's totals only\n"
       "  --csv FILE           the scorer's CSV (default STATE/results.csv)\n"
       "  --html FILE          the scorer's results page (default STATE/results.html)\n"
-      "  --state DIR          kvcontest's records and logs (default\n"
-      "                       CONTESTANTS_DIR/.kvcontest)\n"
+      "  --state DIR          kvcontest's records, logs, CSV and page: the\n"
+      "                       organiser's alone, outside CONTESTANTS_DIR (default\n"
+      "                       CONTESTANTS_DIR.kvcontest beside it, made with mode 0700;\n"
+      "                       one of another user, or that others can write, is refused)\n"
       "  --build-timeout S    the most seconds of one build (default 120)\n"
+      "  --build-memory MiB   the address space of each process of a build (1024)\n"
+      "  --build-output MiB   the most a build may write: each file, and its /tmp (256)\n"
       "Options take their value as --name VALUE or --name=VALUE, -j N or -jN.\n"
-      "Builds, in a fresh directory holding TASK.<ext>:\n"
+      "Builds, in a fresh directory holding TASK.<ext>, in a sandbox where only that\n"
+      "directory and a bounded /tmp can be written:\n"
       "  c    gcc -std=gnu17 -O2 -pipe -o TASK.exe TASK.c -lm\n"
       "  cpp  g++ -std=gnu++20 -O2 -pipe -o TASK.exe TASK.cpp\n"
       "  pas  fpc -O2 -v0 -oTASK.exe TASK.pas     (where Debian's fpc is installed)\n"
@@ -152,6 +159,8 @@ enum LongOption {
   kOptHtml,
   kOptState,
   kOptBuildTimeout,
+  kOptBuildMemory,
+  kOptBuildOutput,
 };
 
 const option kLongOptions[] = {
@@ -167,6 +176,8 @@ const option kLongOptions[] = {
     {"html", required_argument, nullptr, kOptHtml},
     {"state", required_argument, nullptr, kOptState},
     {"build-timeout", required_argument, nullptr, kOptBuildTimeout},
+    {"build-memory", required_argument, nullptr, kOptBuildMemory},
+    {"build-output", required_argument, nullptr, kOptBuildOutput},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -179,6 +190,10 @@ std::string Needs(int wanted) {
       return "--memory needs a number of MiB";
     case kOptBuildTimeout:
       return "--build-timeout needs a number of seconds";
+    case kOptBuildMemory:
+    case kOptBuildOutput:
+      return std::string(wanted == kOptBuildMemory ? "--build-memory" : "--build-output") +
+             " needs a number of MiB";
     default:
       break;
   }
@@ -234,6 +249,13 @@ int ReadCommandLine(int argc, char** argv, Options& o, std::vector<std::string>&
       case kOptBuildTimeout:
         if (!PositiveNumber(v, o.buildSeconds)) return Wrong(Needs(c));
         break;
+      case kOptBuildMemory:
+      case kOptBuildOutput: {
+        double& mib = c == kOptBuildMemory ? o.buildMemoryMiB : o.buildOutputMiB;
+        if (!PositiveNumber(v, mib) || mib < 1 || mib > 1048576)
+          return Wrong(Needs(c) + " from 1 to 1048576, not '" + v + "'");
+        break;
+      }
       case ':':
         return Wrong(Needs(optopt));
       default:
@@ -315,12 +337,12 @@ int main(int argc, char** argv) {
             "whatever this user can, the judge directory included\n");
   }
 
-  // The state directory: the organiser's, never a contestant's.
-  if (o.state.empty()) o.state = o.contestants + "/.kvcontest";
-  if (mkdir(o.state.c_str(), 0700) != 0 && errno != EEXIST)
-    return Unusable("cannot make the state directory " + o.state + ": " + Errno());
-  k.state = open(o.state.c_str(), O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (k.state < 0) return Unusable("cannot open the state directory " + o.state + ": " + Errno());
+  // The state directory: the organiser's, never a contestant's. What an
+  // earlier kvcontest kept among the contestants is never read again.
+  if (o.state.empty()) o.state = DefaultStateDirectory(o.contestants);
+  std::string why;
+  k.state = OpenStateDirectory(o.state, o.contestants, why);
+  if (k.state < 0) return Unusable(why);
   if (o.csv.empty()) o.csv = o.state + "/results.csv";
   if (o.html.empty()) o.html = o.state + "/results.html";
   // The scorer runs in CONTESTANTS_DIR; the page's name is the organiser's,

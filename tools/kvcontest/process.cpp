@@ -52,6 +52,14 @@ pid_t Start(const Launch& l, int& output) {
       rlimit cpu{s, s};
       setrlimit(RLIMIT_CPU, &cpu);
     }
+    if (l.memoryBytes > 0) {
+      rlimit as{l.memoryBytes, l.memoryBytes};
+      setrlimit(RLIMIT_AS, &as);
+    }
+    if (l.fileBytes > 0) {
+      rlimit fsize{l.fileBytes, l.fileBytes};
+      setrlimit(RLIMIT_FSIZE, &fsize);
+    }
     std::vector<char*> args;
     for (const std::string& a : l.argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);

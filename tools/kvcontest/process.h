@@ -4,6 +4,7 @@
 #ifndef TOOLS_KVCONTEST_PROCESS_H
 #define TOOLS_KVCONTEST_PROCESS_H
 
+#include <stdint.h>
 #include <sys/types.h>
 
 #include <string>
@@ -16,6 +17,8 @@ struct Launch {
   int dir = -1;                   // the child's working directory; -1: this one
   std::vector<std::string> env;   // NAME=value added to the environment
   double cpuSeconds = 0;          // RLIMIT_CPU when > 0
+  uint64_t memoryBytes = 0;       // RLIMIT_AS when > 0
+  uint64_t fileBytes = 0;         // RLIMIT_FSIZE when > 0
 };
 
 // Starts the child in a process group of its own, its standard input empty

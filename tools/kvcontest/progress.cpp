@@ -87,8 +87,9 @@ void DrawBar(Contest& k) {
 void Report(Contest& k, const Contestant& c) {
   k.finished++;
   ClearBar(k);
-  fprintf(stderr, "kvcontest: [%d/%zu] %s: %s\n", k.finished, k.all.size(), c.name.c_str(),
-          OutcomeText(k, c).c_str());
+  // The name and a compiler's line are the contestant's: shown, never obeyed.
+  fprintf(stderr, "kvcontest: [%d/%zu] %s: %s\n", k.finished, k.all.size(),
+          score::ShownText(c.name).c_str(), score::ShownText(OutcomeText(k, c)).c_str());
   if (k.tty) DrawBar(k);
   fflush(stderr);
 }

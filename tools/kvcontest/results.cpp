@@ -44,13 +44,18 @@ std::string OutcomeText(const Contest& k, const Contestant& c) {
 }
 
 void PrintTable(const Contest& k) {
+  // The names and a compiler's lines are the contestants': shown, never
+  // obeyed, one line a contestant.
   size_t width = strlen("contestant");
-  for (const Contestant& c : k.all) width = std::max(width, c.name.size());
+  for (const Contestant& c : k.all) width = std::max(width, score::DisplayWidth(score::ShownText(c.name)));
   printf("Contest of %s: %zu contestant%s, %d tests\n", score::Utf8Text(k.task.name).c_str(),
          k.all.size(), k.all.size() == 1 ? "" : "s", k.task.tests);
   printf("%-*s  %s\n", static_cast<int>(width), "contestant", "result");
-  for (const Contestant& c : k.all)
-    printf("%-*s  %s\n", static_cast<int>(width), c.name.c_str(), OutcomeText(k, c).c_str());
+  for (const Contestant& c : k.all) {
+    std::string name = score::ShownText(c.name);
+    printf("%s%s  %s\n", name.c_str(), std::string(width - score::DisplayWidth(name), ' ').c_str(),
+           score::ShownText(OutcomeText(k, c)).c_str());
+  }
   printf("\n");
   fflush(stdout);
 }

@@ -199,7 +199,7 @@ void AfterChecker(Contest& k, Contestant& c, int status) {
   score::Grades g = score::ParseGrades(grades, k.task.tests, k.task.items);
   if (g.state != score::GradeState::kComplete) {
     Finish(k, c, Outcome::kGradeIncomplete,
-           std::string(score::StateName(g.state)) + ": " + score::Utf8Text(g.problem));
+           std::string(score::StateName(g.state)) + ": " + g.problem);
     return;
   }
   c.points = Points(k.task, g);
