@@ -3,6 +3,7 @@
 //
 //   kvscore [--task NAME] [--summary] [--csv] [--html FILE [--pictures N]]
 //           CATALOGUE CONTESTANT_DIR...
+//   kvscore [--task NAME] --lines CATALOGUE CONTESTANT_DIR
 //
 // CATALOGUE is verseny.dat or the judge directory that holds it; the task
 // is NAME, or the only entry of a catalogue of one. Each contestant's grade
@@ -15,7 +16,8 @@
 // totals; --summary gives the totals only; --csv gives the same rows as CSV.
 // Verdicts are shown in UTF-8. --html also writes the results page
 // (results_page.h) to FILE, with the pictures of the first N wrong answers
-// of each contestant (1). Exit status: 0 every grade file complete, 1 some
+// of each contestant (1). --lines shows one contestant's grade file line by
+// line, each with what it is: results, a verdict's kind, times. Exit status: 0 every grade file complete, 1 some
 // are not, 2 wrong arguments or an unusable catalogue, 3 the page could not
 // be written.
 #include <getopt.h>
@@ -23,6 +25,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,7 +41,8 @@ using score::GradeState;
 
 const char kUsage[] =
     "usage: kvscore [--task NAME] [--summary] [--csv] [--html FILE [--pictures N]]\n"
-    "               CATALOGUE CONTESTANT_DIR...\n";
+    "               CATALOGUE CONTESTANT_DIR...\n"
+    "       kvscore [--task NAME] --lines CATALOGUE CONTESTANT_DIR\n";
 
 int Help() {
   printf("%s", kUsage);
@@ -56,6 +60,9 @@ int Help() {
       "                  test inputs and the contestants' outputs are read for them)\n"
       "  --pictures N    pictures of the first N wrong answers of each contestant\n"
       "                  (0..20, default 1)\n"
+      "  --lines         one contestant's grade file in UTF-8, each line beside what\n"
+      "                  it is: the results of the tests, a verdict's kind (correct,\n"
+      "                  wrong answer, ...), the running times\n"
       "An item earns the catalogue's points when its result is 1. A grade file that\n"
       "is missing, partial (the run was cut off) or malformed earns no total and is\n"
       "named as such. Exit status: 0 all grade files complete, 1 some are not,\n"
@@ -212,6 +219,37 @@ void PrintResults(const score::TaskEntry& task, const std::vector<Contestant>& a
   Print(t, false);
 }
 
+// A complete grade file line by line, as the checker wrote it (in UTF-8),
+// each line beside what it is; a verdict by its kind, the results page's
+// name of it.
+void PrintLines(const score::TaskEntry& task, const score::Grades& g) {
+  std::vector<std::pair<std::string, std::string>> lines;
+  std::string tests = std::to_string(task.tests);
+  for (int r = 1; r <= task.items; r++) {
+    std::string line;
+    for (int t = 1; t <= task.tests; t++) {
+      std::string v = std::to_string(g.results[r][t]);
+      line += std::string(v.size() < 3 ? 3 - v.size() : 0, ' ') + v;
+    }
+    std::string what = task.items == 1 ? "the results of tests 1.." + tests
+                                        : "item " + std::to_string(r) + ": the results of tests 1.." +
+                                              tests;
+    lines.push_back({line, what + " in turn (1: passed)"});
+  }
+  for (int t = 1; t <= task.tests; t++)
+    for (int r = 1; r <= task.items; r++)
+      lines.push_back({(t < 10 ? " " : "") + Label(t, r) + " " + score::Utf8Text(g.verdicts[r][t]),
+                       page::KindName(page::KindOf(g.verdicts[r][t]))});
+  std::string times;
+  for (int t = 1; t <= task.tests; t++) times += std::to_string(g.times[t]) + " ";
+  lines.push_back({times, "the running times in ticks (999: the run failed, -1: not run)"});
+  size_t width = 0;
+  for (const auto& l : lines) width = std::max(width, score::DisplayWidth(l.first));
+  for (const auto& l : lines)
+    printf("%s%s   %s\n", l.first.c_str(), std::string(width - score::DisplayWidth(l.first), ' ').c_str(),
+           l.second.c_str());
+}
+
 bool IsDirectory(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -222,7 +260,15 @@ std::string WithoutTrailingSlashes(std::string s) {
   return s;
 }
 
-enum LongOption { kOptHelp = tools::kLongOnly, kOptTask, kOptSummary, kOptCsv, kOptHtml, kOptPictures };
+enum LongOption {
+  kOptHelp = tools::kLongOnly,
+  kOptTask,
+  kOptSummary,
+  kOptCsv,
+  kOptHtml,
+  kOptPictures,
+  kOptLines
+};
 
 const option kLongOptions[] = {
     {"help", no_argument, nullptr, kOptHelp},
@@ -231,6 +277,7 @@ const option kLongOptions[] = {
     {"csv", no_argument, nullptr, kOptCsv},
     {"html", required_argument, nullptr, kOptHtml},
     {"pictures", required_argument, nullptr, kOptPictures},
+    {"lines", no_argument, nullptr, kOptLines},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -247,7 +294,7 @@ const char* Needs(int wanted) {
 int main(int argc, char** argv) {
   StartTextFiles();
   std::string task;
-  bool summary = false, csv = false;
+  bool summary = false, csv = false, lines = false;
   std::string htmlPath;
   int pictures = 1;
   bool picturesGiven = false;
@@ -264,6 +311,9 @@ int main(int argc, char** argv) {
         break;
       case kOptCsv:
         csv = true;
+        break;
+      case kOptLines:
+        lines = true;
         break;
       case kOptHtml:
         if (v.empty()) return Wrong(Needs(c));
@@ -290,6 +340,9 @@ int main(int argc, char** argv) {
   if (paths.empty()) return Wrong("give the catalogue and at least one contestant's directory");
   if (paths.size() == 1) return Wrong("give at least one contestant's directory after " + paths[0]);
   if (picturesGiven && htmlPath.empty()) return Wrong("--pictures goes with --html");
+  if (lines && (summary || csv || !htmlPath.empty()))
+    return Wrong("--lines shows a grade file alone: not with --summary, --csv or --html");
+  if (lines && paths.size() > 2) return Wrong("--lines shows one contestant's grade file");
 
   std::string cataloguePath = paths[0];
   std::string judgeDir = ".";
@@ -336,6 +389,16 @@ int main(int argc, char** argv) {
       c.grades.problem = score::ShownText(c.grades.problem);
     }
     all.push_back(c);
+  }
+  if (lines) {
+    const Contestant& c = all[0];
+    if (c.grades.state != GradeState::kComplete) {
+      fprintf(stderr, "kvscore: %s: grade file %s: %s\n", c.shown.c_str(),
+              score::StateName(c.grades.state), c.grades.problem.c_str());
+      return 1;
+    }
+    PrintLines(entry, c.grades);
+    return 0;
   }
   if (!csv) {
     printf("Task %s: %d tests, %d item%s, %lld points\n", score::Utf8Text(entry.name).c_str(),

@@ -314,6 +314,43 @@ TEST_F(Scorer, GradeFilesOfEveryKind) {
             "entry has 3 tests\n");
 }
 
+// One grade file line by line beside what each line is, for the demo and
+// for an organiser reading one: the verdict's kind is the results page's,
+// from the verdict tables; a grade file that is not complete is named.
+TEST_F(Scorer, LinesOfAGradeFileWithWhatTheyAre) {
+  const std::string two = "  1  0  0\r\n  0  1  0\r\n 1.1 HELYES\r\n 1.2 HIBA: Output form\xE1tum hiba!\r\n"
+                          " 2.1 " + kOverTime + "\r\n 2.2 HELYES\r\n 3.1 HIBA: nincs EXE \xE1llom\xE1ny!\r\n"
+                          " 3.2 TEST ERROR: Test input not found\r\n12 999 -1 \r\n";
+  WriteFile(root_ + "/judge/two.dat", "1\r\nTri\r\n1.0\r\n3\r\n2\r\n1 1 1\r\n2 2 2\r\n");
+  Contestant("ann", &two);
+  ProgramRun run = Score({"--lines", "judge/two.dat", "ann"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
+            "  1  0  0                               item 1: the results of tests 1..3 in turn (1: passed)\n"
+            "  0  1  0                               item 2: the results of tests 1..3 in turn (1: passed)\n"
+            " 1.1 HELYES                             correct\n"
+            " 1.2 HIBA: Output form\xC3\xA1tum hiba!        output format\n"
+            " 2.1 HIBA: Id\xC5\x91limit t\xC3\xBAll\xC3\xA9p\xC3\xA9s            time limit\n"
+            " 2.2 HELYES                             correct\n"
+            " 3.1 HIBA: nincs EXE \xC3\xA1llom\xC3\xA1ny!          no program\n"
+            " 3.2 TEST ERROR: Test input not found   test problem\n"
+            "12 999 -1                               the running times in ticks (999: the run failed, "
+            "-1: not run)\n");
+  EXPECT_EQ(run.errors, "");
+
+  Contestant("bob", nullptr);
+  run = Score({"--lines", "judge", "bob"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "kvscore: bob: grade file missing: there is no bob/Tri.grd\n");
+  run = Score({"--lines", "--csv", "judge", "ann"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.errors.find("--lines shows a grade file alone"), std::string::npos) << run.errors;
+  run = Score({"--lines", "judge", "ann", "bob"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.errors.find("--lines shows one contestant's grade file"), std::string::npos);
+}
+
 // Names a contestant chose, as the scorer shows them: whatever they hold,
 // one line a contestant, no byte that a terminal obeys, letters kept; in
 // the CSV a name that begins as a formula is text, and numbers, negative
