@@ -1,14 +1,13 @@
 // A contestant's source built into TASK.exe (build.h).
 #include "tools/kvcontest/build.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
-#include <string.h>
+#include <stdint.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tools/kvcontest/files.h"
+#include "tools/sandbox.h"
 
 namespace contest {
 
@@ -19,46 +18,17 @@ constexpr size_t kMaxSource = 16 * 1024 * 1024;
 
 uint64_t Mebibytes(double mib) { return static_cast<uint64_t>(mib * 1024 * 1024); }
 
-// The sandbox of a build: the system's files read-only, the build
-// directory read-write, a /tmp of at most `tmpBytes`, nothing else
-// writable (/ and /dev read-only); no network, its own processes, as many
-// as the compiler's passes need.
-std::vector<std::string> SandboxPrefix(const std::string& buildDir, uint64_t tmpBytes) {
-  std::vector<std::string> a = {
-      "/usr/bin/bwrap", "--unshare-all", "--die-with-parent", "--new-session", "--ro-bind",
-      "/usr",           "/usr"};
-  for (const char* top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
-    struct stat st;
-    if (lstat(top, &st) != 0) continue;
-    if (S_ISLNK(st.st_mode)) {
-      char target[PATH_MAX];
-      ssize_t n = readlink(top, target, sizeof target - 1);
-      if (n <= 0) continue;
-      target[n] = '\0';
-      a.insert(a.end(), {"--symlink", target, top});
-    } else if (S_ISDIR(st.st_mode)) {
-      a.insert(a.end(), {"--ro-bind", top, top});
-    }
-  }
-  // What the compilers read of /etc: the alternatives' links, the loader's
-  // cache, the Pascal compiler's configuration.
-  std::vector<std::string> etc = {"/etc/alternatives", "/etc/ld.so.cache"};
-  if (DIR* d = opendir("/etc")) {
-    while (dirent* e = readdir(d))
-      if (strncmp(e->d_name, "fpc", 3) == 0 && strstr(e->d_name, ".cfg") != nullptr)
-        etc.push_back(std::string("/etc/") + e->d_name);
-    closedir(d);
-  }
-  for (const std::string& p : etc) {
-    struct stat st;
-    if (stat(p.c_str(), &st) == 0) a.insert(a.end(), {"--ro-bind", p, p});
-  }
-  a.insert(a.end(), {"--proc", "/proc", "--dev", "/dev", "--remount-ro", "/dev", "--size",
-                     std::to_string(tmpBytes), "--tmpfs", "/tmp", "--bind", buildDir, "/build",
-                     "--remount-ro", "/", "--chdir", "/build", "--clearenv", "--setenv", "PATH",
-                     "/usr/bin:/bin", "--setenv", "HOME", "/build", "--setenv", "LC_ALL", "C",
-                     "--"});
-  return a;
+// The sandbox of a build (tools/sandbox.h, the runner's own): the
+// system's files read-only, the build directory read-write, a /tmp of at
+// most `tmpBytes`; no network, its own processes, as many as the
+// compiler's passes need (the runner's one process is the runs' bound, not
+// a build's).
+std::vector<std::string> SandboxCommand(const std::string& bwrap, const std::string& buildDir,
+                                        uint64_t tmpBytes,
+                                        const std::vector<std::string>& command) {
+  sandbox::Spec spec = sandbox::BuildSpec(bwrap, buildDir);
+  spec.tmpBytes = tmpBytes;
+  return sandbox::Command(spec, command);
 }
 
 // The build command of each language, run in the build directory on
@@ -105,8 +75,7 @@ bool PrepareBuild(const Contest& k, Contestant& c, Launch& l, std::string& why) 
   std::vector<std::string> command = BuildCommand(k.task.name, c.language);
   // Without the sandbox the compiler runs in the build directory itself.
   uint64_t output = Mebibytes(k.opt.buildOutputMiB);
-  l.argv = k.sandbox ? SandboxPrefix(c.buildDir, output) : std::vector<std::string>{};
-  l.argv.insert(l.argv.end(), command.begin(), command.end());
+  l.argv = k.sandbox ? SandboxCommand(k.bwrap, c.buildDir, output, command) : command;
   l.dir = open(c.buildDir.c_str(), O_DIRECTORY | O_CLOEXEC);
   l.cpuSeconds = k.opt.buildSeconds;
   // Each process of the build (the sandbox's, the compiler's passes) gets
@@ -142,12 +111,11 @@ bool TakeBuild(const Contest& k, Contestant& c, std::string& why) {
   return true;
 }
 
-std::string SandboxProblem() {
-  if (access("/usr/bin/bwrap", X_OK) != 0) return "/usr/bin/bwrap is missing";
+std::string SandboxProblem(const std::string& bwrap) {
+  if (bwrap.empty()) return "no bwrap in the search path";
   std::string out;
   Launch probe;
-  probe.argv = SandboxPrefix("/tmp", 1024 * 1024);
-  probe.argv.push_back("/usr/bin/true");
+  probe.argv = SandboxCommand(bwrap, "/tmp", 1024 * 1024, {"/usr/bin/true"});
   int status = RunToEnd(probe, out);
   if (status == 0) return "";
   std::string line = FirstLines(out, 1);

@@ -28,9 +28,10 @@ bool PrepareBuild(const Contest& k, Contestant& c, Launch& l, std::string& why);
 // made no program or it cannot be written.
 bool TakeBuild(const Contest& k, Contestant& c, std::string& why);
 
-// Whether the build sandbox can be made here: empty when it can, else why
-// not.
-std::string SandboxProblem();
+// Whether the build sandbox can be made here with the sandbox program
+// `bwrap` (sandbox::FindBwrap; empty: none found): empty when it can, else
+// why not.
+std::string SandboxProblem(const std::string& bwrap);
 
 // The first line of a compiler's output that names an error, else its
 // first line.

@@ -68,6 +68,7 @@ struct Contest {
   Options opt;
   score::TaskEntry task;
   std::string kvrun, kvscore, checker, catalogue;
+  std::string bwrap;  // the sandbox program of the builds
   std::vector<std::string> runnerOptions;  // passed to kvrun
   std::string judgeIdentity;               // checker, catalogue, runner options
   std::string scratch;                     // TMPDIR of the runners, builds

@@ -49,6 +49,7 @@
 #include "tools/kvcontest/records.h"
 #include "tools/kvcontest/results.h"
 #include "tools/kvcontest/schedule.h"
+#include "tools/sandbox.h"
 #include "tools/tool_options.h"
 
 namespace {
@@ -87,8 +88,8 @@ int Help() {
       "  --build-memory MiB   the address space of each process of a build (1024)\n"
       "  --build-output MiB   the most a build may write: each file, and its /tmp (256)\n"
       "Options take their value as --name VALUE or --name=VALUE, -j N or -jN.\n"
-      "Builds, in a fresh directory holding TASK.<ext>, in a sandbox where only that\n"
-      "directory and a bounded /tmp can be written:\n"
+      "Builds, in a fresh directory holding TASK.<ext>, in the runner's sandbox with\n"
+      "that directory and a /tmp of at most the output bound:\n"
       "  c    gcc -std=gnu17 -O2 -pipe -o TASK.exe TASK.c -lm\n"
       "  cpp  g++ -std=gnu++20 -O2 -pipe -o TASK.exe TASK.cpp\n"
       "  pas  fpc -O2 -v0 -oTASK.exe TASK.pas     (where Debian's fpc is installed)\n"
@@ -327,7 +328,8 @@ int main(int argc, char** argv) {
   }
   k.sandbox = !o.noSandbox;
   if (k.sandbox) {
-    std::string problem = SandboxProblem();
+    k.bwrap = sandbox::FindBwrap();
+    std::string problem = SandboxProblem(k.bwrap);
     if (!problem.empty())
       return Unusable("cannot make a sandbox for the builds (" + problem +
                       "): install Debian's bubblewrap, or give --no-sandbox");

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "kvalor/run_record.h"
 #include "tools/kvcontest/files.h"
 #include "tools/kvcontest/results.h"
 
@@ -111,11 +112,7 @@ int OpenStateDirectory(const std::string& path, const std::string& contestants, 
 }
 
 int64_t Points(const score::TaskEntry& task, const score::Grades& g) {
-  int64_t points = 0;
-  for (int t = 1; t <= task.tests; t++)
-    for (int r = 1; r <= task.items; r++)
-      if (g.results[r][t] == 1) points += task.points[r][t];
-  return points;
+  return ScoreSum(g.results, task.points, task.tests, task.items);
 }
 
 bool AlreadyJudged(const Contest& k, Contestant& c) {

@@ -42,8 +42,8 @@ void ForgetRecord(const Contest& k, const Contestant& c);
 // Writes `c`'s log with its result as the last line.
 void SaveLog(const Contest& k, const Contestant& c);
 
-// The points a complete grade file earns: an item its catalogue points
-// when its result is 1.
+// The points a complete grade file earns, by the run record's rule
+// (ScoreSum, kvalor/run_record.h).
 int64_t Points(const score::TaskEntry& task, const score::Grades& g);
 
 }  // namespace contest
