@@ -165,8 +165,12 @@ sources() {
   done
 }
 
+# copy_program DIR MAIN BINARY [FLAG...]: the program in DIR, its run script
+# passing the FLAGs before the judging system's arguments.
 copy_program() {
   local dir=$1 main=$2 binary=$3
+  shift 3
+  local flags="${*:+ $*}"
   # Every source of the libraries the check is made of; the process entries
   # of the other programs stay out (a file that defines main, and the
   # framework's own entry with its command line).
@@ -194,13 +198,16 @@ rm -rf src
 ${layout}flags="-std=c++20 -O2 -ffp-contract=off -fno-optimize-sibling-calls"
 case \$(uname -m) in i?86) flags="\$flags -msse2 -mfpmath=sse" ;; esac
 \${CXX:-g++} \$flags -Isrc -o $binary src/*/*.cpp
-printf '#!/bin/sh\nexec "\$(dirname "\$0")/$binary" "\$@"\n' >run
+printf '#!/bin/sh\nexec "\$(dirname "\$0")/$binary"$flags "\$@"\n' >run
 chmod +x run
 EOF
   chmod +x "$dir/build"
 }
 copy_program "$pkg/output_validators/triangle_validator" door_kattis.cpp triangle_kattis
-copy_program "$pkg/input_validators/triangle_input" triangle_input.cpp triangle_input
+# Test inputs are the organiser's: the input validator takes only the
+# generator's form (--strict), so that it refuses every other spelling of
+# a test, as the format's tools expect of it.
+copy_program "$pkg/input_validators/triangle_input" triangle_input.cpp triangle_input --strict
 
 # Copies project files (paths from the source tree's root) into the flat
 # directory $1 with every project header they include, and the headers
