@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Lays out a contest of the triangle task: a judge directory (catalogue,
 # test inputs from the generator, reference outputs from the reference
-# solver, optionally the checker), and contestants' directories, each made
+# solver, optionally the checker and the input validator), and contestants'
+# directories, each made
 # from a program through the runner and judged when the checker is there.
 #
 #   tools/make_contest.sh judge DIR [options]
@@ -22,7 +23,7 @@ usage() {
   cat <<EOF
 usage: $me judge DIR [--task NAME] [--tests N] [--sizes LIST] [--kinds LIST]
                           [--seed N] [--plan FILE] [--limit SECONDS] [--points P]
-                          [--checker PATH] [--force]
+                          [--checker PATH] [--validator PATH] [--force]
        $me contestant DIR --judge JUDGE_DIR --program PROGRAM
                           [--task NAME] [--limit SECONDS]
 EOF
@@ -50,6 +51,9 @@ TASK.ki<id> from solve_triangle.
   --limit SECONDS  the time limit in the catalogue (default 1.0)
   --points P       the points of each test (default 5)
   --checker PATH   also installs the checker, a copy of PATH, as DIR/TASK.exe
+  --validator PATH also installs the input validator, a copy of PATH, as
+                   DIR/TASK.input beside the checker, which tools/check_inputs.sh
+                   runs on every test input
   --force          replaces an existing verseny.dat
 
 contestant DIR: makes a contestant's directory: the program as DIR/TASK.exe,
@@ -78,7 +82,7 @@ is_limit() { [[ $1 =~ ^[0-9]+(\.[0-9]+)?$ ]] && [[ $1 =~ [1-9] ]]; }
 
 make_judge() {
   local dir='' task=HAROM tests='' sizes='' kinds='' seed='' plan='' limit=1.0 points=5
-  local checker='' force=0 s n k rest
+  local checker='' validator='' force=0 s n k rest
   [ $# -gt 0 ] || wrong "judge needs the directory to make"
   dir=$1
   shift
@@ -86,7 +90,8 @@ make_judge() {
   while [ $# -gt 0 ]; do
     case $1 in
       --force) force=1; shift; continue ;;
-      --task | --tests | --sizes | --kinds | --seed | --plan | --limit | --points | --checker)
+      --task | --tests | --sizes | --kinds | --seed | --plan | --limit | --points | --checker | \
+        --validator)
         [ $# -ge 2 ] || wrong "$1 needs a value" ;;
       *) wrong "unknown argument '$1' for judge" ;;
     esac
@@ -100,6 +105,7 @@ make_judge() {
       --limit) limit=$2 ;;
       --points) points=$2 ;;
       --checker) checker=$2 ;;
+      --validator) validator=$2 ;;
     esac
     shift 2
   done
@@ -108,6 +114,9 @@ make_judge() {
   is_limit "$limit" || wrong "--limit must be a positive number of seconds such as 1.0, not '$limit'"
   [[ $points =~ ^-?[0-9]{1,9}$ ]] || wrong "--points must be a whole number, not '$points'"
   if [ -n "$checker" ] && [ ! -f "$checker" ]; then wrong "--checker: there is no file '$checker'"; fi
+  if [ -n "$validator" ] && [ ! -f "$validator" ]; then
+    wrong "--validator: there is no file '$validator'"
+  fi
   if [ -n "$plan" ] && [ -n "$tests$sizes$kinds$seed" ]; then
     wrong "--plan gives every test; it goes with none of --tests, --sizes, --kinds, --seed"
   fi
@@ -203,11 +212,14 @@ make_judge() {
     "$tools/solve_triangle" "$dir/$task.be$id" "$dir/$task.ki$id"
     echo "test $((k + 1)) ($task.be$id): $n points, kind $kind, seed $s; answer $(tr -d '\r\n' <"$dir/$task.ki$id")" >&2
   done
-  if [ -n "$checker" ]; then
-    rm -f "$dir/$task.exe"
-    cp "$checker" "$dir/$task.exe"
-    chmod 755 "$dir/$task.exe"
-  fi
+  # The task's programs, each a copy installed under the task's name.
+  local program
+  for program in "$checker:exe" "$validator:input"; do
+    [ -n "${program%:*}" ] || continue
+    rm -f "$dir/$task.${program##*:}"
+    cp "${program%:*}" "$dir/$task.${program##*:}"
+    chmod 755 "$dir/$task.${program##*:}"
+  done
   echo "$count tests of $task in $dir (time limit $limit s, $points points each)" >&2
 }
 
