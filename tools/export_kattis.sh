@@ -235,7 +235,8 @@ ship_alone() {
     shipped[$base]=$f
     [ -f "$root/$f" ] || { rm -rf "$pkg"; fail "the source tree has no $f"; }
     for inc in $(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$root/$f"); do
-      [ -f "$root/$inc" ] || { rm -rf "$pkg"; fail "$f includes $inc, which the source tree has not"; }
+      [ -f "$root/$inc" ] ||
+        { rm -rf "$pkg"; fail "$f includes $inc, which the source tree has not"; }
       todo+=("$inc")
     done
     sed 's|^#include "\([^"]*/\)\{0,1\}\([^"/]*\)"|#include "\2"|' "$root/$f" >"$dest/$base"

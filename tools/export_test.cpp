@@ -170,7 +170,8 @@ std::vector<std::string> JudgesCompileLine(bool staticLink, const std::vector<st
   line.insert(line.end(), {"-o", "submission"});
   line.insert(line.end(), files.begin(), files.end());
   line.push_back("-lrt");
-  if (staticLink) line.insert(line.end(), {"-Wl,--whole-archive", "-lpthread", "-Wl,--no-whole-archive"});
+  if (staticLink)
+    line.insert(line.end(), {"-Wl,--whole-archive", "-lpthread", "-Wl,--no-whole-archive"});
   return line;
 }
 
