@@ -612,7 +612,9 @@ TEST_F(Contest, AStateDirectoryOthersCanWriteIsRefused) {
     if (c.mode != 0) {
       mkdir(dir.c_str(), 0700);
       chmod(dir.c_str(), static_cast<mode_t>(c.mode));
-      if (c.root) ASSERT_EQ(chown(dir.c_str(), 4242, 4242), 0);
+      if (c.root) {
+        ASSERT_EQ(chown(dir.c_str(), 4242, 4242), 0);
+      }
     }
     std::vector<std::string> options;
     if (!c.state.empty()) options = {"--state", c.state};

@@ -33,6 +33,13 @@ void OnSignal(int signo) {
 }  // namespace
 
 pid_t Start(const Launch& l, int& output) {
+  // Everything the child needs is made before the fork: between the fork
+  // and the exec the child allocates nothing, so that the bounds it sets
+  // itself last (an address space smaller than what this process holds)
+  // cannot fail it before its program starts.
+  std::vector<char*> args;
+  for (const std::string& a : l.argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return -1;
   pid_t pid = fork();
@@ -52,19 +59,20 @@ pid_t Start(const Launch& l, int& output) {
       rlimit cpu{s, s};
       setrlimit(RLIMIT_CPU, &cpu);
     }
-    if (l.memoryBytes > 0) {
-      rlimit as{l.memoryBytes, l.memoryBytes};
-      setrlimit(RLIMIT_AS, &as);
-    }
     if (l.fileBytes > 0) {
       rlimit fsize{l.fileBytes, l.fileBytes};
       setrlimit(RLIMIT_FSIZE, &fsize);
     }
-    std::vector<char*> args;
-    for (const std::string& a : l.argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
+    if (l.memoryBytes > 0) {
+      rlimit as{l.memoryBytes, l.memoryBytes};
+      setrlimit(RLIMIT_AS, &as);
+    }
     execv(args[0], args.data());
-    fprintf(stderr, "kvcontest: cannot start %s: %s\n", args[0], strerror(errno));
+    // Said without formatting, which could want memory the bound refuses.
+    const char* why = strerror(errno);
+    for (const char* part : {"kvcontest: cannot start ", static_cast<const char*>(args[0]), ": ",
+                             why, "\n"})
+      if (write(2, part, strlen(part)) < 0) break;
     _exit(127);
   }
   close(fds[1]);
