@@ -49,7 +49,9 @@ pid_t Start(const Launch& l, int& output) {
     signal(SIGTERM, SIG_DFL);
     signal(SIGPIPE, SIG_DFL);
     int in = open("/dev/null", O_RDONLY);
-    if (in < 0 || dup2(in, 0) != 0 || dup2(fds[1], 1) != 1 || dup2(fds[1], 2) != 2) _exit(127);
+    int out = l.outputFd >= 0 ? l.outputFd : fds[1];
+    if (in < 0 || dup2(in, 0) != 0 || dup2(out, 1) != 1 || dup2(fds[1], 2) != 2) _exit(127);
+    if (l.keepFd >= 0 && fcntl(l.keepFd, F_SETFD, 0) != 0) _exit(127);
     if (l.dir >= 0 && fchdir(l.dir) != 0) _exit(127);
     for (const std::string& e : l.env) putenv(const_cast<char*>(e.c_str()));
     rlimit core{0, 0};

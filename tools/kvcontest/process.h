@@ -19,11 +19,14 @@ struct Launch {
   double cpuSeconds = 0;          // RLIMIT_CPU when > 0
   uint64_t memoryBytes = 0;       // RLIMIT_AS when > 0
   uint64_t fileBytes = 0;         // RLIMIT_FSIZE when > 0
+  int outputFd = -1;  // the child's standard output when >= 0 (its errors still the pipe's)
+  int keepFd = -1;    // a descriptor the child's program inherits, when >= 0
 };
 
 // Starts the child in a process group of its own, its standard input empty
-// and its standard output and error into a pipe whose read end, not
-// blocking, is `output`. Every descriptor of kvcontest is closed on exec.
+// and its standard output (unless l.outputFd) and error into a pipe whose
+// read end, not blocking, is `output`. Every descriptor of kvcontest but
+// l.keepFd is closed on exec; the caller closes l.outputFd and l.keepFd.
 // The child's process id, or -1 when it could not be started.
 pid_t Start(const Launch& l, int& output);
 
