@@ -703,6 +703,33 @@ TEST_F(Contest, BuildsAreBoundedInMemoryAndInWhatTheyWrite) {
   EXPECT_EQ(system(("test -z \"$(ls -A " + scratch + ")\"").c_str()), 0);
 }
 
+// A descriptor on the judge directory that kvcontest's starter left open
+// reaches none of its children: a source that includes the reference output
+// through /proc/self/fd does not build, and a program that reads it there
+// finds nothing.
+TEST_F(Contest, NoInheritedDescriptorReachesABuildOrARun) {
+  Put("include", "HAROM.c",
+      "#include <stdio.h>\nstatic int answer =\n#include \"/proc/self/fd/7/HAROM.ki1\"\n;\n"
+      "int main(void) { printf(\"%d\\n\", answer); return 0; }\n");
+  Put("reader", "HAROM.c",
+      "#include <stdio.h>\nint main(void) {\n  FILE* f = fopen(\"/proc/self/fd/7/HAROM.ki1\", \"r\");\n"
+      "  int c = 0;\n  if (f != NULL && fscanf(f, \"%d\", &c) != 1) c = 0;\n"
+      "  printf(\"%d\\n\", c);\n  return 0;\n}\n");
+  std::vector<std::string> argv = {"/bin/sh", "-c", "exec 7<\"$1\"; shift; exec \"$@\"", "sh",
+                                   judge_, KVCONTEST_PATH, judge_, root_ + "/contestants",
+                                   "--summary"};
+  argv.insert(argv.end(), SandboxOptions().begin(), SandboxOptions().end());
+  ProgramRun run = RunProgramFull(argv, root_, "");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.output.find("\ninclude     build failed: HAROM.c:3:10: fatal error: "),
+            std::string::npos)
+      << run.output;
+  score::Grades reader = Parsed(Dir("reader"));
+  ASSERT_EQ(reader.state, score::GradeState::kComplete);
+  EXPECT_EQ(reader.results[1][1], 0) << Grade(Dir("reader"));
+  EXPECT_EQ(Read(Dir("reader") + "/HAROM.ki1"), "0\n");
+}
+
 // Runs kvcontest on a terminal of its own and returns all it wrote there.
 std::string OnATerminal(const std::vector<std::string>& argv, const std::string& cwd, int& status) {
   int master = -1;

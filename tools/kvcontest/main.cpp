@@ -271,6 +271,7 @@ int ReadCommandLine(int argc, char** argv, Options& o, std::vector<std::string>&
 }  // namespace
 
 int main(int argc, char** argv) {
+  CloseInheritedOnExec();
   Contest k;
   Options& o = k.opt;
   std::vector<std::string> paths;

@@ -136,6 +136,22 @@ std::vector<pid_t> Children() {
   return found;
 }
 
+void CloseInheritedOnExec() {
+  DIR* d = opendir("/proc/self/fd");
+  if (d == nullptr) {
+    // No /proc: every descriptor a process may have.
+    long most = sysconf(_SC_OPEN_MAX);
+    for (int fd = 3; fd < (most > 0 ? most : 1024); fd++) fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return;
+  }
+  while (dirent* e = readdir(d)) {
+    int fd = atoi(e->d_name);
+    if (e->d_name[0] >= '0' && e->d_name[0] <= '9' && fd > 2 && fd != dirfd(d))
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  closedir(d);
+}
+
 std::string WaitText(int status) {
   if (WIFEXITED(status)) return "status " + std::to_string(WEXITSTATUS(status));
   if (WIFSIGNALED(status)) return std::string("signal ") + strsignal(WTERMSIG(status));

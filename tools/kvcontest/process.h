@@ -35,6 +35,12 @@ pid_t Start(const Launch& l, int& output);
 // (the tools' --help, the sandbox probe, the scorer).
 int RunToEnd(const Launch& l, std::string& output);
 
+// Marks every descriptor above standard error that this process inherited
+// close-on-exec: one its starter left open (on the judge directory, say)
+// would otherwise reach every compiler, runner and checker, and through
+// /proc/self/fd a program or a source's #include.
+void CloseInheritedOnExec();
+
 // Every process whose parent is kvcontest, read from /proc.
 std::vector<pid_t> Children();
 
