@@ -552,14 +552,14 @@ TEST_F(Contest, AStatePlantedAmongTheContestantsIsNeverUsed) {
   EXPECT_FALSE(FileExists(Dir(".kvcontest")));
   // The record keeps the grade file whole.
   std::string record = Read(state + "/wrong.judged");
-  ASSERT_NE(record.find("\ngrades " + std::to_string(honest.size()) + "\n" + honest),
+  ASSERT_NE(record.find("\r\ngrades " + std::to_string(honest.size()) + "\r\n" + honest),
             std::string::npos)
       << record;
 
   const std::string full =
       "  1  1  1  1\r\n 1.1 HELYES\r\n 2.1 HELYES\r\n 3.1 HELYES\r\n 4.1 HELYES\r\n1 1 1 1 \r\n";
-  std::string forged = record.substr(0, record.find("\ngrades ")) + "\ngrades " +
-                       std::to_string(full.size()) + "\n" + full;
+  std::string forged = record.substr(0, record.find("\r\ngrades ")) + "\r\ngrades " +
+                       std::to_string(full.size()) + "\r\n" + full;
   const std::string planted = Dir(".kvcontest");
   mkdir(planted.c_str(), 0777);
   WriteFile(planted + "/wrong.judged", forged);
