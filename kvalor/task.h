@@ -22,11 +22,11 @@ struct TaskMethods {
   // NAME_checker, NAME_kattis, NAME_testlib, NAME_ejudge, NAME_cms,
   // NAME_input and NAME_view.
   const char* Name;
-  // The task in words, lower case ("triangle task"): the programs' help
-  // says "The triangle task's check ...".
+  // The task in words, lower case, ending in "task": the programs' help
+  // says "The <Noun>'s check ...".
   const char* Noun;
-  // The checker's first line of --help and --version
-  // ("Triangle task checker").
+  // The checker's first line of --help and --version: the Noun with a
+  // capital letter, then "checker".
   const char* CheckerTitle;
 
   // The task's verdict rows (kvalor/verdict.h), beside the framework's.
