@@ -122,7 +122,7 @@ TEST_F(HullCases, ListsThatAreNotTheHull) {
           {"clockwise", kSquare, "4\r\n1 4 3 2\r\n", kRight, kClockwise,
            "h = 4 is right; every turn is clockwise: the corners run clockwise, not "
            "counter-clockwise"},
-          {"a corner missing", kSquare, "3\r\n1 2 3\r\n", kWrongCount, kOutside,
+          {"a corner missing", kSquare, "3\r\n1 2 3\r\n", kWrongCount, kPointOutside,
            "h = 3, the hull has 4 corners; point 4 (0, 4) lies outside the edge from corner 3 = "
            "3 (4, 4) to corner 1 = 1 (0, 0): a corner is missing"},
           {"an inner point for a corner", kSquare, "4\r\n1 2 5 4\r\n", kRight, kExtra,
@@ -141,9 +141,9 @@ TEST_F(HullCases, ListsThatAreNotTheHull) {
           {"a corner twice", kSquare, "5\r\n1 2 3 4 1\r\n", kWrongCount, kExtra,
            "h = 5, the hull has 4 corners; the turn at corner 1 = 1 (0, 0), from 1 (0, 0) to 2 "
            "(4, 0): the corner repeats a neighbour's point"},
-          {"h = 1 for the square", kSquare, "1\r\n5\r\n", kWrongCount, kOutside,
+          {"h = 1 for the square", kSquare, "1\r\n5\r\n", kWrongCount, kPointOutside,
            "h = 1, the hull has 4 corners; point 1 (0, 0) differs from the one corner 5 (2, 2)"},
-          {"h = 2 for the square", kSquare, "2\r\n1 3\r\n", kWrongCount, kOutside,
+          {"h = 2 for the square", kSquare, "2\r\n1 3\r\n", kWrongCount, kPointOutside,
            "h = 2, the hull has 4 corners; point 2 (4, 0) lies off the line of the ends 1 (0, 0) "
            "and 3 (4, 4): the hull is no segment"},
       });
@@ -185,16 +185,16 @@ TEST_F(HullCases, DegenerateHulls) {
            "h = 2 is right; every point lies on the segment from 2 (0, 0) to 4 (3, 6)"},
           {"a line, its ends the other way", line, "2\r\n4 2\r\n", kRight, kRight,
            "h = 2 is right; every point lies on the segment from 4 (3, 6) to 2 (0, 0)"},
-          {"a line, an end missing", line, "2\r\n2 1\r\n", kRight, kOutside,
+          {"a line, an end missing", line, "2\r\n2 1\r\n", kRight, kPointOutside,
            "h = 2 is right; point 4 (3, 6) lies on the line beyond corner 2 = 1 (2, 4), which "
            "is no end"},
-          {"a line, the first end inside", line, "2\r\n3 4\r\n", kRight, kOutside,
+          {"a line, the first end inside", line, "2\r\n3 4\r\n", kRight, kPointOutside,
            "h = 2 is right; point 2 (0, 0) lies on the line beyond corner 1 = 3 (1, 2), which "
            "is no end"},
           {"a line as a triangle", line, "3\r\n2 3 4\r\n", kWrongCount, kExtra,
            "h = 3, the hull has 2 corners; the turn at corner 1 = 2 (0, 0), from 4 (3, 6) to 3 "
            "(1, 2): the list doubles back along one line"},
-          {"a line as one point", line, "1\r\n2\r\n", kWrongCount, kOutside,
+          {"a line as one point", line, "1\r\n2\r\n", kWrongCount, kPointOutside,
            "h = 1, the hull has 2 corners; point 1 (2, 4) differs from the one corner 2 (0, 0)"},
       });
 }
@@ -229,12 +229,12 @@ TEST_F(HullCases, MalformedAnswers) {
   RunTable({
           {"no number", kSquare, "abc", kBadForm, kBadForm,
            "the answer's first token, \"abc\" at offset 0, is not an integer"},
-          {"empty", kSquare, "", kWrongCount, kBadCount,
+          {"empty", kSquare, "", kWrongCount, kBadHullCount,
            "h = 0, the hull has 4 corners; the output is empty: h reads as 0, not within 1..7, "
            "so no list is read"},
-          {"a count beyond n", kSquare, "8 1 2 3 4", kWrongCount, kBadCount,
+          {"a count beyond n", kSquare, "8 1 2 3 4", kWrongCount, kBadHullCount,
            "h = 8, the hull has 4 corners; the count 8 is not within 1..7, so no list is read"},
-          {"a count in hexadecimal", kSquare, "$0 1 2 3 4", kWrongCount, kBadCount,
+          {"a count in hexadecimal", kSquare, "$0 1 2 3 4", kWrongCount, kBadHullCount,
            "h = 0, the hull has 4 corners; the count \"$0\" (reads as 0) is not within 1..7, so "
            "no list is read"},
           {"the list ends early", kSquare, "4\r\n1 2 3\r\n", kRight, kBadIndex,
@@ -268,10 +268,10 @@ TEST_F(HullCases, OneItemJudgesTheWholeAnswer) {
   };
   for (const OneItem& c : std::vector<OneItem>{{"4\r\n1 2 3 4\r\n", kRight},
                                                {"4\r\n1 4 3 2\r\n", kClockwise},
-                                               {"3\r\n1 2 3\r\n", kOutside},
+                                               {"3\r\n1 2 3\r\n", kPointOutside},
                                                {"5\r\n1 6 2 3 4\r\n", kExtra},
                                                {"x", kBadForm},
-                                               {"", kBadCount}}) {
+                                               {"", kBadHullCount}}) {
     SCOPED_TRACE(c.output);
     const Judged j = Judge(kSquare, c.output, 1);
     EXPECT_EQ(j.Count, c.verdict);
