@@ -21,11 +21,13 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "kvalor/run_record.h"
 #include "textio/textio.h"
 #include "tools/grade_file.h"
 #include "tools/results_page.h"
@@ -289,9 +291,7 @@ int main(int argc, char** argv) {
                                       entry.items);
     }
     if (c.grades.state == GradeState::kComplete) {
-      for (int t = 1; t <= entry.tests; t++)
-        for (int r = 1; r <= entry.items; r++)
-          if (c.grades.results[r][t] == 1) c.total += entry.points[r][t];
+      c.total = ScoreSum(c.grades.results, entry.points, entry.tests, entry.items);
     } else {
       complete = false;
       c.grades.problem = score::Utf8Text(c.grades.problem);
@@ -308,6 +308,10 @@ int main(int argc, char** argv) {
     page::PageRequest request;
     request.Task = entry;
     request.JudgeDir = judgeDir;
+    // The task's view program, installed beside its checker by
+    // make_contest.sh: the judge directory is the organiser's.
+    std::string view = judgeDir + "/" + entry.name + ".view";
+    if (access(view.c_str(), X_OK) == 0) request.ViewProgram = view;
     request.PicturesEach = pictures;
     for (const Contestant& c : all) {
       page::PageContestant p;
