@@ -2,7 +2,9 @@
 // BUROK.exe and a catalogue entry of two items, a contestant's directory,
 // and the grade file of both items; then one table of answers through
 // every door to another judging system, whose runs are of one item: the
-// whole answer.
+// whole answer. Under a wrapper (KV_WRAPPER=wine) the programs named by
+// KV_HULL_CHECKER_EXE, KV_HULL_KATTIS_EXE, KV_HULL_TESTLIB_EXE, KV_HULL_EJUDGE_EXE
+// and KV_HULL_CMS_EXE are run instead: the Windows build, to the same bytes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,7 +45,7 @@ ProgramRun JudgeContest(const std::vector<E2eCase>& cases, std::string& grades) 
     if (!cases[i].noOutput) WriteFile(work + "/BUROK.ki" + id, cases[i].output);
     WriteFile(work + "/BUROK.st" + id, TimeBytes(cases[i].ticks, 0));
   }
-  InstallChecker(CheckerUnderTest("KV_CHECKER_EXE", HULL_CHECKER_PATH), judge, "BUROK.exe");
+  InstallChecker(CheckerUnderTest("KV_HULL_CHECKER_EXE", HULL_CHECKER_PATH), judge, "BUROK.exe");
   ProgramRun run = RunInstalledCheckerFull(judge, "BUROK.exe", work, {});
   grades = ReadFile(work + "/BUROK.grd");
   RemoveTree(root);
@@ -131,19 +133,19 @@ TEST(HullEndToEnd, EveryDoorJudgesTheWholeAnswer) {
     const int testlib[] = {0, 1, 2, 3};
     const int ejudge[] = {0, 5, 4, 6};
     ProgramRun run = RunProgramFull(
-        WrappedCommand(CheckerUnderTest("KV_KATTIS_EXE", HULL_KATTIS_PATH),
+        WrappedCommand(CheckerUnderTest("KV_HULL_KATTIS_EXE", HULL_KATTIS_PATH),
                        {"test.in", "test.ans", "feedback"}),
         root, c.output);
     EXPECT_EQ(run.status, kattis[c.kind]) << "kattis";
-    run = RunProgramFull(WrappedCommand(CheckerUnderTest("KV_TESTLIB_EXE", HULL_TESTLIB_PATH),
+    run = RunProgramFull(WrappedCommand(CheckerUnderTest("KV_HULL_TESTLIB_EXE", HULL_TESTLIB_PATH),
                                         {"test.in", "team.out", "test.ans"}),
                          root, "");
     EXPECT_EQ(run.status, testlib[c.kind]) << "testlib " << run.errors;
-    run = RunProgramFull(WrappedCommand(CheckerUnderTest("KV_EJUDGE_EXE", HULL_EJUDGE_PATH),
+    run = RunProgramFull(WrappedCommand(CheckerUnderTest("KV_HULL_EJUDGE_EXE", HULL_EJUDGE_PATH),
                                         {"test.in", "team.out", "test.ans"}),
                          root, "");
     EXPECT_EQ(run.status, ejudge[c.kind]) << "ejudge " << run.errors;
-    run = RunProgramFull(WrappedCommand(CheckerUnderTest("KV_CMS_EXE", HULL_CMS_PATH),
+    run = RunProgramFull(WrappedCommand(CheckerUnderTest("KV_HULL_CMS_EXE", HULL_CMS_PATH),
                                         {"test.in", "test.ans", "team.out"}),
                          root, "");
     if (c.kind == kDoorTestFault) {
