@@ -315,26 +315,80 @@ inline int32_t EdgeOutside(const int32_t* v, int32_t h, const int32_t* p) {
   return OrientXY(v + 2 * lo, v + 2 * (lo + 1), p) < 0 ? lo : -1;
 }
 
-// Every point inside the convex polygon of the list or on its border.
-void JudgeScan(int32_t h) {
-  W.Stage = kStageScan;
-  for (int32_t e = 1; e <= W.N; e++) {
-    const int32_t edge = EdgeOutside(CornerXY, h, &Coords[2 * e]);
-    if (edge >= 0) {
-      W.Kind = kWitnessPointOutside;
-      W.Point = e;
-      W.Position = edge;
-      return;
-    }
+// An axis-parallel rectangle that lies inside the convex polygon of the
+// list: a point in it is inside, decided by four comparisons. Its four
+// corners are tested by EdgeOutside, exactly, and by convexity the whole
+// rectangle lies inside when they do; the first of a few rectangles about
+// the centre of the points' box, shrinking, that passes. None (Valid false)
+// when no try passes. Only where the signs need no checks, so that the
+// tries end no run.
+struct InnerBox {
+  bool Valid;
+  int32_t MinX, MaxX, MinY, MaxY;
+};
+
+InnerBox FindInnerBox(int32_t h, const BoundingBox& box) {
+  static const int kPercents[] = {100, 96, 92, 88, 84, 80, 76, 72, 68, 64, 60, 50, 40, 30};
+  const int64_t cx = box.MinX + (box.MaxX - box.MinX) / 2;
+  const int64_t cy = box.MinY + (box.MaxY - box.MinY) / 2;
+  for (int percent : kPercents) {
+    const int64_t dx = (box.MaxX - box.MinX) / 2 * percent / 100;
+    const int64_t dy = (box.MaxY - box.MinY) / 2 * percent / 100;
+    const InnerBox r = {true, static_cast<int32_t>(cx - dx), static_cast<int32_t>(cx + dx),
+                        static_cast<int32_t>(cy - dy), static_cast<int32_t>(cy + dy)};
+    const int32_t corners[8] = {r.MinX, r.MinY, r.MaxX, r.MinY, r.MaxX, r.MaxY, r.MinX, r.MaxY};
+    bool inside = true;
+    for (int k = 0; k < 4 && inside; k++) inside = EdgeOutside(CornerXY, h, &corners[2 * k]) < 0;
+    if (inside) return r;
   }
-  W.Kind = kWitnessCorrect;
+  return InnerBox{false, 1, 0, 1, 0};
 }
 
-void JudgeList() {
+// The points that are corners of the list: inside by themselves.
+uint8_t IsCorner[kMaxPoints + 1];
+
+// Every point inside the convex polygon of the list or on its border. The
+// points are taken in blocks: for each the cheap answers first, with no
+// decision per point (in the inner rectangle, or a corner of the list), and
+// the binary search only for the others, in order, so that the first point
+// outside is the same as one point after the other would find.
+void JudgeScan(int32_t h, const BoundingBox& box) {
+  W.Stage = kStageScan;
+  for (int32_t k = 0; k < h; k++) IsCorner[CornerIndex[k]] = 1;
+  const InnerBox r = gSafe ? FindInnerBox(h, box) : InnerBox{false, 1, 0, 1, 0};
+  const int32_t kBlock = 256;
+  uint8_t known[kBlock];
+  W.Kind = kWitnessCorrect;
+  for (int32_t e = 1; e <= W.N; e += kBlock) {
+    const int32_t count = W.N - e + 1 < kBlock ? W.N - e + 1 : kBlock;
+    const int32_t* xy = &Coords[2 * e];
+    const uint8_t* corner = &IsCorner[e];
+    for (int32_t i = 0; i < count; i++) {
+      const int32_t x = xy[2 * i], y = xy[2 * i + 1];
+      known[i] = static_cast<uint8_t>((x >= r.MinX) & (x <= r.MaxX) & (y >= r.MinY) &
+                                      (y <= r.MaxY)) |
+                 corner[i];
+    }
+    for (int32_t i = 0; i < count; i++) {
+      if (known[i]) continue;
+      const int32_t edge = EdgeOutside(CornerXY, h, &xy[2 * i]);
+      if (edge >= 0) {
+        W.Kind = kWitnessPointOutside;
+        W.Point = e + i;
+        W.Position = edge;
+        break;
+      }
+    }
+    if (W.Kind != kWitnessCorrect) break;
+  }
+  for (int32_t k = 0; k < h; k++) IsCorner[CornerIndex[k]] = 0;
+}
+
+void JudgeList(const BoundingBox& box) {
   const int32_t h = W.Count;
   if (h == 1) return JudgeOne();
   if (h == 2) return JudgeTwo();
-  if (JudgeTurns(h)) JudgeScan(h);
+  if (JudgeTurns(h)) JudgeScan(h, box);
 }
 
 // The key of a point: (x, y) order as an unsigned order of 64 bits.
@@ -470,7 +524,7 @@ void Judge() {
   ReadPoints(n, box, W.PointsRead);
   gSafe = WithinSafe(box);
 
-  if (ReadAnswer()) JudgeList();
+  if (ReadAnswer()) JudgeList(box);
   const HullVerdict list = ListVerdict(W.Kind);
   if (W.Kind == kWitnessFormat) {
     Record(1, kHullFormat);
