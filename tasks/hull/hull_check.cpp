@@ -7,10 +7,14 @@
 //   left turns whose edges go around twice, a five-pointed star, turns left
 //   everywhere too), and holds every point of the set (JudgeScan): such a
 //   polygon is convex, its corners are points of the set, so it is the
-//   hull, and a strict turn at each corner leaves no corner on a line. Each
-//   point is located in the fan of triangles from the first corner by a
-//   binary search over the corners, which only a convex polygon allows, so
-//   the scan comes after the turns. h = 1 and h = 2 are the degenerate hulls:
+//   hull, and a strict turn at each corner leaves no corner on a line. Most
+//   points are found inside at once, with a few comparisons: in a rectangle
+//   inside the polygon, a corner of the list, or between the polygon's lower
+//   and upper chains over the point's x (a table of slices of the x range
+//   names the edges). Every other point is located in the fan of triangles
+//   from the first corner by a binary search over the corners, which names
+//   the edge a point outside lies beyond. Both need a convex polygon, so the
+//   scan comes after the turns. h = 1 and h = 2 are the degenerate hulls:
 //   every point equal to the one corner, or on the closed segment between two
 //   distinct ends.
 // - The hull's own count (item 1, when the list is not the hull) is found
@@ -344,6 +348,99 @@ InnerBox FindInnerBox(int32_t h, const BoundingBox& box) {
   return InnerBox{false, 1, 0, 1, 0};
 }
 
+// The polygon's two chains between its least corner (least x, then least
+// y) and its greatest (greatest x, then greatest y), each in increasing x
+// with its vertical edge at the end left out, and for each of kSlices equal
+// slices of the x range the first edge of each chain that reaches into it.
+// A point whose x lies within the range lies inside or on the polygon
+// exactly when it lies on or above the lower chain's edge over its x and on
+// or below the upper chain's: two signs after a short walk from its slice's
+// edge. It decides only points inside; for any other the binary search
+// finds the edge it lies beyond.
+const int32_t kSlices = 4096;
+struct SliceChain {
+  int32_t Count;  // vertices, at least 2
+  int32_t First[kSlices];
+};
+int32_t LowerXY[2 * (kMaxPoints + 1)];
+int32_t UpperXY[2 * (kMaxPoints + 1)];
+SliceChain gLower, gUpper;
+int64_t gSliceMinX, gSliceWidth;
+
+inline int32_t SliceOf(int64_t x) {
+  return static_cast<int32_t>((x - gSliceMinX) * kSlices / (gSliceWidth + 1));
+}
+
+// The chain's vertices from corner `from` onwards in list order to corner
+// `to` (into xy, reversed when `reverse`), and its slices' first edges.
+void MakeChain(int32_t h, int32_t from, int32_t to, bool reverse, int32_t* xy, SliceChain& chain) {
+  int32_t count = 0;
+  for (int32_t k = from;; k = k + 1 == h ? 0 : k + 1) {
+    xy[2 * count] = CornerXY[2 * k];
+    xy[2 * count + 1] = CornerXY[2 * k + 1];
+    count++;
+    if (k == to) break;
+  }
+  if (reverse) {
+    for (int32_t i = 0, j = count - 1; i < j; i++, j--) {
+      std::swap(xy[2 * i], xy[2 * j]);
+      std::swap(xy[2 * i + 1], xy[2 * j + 1]);
+    }
+  }
+  // A vertical edge stands only at the chain's right end (the lower chain)
+  // or its left end (the upper chain, before the reversal its right end).
+  if (xy[2 * (count - 1)] == xy[2 * (count - 2)]) count--;
+  if (xy[0] == xy[2]) {
+    for (int32_t i = 0; i + 1 < count; i++) {
+      xy[2 * i] = xy[2 * i + 2];
+      xy[2 * i + 1] = xy[2 * i + 3];
+    }
+    count--;
+  }
+  chain.Count = count;
+  int32_t edge = 0;
+  for (int32_t slice = 0; slice < kSlices; slice++) {
+    // The least x of the slice.
+    const int64_t start = gSliceMinX + (static_cast<int64_t>(slice) * (gSliceWidth + 1) + kSlices - 1) / kSlices;
+    while (edge < count - 2 && xy[2 * (edge + 1)] < start) edge++;
+    chain.First[slice] = edge;
+  }
+}
+
+void MakeChains(int32_t h) {
+  int32_t least = 0, most = 0;
+  for (int32_t k = 1; k < h; k++) {
+    const int32_t* v = &CornerXY[2 * k];
+    const int32_t* l = &CornerXY[2 * least];
+    const int32_t* m = &CornerXY[2 * most];
+    if (v[0] < l[0] || (v[0] == l[0] && v[1] < l[1])) least = k;
+    if (v[0] > m[0] || (v[0] == m[0] && v[1] > m[1])) most = k;
+  }
+  gSliceMinX = CornerXY[2 * least];
+  gSliceWidth = static_cast<int64_t>(CornerXY[2 * most]) - gSliceMinX;
+  MakeChain(h, least, most, false, LowerXY, gLower);
+  MakeChain(h, most, least, true, UpperXY, gUpper);
+}
+
+// The edge of a chain over x: the first from the slice's whose right end
+// lies at x or beyond.
+inline const int32_t* EdgeOver(const int32_t* xy, const SliceChain& chain, int64_t x) {
+  int32_t edge = chain.First[SliceOf(x)];
+  while (xy[2 * (edge + 1)] < x) edge++;
+  return &xy[2 * edge];
+}
+
+// p lies inside the polygon or on its border, by the two chains; false
+// also for points this does not decide.
+inline bool InsideByChains(const int32_t* p) {
+  const int64_t x = p[0];
+  if (x < gSliceMinX || x > gSliceMinX + gSliceWidth) return false;
+  const int32_t* lower = EdgeOver(LowerXY, gLower, x);
+  const int32_t* upper = EdgeOver(UpperXY, gUpper, x);
+  // The upper chain runs right to left around the polygon.
+  return OrientXY(lower, lower + 2, p) >= 0 && OrientXY(upper + 2, upper, p) >= 0;
+}
+
 // The points that are corners of the list: inside by themselves.
 uint8_t IsCorner[kMaxPoints + 1];
 
@@ -356,21 +453,29 @@ void JudgeScan(int32_t h, const BoundingBox& box) {
   W.Stage = kStageScan;
   for (int32_t k = 0; k < h; k++) IsCorner[CornerIndex[k]] = 1;
   const InnerBox r = gSafe ? FindInnerBox(h, box) : InnerBox{false, 1, 0, 1, 0};
+  if (gSafe) MakeChains(h);
   const int32_t kBlock = 256;
   uint8_t known[kBlock];
+  const uint32_t width = static_cast<uint32_t>(r.MaxX) - static_cast<uint32_t>(r.MinX);
+  const uint32_t height = static_cast<uint32_t>(r.MaxY) - static_cast<uint32_t>(r.MinY);
   W.Kind = kWitnessCorrect;
   for (int32_t e = 1; e <= W.N; e += kBlock) {
     const int32_t count = W.N - e + 1 < kBlock ? W.N - e + 1 : kBlock;
     const int32_t* xy = &Coords[2 * e];
     const uint8_t* corner = &IsCorner[e];
+    // x within MinX..MaxX as one unsigned comparison of the differences,
+    // which wrap around below MinX; an empty rectangle holds nothing.
+    uint32_t unknown = 0;
     for (int32_t i = 0; i < count; i++) {
-      const int32_t x = xy[2 * i], y = xy[2 * i + 1];
-      known[i] = static_cast<uint8_t>((x >= r.MinX) & (x <= r.MaxX) & (y >= r.MinY) &
-                                      (y <= r.MaxY)) |
-                 corner[i];
+      const uint32_t x = static_cast<uint32_t>(xy[2 * i]) - static_cast<uint32_t>(r.MinX);
+      const uint32_t y = static_cast<uint32_t>(xy[2 * i + 1]) - static_cast<uint32_t>(r.MinY);
+      known[i] = static_cast<uint8_t>(((x <= width) & (y <= height) & r.Valid) | corner[i]);
+      unknown += known[i] == 0;
     }
-    for (int32_t i = 0; i < count; i++) {
+    for (int32_t i = 0; unknown > 0 && i < count; i++) {
       if (known[i]) continue;
+      unknown--;
+      if (gSafe && InsideByChains(&xy[2 * i])) continue;
       const int32_t edge = EdgeOutside(CornerXY, h, &xy[2 * i]);
       if (edge >= 0) {
         W.Kind = kWitnessPointOutside;

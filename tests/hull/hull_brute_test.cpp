@@ -200,4 +200,41 @@ TEST_F(HullBrute, TheCheckAgreesWithTheNaiveHull) {
   EXPECT_GT(judged, 15000);
 }
 
+// Larger tests, where the scan's quick answers (the inner rectangle, the
+// chains' slices) decide most points: the check against the exact chain of
+// the tools, for the right answer and for one with a corner dropped, one
+// with a point of the set put in, and one with a corner moved.
+TEST_F(HullBrute, LargerTestsAgreeWithTheExactChain) {
+  for (uint64_t seed = 1; seed <= 300; seed++) {
+    Rand r{seed * 0xD1B54A32D192ED03ull};
+    const std::vector<std::string>& kinds = hulldata::GeneratorKinds();
+    const std::string kind = kinds[seed % kinds.size()];
+    TestData t;
+    ASSERT_TRUE(hulldata::Generate(seed, 200 + r.Below(3000), kind, t));
+    SCOPED_TRACE("seed " + std::to_string(seed) + " kind " + kind);
+    const std::vector<int> chain = hulldata::ReferenceHull(t);
+    const std::vector<Pt> hull = PointsOf(t, chain);
+    WriteFile(dir_ + "/test.in", hulldata::FormatTest(t));
+    std::vector<std::vector<int>> answers = {chain};
+    if (chain.size() >= 3) {
+      std::vector<int> a = chain;
+      a.erase(a.begin() + r.Below(static_cast<int>(a.size())));
+      answers.push_back(a);
+      a = chain;
+      a.insert(a.begin() + r.Below(static_cast<int>(a.size()) + 1), 1 + r.Below(t.n()));
+      answers.push_back(a);
+      a = chain;
+      a[r.Below(static_cast<int>(a.size()))] = 1 + r.Below(t.n());
+      answers.push_back(a);
+    }
+    for (const std::vector<int>& a : answers) {
+      if (static_cast<int>(a.size()) > t.n()) continue;
+      const std::pair<int, int> got = Judge(AnswerText(static_cast<int>(a.size()), a));
+      EXPECT_EQ(got.first, a.size() == hull.size() ? 1 : 0);
+      EXPECT_EQ(got.second, IsHull(PointsOf(t, a), hull) ? 1 : 0);
+    }
+    if (HasFailure()) break;
+  }
+}
+
 }  // namespace
