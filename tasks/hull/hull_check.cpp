@@ -362,8 +362,10 @@ struct SliceChain {
   int32_t Count;  // vertices, at least 2
   int32_t First[kSlices];
 };
-int32_t LowerXY[2 * (kMaxPoints + 1)];
-int32_t UpperXY[2 * (kMaxPoints + 1)];
+// Both chains' vertices, the lower's first: h + 2 of them at most.
+int32_t ChainXY[2 * (kMaxPoints + 2)];
+int32_t* LowerXY = ChainXY;
+int32_t* UpperXY = ChainXY;
 SliceChain gLower, gUpper;
 int64_t gSliceMinX, gSliceWidth;
 
@@ -419,6 +421,7 @@ void MakeChains(int32_t h) {
   gSliceMinX = CornerXY[2 * least];
   gSliceWidth = static_cast<int64_t>(CornerXY[2 * most]) - gSliceMinX;
   MakeChain(h, least, most, false, LowerXY, gLower);
+  UpperXY = LowerXY + 2 * gLower.Count;
   MakeChain(h, most, least, true, UpperXY, gUpper);
 }
 
@@ -453,7 +456,9 @@ void JudgeScan(int32_t h, const BoundingBox& box) {
   W.Stage = kStageScan;
   for (int32_t k = 0; k < h; k++) IsCorner[CornerIndex[k]] = 1;
   const InnerBox r = gSafe ? FindInnerBox(h, box) : InnerBox{false, 1, 0, 1, 0};
-  if (gSafe) MakeChains(h);
+  // The chains are made for the first point that needs them: none when
+  // every point is a corner of the list or in the rectangle.
+  bool chains = false;
   const int32_t kBlock = 256;
   uint8_t known[kBlock];
   const uint32_t width = static_cast<uint32_t>(r.MaxX) - static_cast<uint32_t>(r.MinX);
@@ -475,7 +480,11 @@ void JudgeScan(int32_t h, const BoundingBox& box) {
     for (int32_t i = 0; unknown > 0 && i < count; i++) {
       if (known[i]) continue;
       unknown--;
-      if (gSafe && InsideByChains(&xy[2 * i])) continue;
+      if (gSafe) {
+        if (!chains) MakeChains(h);
+        chains = true;
+        if (InsideByChains(&xy[2 * i])) continue;
+      }
       const int32_t edge = EdgeOutside(CornerXY, h, &xy[2 * i]);
       if (edge >= 0) {
         W.Kind = kWitnessPointOutside;
