@@ -2,7 +2,9 @@
 // answers --help and says what was wrong with its arguments; the time-file
 // tool writes and shows time files as the checker reads them; make_contest
 // lays out a judge directory for any task name, number of tests and sizes,
-// and a contestant's directory from a program through the runner.
+// and a contestant's directory from a program through the runner;
+// check_inputs checks every test input of a judge directory by the input
+// validators installed in it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +28,8 @@ std::vector<std::string> Command(const std::string& tool, const std::vector<std:
   std::vector<std::string> argv;
   if (tool == "make_contest.sh") {
     argv = {"env", "KV_TOOLS_DIR=" + ToolsDir(), "bash", MAKE_CONTEST_PATH};
+  } else if (tool == "check_inputs.sh") {
+    argv = {"env", "KV_TOOLS_DIR=" + ToolsDir(), "bash", CHECK_INPUTS_PATH};
   } else {
     argv = {ToolsDir() + "/" + tool};
   }
@@ -46,8 +50,8 @@ class Tools : public ::testing::Test {
 
 TEST_F(Tools, EveryToolAnswersHelp) {
   for (const char* tool :
-       {"gen_triangle", "solve_triangle", "kvrun", "kvtime", "kvscore", "kvcat",
-        "make_contest.sh"}) {
+       {"gen_triangle", "solve_triangle", "kvrun", "kvtime", "kvscore", "kvcat", "kvcontest",
+        "draw_triangle", "make_contest.sh"}) {
     SCOPED_TRACE(tool);
     ProgramRun run = Run(tool, {"--help"});
     EXPECT_TRUE(run.exited);
@@ -78,7 +82,9 @@ TEST_F(Tools, TheScriptsAnswerHelp) {
         "g++ make ",
         " g++-mingw-w64-i686 wine wine32:i386'\n", "Exit status: 0"}},
       {MAKE_CONTEST_PATH, "usage: tools/make_contest.sh judge DIR",
-       {"build/plain/tools", "Exit status: 0 done"}},
+       {"build/plain/tools", "--validator PATH", "Exit status: 0 done"}},
+      {CHECK_INPUTS_PATH, "usage: tools/check_inputs.sh JUDGE_DIR",
+       {"TASK.input", "strict mode", "Exit status: 0 every test input is sound"}},
   };
   for (const Script& s : scripts) {
     for (const char* ask : {"--help", "-h"}) {
@@ -139,13 +145,39 @@ const Complaint kComplaints[] = {
     {"kvtime", {"a.st", "--limit", "1"}, 2, "unknown option '--limit'"},
     {"kvtime", {"-x", "a.st"}, 2, "unknown option '-x'"},
     {"kvcat", {"verseny.dat"}, 2,
-     "which value: --name, --limit, --tests, --items, --points or --ids"},
+     "which value: --name, --limit, --tests, --items, --points, --ids or --tasks"},
+    {"kvcat", {"verseny.dat", "T", "--tasks"}, 2, "--tasks names every task: give no TASK"},
     {"kvcat", {"--limit", "--tests", "verseny.dat"}, 2,
      "asks for one value, not both --limit and --tests"},
     {"kvcat", {"--limit"}, 2, "takes the catalogue and at most a task"},
     {"kvcat", {"--limit", "a", "b", "c"}, 2, "takes the catalogue and at most a task"},
     {"kvcat", {"--time"}, 2, "unknown option '--time'"},
     {"kvcat", {"none.dat", "--limit"}, 1, "none.dat: cannot be read"},
+    // The options of the tools are read by getopt_long: a value after "=" or
+    // as the next argument, a short option's glued to it or apart; an option
+    // that takes no value is refused one.
+    {"kvcontest", {"--jobs=0", "j", "c"}, 2, "-j needs a number of jobs from 1 to 1024, not '0'"},
+    {"kvcontest", {"--jobs", "0", "j", "c"}, 2, "-j needs a number of jobs from 1 to 1024, not '0'"},
+    {"kvcontest", {"-j0", "j", "c"}, 2, "-j needs a number of jobs from 1 to 1024, not '0'"},
+    {"kvcontest", {"j", "-j", "0", "c"}, 2, "-j needs a number of jobs from 1 to 1024, not '0'"},
+    {"kvcontest", {"--memory=lots", "j", "c"}, 2, "--memory needs a number of MiB, not 'lots'"},
+    {"kvcontest", {"--force=yes", "j", "c"}, 2, "--force takes no value"},
+    {"kvcontest", {"j", "c", "--state"}, 2, "--state needs a value"},
+    {"kvcontest", {"j", "c", "--state="}, 2, "--state needs a value"},
+    {"kvcontest", {"-x", "j", "c"}, 2, "unknown option '-x'"},
+    {"kvscore", {"--pictures=30", "--html=p.html", "j", "c"}, 2,
+     "--pictures takes a number 0..20, not '30'"},
+    {"kvscore", {"--task=", "j", "c"}, 2, "--task needs the task's name, not an empty one"},
+    {"kvscore", {"--summary=1", "j", "c"}, 2, "--summary takes no value"},
+    {"kvscore", {"j", "c", "--html"}, 2, "--html needs the page's file name"},
+    {"kvcat", {"--limit=2", "verseny.dat"}, 2, "--limit takes no value"},
+    {"kvcat", {"-x", "verseny.dat"}, 2, "unknown option '-x'"},
+    {"gen_triangle", {"--seed=1", "10", "random"}, 2, "unknown option '--seed=1'"},
+    {"gen_triangle", {"-v", "1", "10", "random"}, 2, "unknown option '-v'"},
+    {"solve_triangle", {"-q"}, 2, "unknown option '-q'"},
+    {"draw_triangle", {"t.be1", "-o"}, 2, "-o needs a file name"},
+    {"draw_triangle", {"--frame", "t.be1"}, 2, "unknown option '--frame'"},
+    {"draw_triangle", {"--help=all"}, 2, "--help takes no value"},
     {"make_contest.sh", {}, 2, "say what to make: judge or contestant"},
     {"make_contest.sh", {"contest"}, 2, "say what to make, judge or contestant, not 'contest'"},
     {"make_contest.sh", {"judge", "j", "--tests", "30"}, 2,
@@ -164,6 +196,12 @@ const Complaint kComplaints[] = {
     {"make_contest.sh", {"judge", "j", "--colour"}, 2, "unknown argument '--colour' for judge"},
     {"make_contest.sh", {"contestant", "c", "--judge", "."}, 2,
      "contestant needs --program PROGRAM"},
+    {"make_contest.sh", {"judge", "j", "--validator", "none"}, 2,
+     "--validator: there is no file 'none'"},
+    {"check_inputs.sh", {}, 2, "takes the judge directory alone, not 0 arguments"},
+    {"check_inputs.sh", {"j", "c"}, 2, "takes the judge directory alone, not 2 arguments"},
+    {"check_inputs.sh", {"j"}, 2, "there is no directory 'j'"},
+    {"check_inputs.sh", {"."}, 1, "./verseny.dat does not exist"},
 };
 
 // Nothing is made from arguments that are wrong.
@@ -181,6 +219,39 @@ TEST_F(Tools, EveryToolSaysWhatIsWrongWithItsArguments) {
     EXPECT_FALSE(FileExists(Path("c")));
     EXPECT_FALSE(FileExists(Path("t.st1")));
   }
+}
+
+// A value is the same value whichever way getopt_long takes it: the
+// scorer's table and the picture are the same bytes from every form.
+TEST_F(Tools, OptionsTakeTheirValueInEveryForm) {
+  WriteFile(Path("verseny.dat"), "2\r\nOne\r\n1\r\n1\r\n1\r\n3\r\nTwo\r\n1\r\n1\r\n1\r\n4\r\n");
+  mkdir(Path("ann").c_str(), 0755);
+  WriteFile(Path("ann/Two.grd"), "  1\r\n 1.1 HELYES\r\n5 \r\n");
+  const std::vector<std::vector<std::string>> scored = {
+      {"--task", "two", ".", "ann"}, {"--task=two", ".", "ann"}, {".", "ann", "--task=TWO"}};
+  std::string first;
+  for (const auto& args : scored) {
+    SCOPED_TRACE(args[0]);
+    ProgramRun run = Run("kvscore", args);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.output.find("ann              4   4  1 HELYES"), std::string::npos) << run.output;
+    if (first.empty()) first = run.output;
+    EXPECT_EQ(run.output, first);
+  }
+
+  ASSERT_EQ(Run("gen_triangle", {"7", "20", "random", "t.be1"}).status, 0);
+  const std::vector<std::vector<std::string>> drawn = {
+      {"-o", "a.svg", "t.be1"}, {"-ob.svg", "t.be1"}, {"t.be1", "--output=c.svg"},
+      {"--output", "d.svg", "t.be1"}};
+  for (const auto& args : drawn) {
+    SCOPED_TRACE(args[0]);
+    ProgramRun run = Run("draw_triangle", args);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, "");
+  }
+  EXPECT_GT(ReadFile(Path("a.svg")).size(), 1000u);
+  for (const char* name : {"b.svg", "c.svg", "d.svg"})
+    EXPECT_EQ(ReadFile(Path(name)), ReadFile(Path("a.svg"))) << name;
 }
 
 // ---- the catalogue's values ----------------------------------------------------------
@@ -206,6 +277,9 @@ TEST_F(Tools, CatalogueValuesOfTheEntryChosen) {
       // The identifiers that end the names of a test's files.
       {{".", "First Task", "--ids"}, "1\n2\n3\n"},
       {{"many.dat", "--ids"}, "1\n2\n3\n4\n5\n6\n7\n8\n9\na\nb\nc\n"},
+      // Every entry's name, as the catalogue spells it, in its order.
+      {{".", "--tasks"}, "First Task\nOther\n"},
+      {{"--tasks", "many.dat"}, "Many\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -228,6 +302,14 @@ TEST_F(Tools, CatalogueValuesOfTheEntryChosen) {
   EXPECT_EQ(cut.status, 1);
   EXPECT_EQ(cut.output, "");
   EXPECT_EQ(cut.errors, "kvcat: short.dat: entry 2: the time limit is not a valid number\n");
+  ProgramRun cutTasks = Run("kvcat", {"short.dat", "--tasks"});
+  EXPECT_EQ(cutTasks.status, 1);
+  EXPECT_EQ(cutTasks.output, "");
+  EXPECT_EQ(cutTasks.errors, cut.errors);
+  WriteFile(Path("empty.dat"), "0\r\n");
+  ProgramRun empty = Run("kvcat", {"empty.dat", "--tasks"});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.errors, "kvcat: empty.dat has no entry\n");
 }
 
 // ---- the time-file tool -----------------------------------------------------------
@@ -363,6 +445,47 @@ TEST_F(Tools, JudgeDirectoryForAnyTaskAndContestantThroughTheRunner) {
             std::string::npos)
       << run.errors;
   EXPECT_EQ(FirstLine(ReadFile(Path("j/verseny.dat")).substr(3)), "Tri");
+}
+
+// ---- check_inputs ---------------------------------------------------------------
+
+// Every test input of every task of a judge directory, by the validator
+// make_contest installs beside the checker: the generator's tests pass,
+// and each test input that is refused, missing or has no validator is
+// named with why, the counts last.
+TEST_F(Tools, EveryTestInputOfAJudgeDirectoryByItsTasksValidator) {
+  ProgramRun made = Run("make_contest.sh",
+                        {"judge", "j", "--task", "Tri", "--tests", "4", "--sizes", "3,10,50,8",
+                         "--checker", TRIANGLE_CHECKER_PATH, "--validator", TRIANGLE_INPUT_PATH});
+  ASSERT_EQ(made.status, 0) << made.errors;
+  EXPECT_EQ(access(Path("j/Tri.input").c_str(), X_OK), 0);
+  EXPECT_EQ(ReadFile(Path("j/Tri.input")), ReadFile(TRIANGLE_INPUT_PATH));
+  ProgramRun sound = Run("check_inputs.sh", {"j"});
+  EXPECT_EQ(sound.status, 0) << sound.errors;
+  EXPECT_EQ(sound.output, "1 task: 4 test inputs checked, 0 refused\n");
+  EXPECT_EQ(sound.errors, "");
+
+  // The same values, spelt otherwise: refused by the strict form, which
+  // the check's own reading would take.
+  std::string second = ReadFile(Path("j/Tri.be2"));
+  WriteFile(Path("j/Tri.be2"), "0" + second);
+  WriteFile(Path("j/Tri.be3"), ReadFile(Path("j/Tri.be3")) + "\r\n");
+  RemoveTree(Path("j/Tri.be4"));
+  // A second task of the catalogue, without a validator of its own.
+  std::string catalogue = ReadFile(Path("j/verseny.dat"));
+  WriteFile(Path("j/verseny.dat"),
+            "2" + catalogue.substr(1) + "Other\r\n1\r\n2\r\n1\r\n5 5\r\n");
+  ProgramRun refused = Run("check_inputs.sh", {"j"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.output,
+            "Tri.be2: line 1: a value with a leading zero\n"
+            // Test 3 has 50 points: its last line is line 51.
+            "Tri.be3: line 52: more follows the last point's line\n"
+            "Tri.be4: does not exist\n"
+            "Other: no input validator j/Other.input beside Other.exe: 2 test inputs not "
+            "checked\n"
+            "2 tasks: 3 test inputs checked, 2 refused, 3 not checked\n");
+  EXPECT_EQ(refused.errors, "");
 }
 
 // MIN..MAX sizes grow evenly: here each test doubles the one before.

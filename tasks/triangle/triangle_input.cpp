@@ -1,33 +1,22 @@
-// The input validator of the triangle task, for judging systems that check
-// every test input before they judge on it (the Kattis problem package
-// format asks for one):
-//
-//   triangle_input [--input PATH] [flags...] < test_input
-//
-// Exit status 42 when the input is a sound test, 43 (and the reason on the
-// standard error) when it is not. Sound means: read by the check's own
-// reading rules, the first line gives n, qx, qy, a, b with 1 <= n <= 100000,
-// a and b distinct point numbers; n points follow, every value present (the
-// check would read a missing one as 0 without a word); every coordinate lies
-// within +-kSafeCoordinate (geom.h), where no orientation product can leave
-// the 64-bit range; nothing but blanks follows the last point; and the test has an
-// answer, as the task promises. Flags (the problem's input_validator_flags)
-// are ignored.
+// The triangle task's input rule (kTaskInput), for its input
+// validator triangle_input (programs/validator.cpp). Sound means: the first
+// line gives n, qx, qy, a, b with 1 <= n <= 100000, a and b distinct point
+// numbers; n points follow, every value present (the check would read a
+// missing one as 0 without a word); every coordinate lies within
+// +-kSafeCoordinate (geom.h), where no orientation product can leave the
+// 64-bit range; nothing but blanks follows the last point; and the test has
+// an answer, as the task promises.
+#include <stdint.h>
 #include <string.h>
 
 #include <algorithm>
 
-#include "programs/door.h"
+#include "programs/validator.h"
 #include "tasks/triangle/triangle.h"
 #include "geom/geom.h"
 
 namespace {
 
-const uint8_t kValid = 42;
-const uint8_t kInvalid = 43;
-const uint8_t kUsageError = 2;
-
-TextFile gInput;
 // The test's points, P[1..n], and the corners as the search orients them:
 // q lies left of the line A -> B.
 PontHalmaz gPoints;
@@ -36,40 +25,10 @@ Pont gB;
 // The points strictly left of that line, in the search's order.
 int32_t gLeft[kMaxPoints];
 
-[[noreturn]] void Invalid(const DoorText& why) {
-  WriteDoorLine(StdError(), why);
-  EndRun(kInvalid);
-}
-
-[[noreturn]] void Invalid(const char* why) {
-  DoorText line;
-  ClearDoorText(line);
-  AppendDoorText(line, why);
-  Invalid(line);
-}
-
-void InvalidOnFatal(uint16_t number) {
-  TakeErrorNumber();
-  Invalid(number == kErrorBadNumber ? "a value is not a valid integer"
-                                    : "the input cannot be read");
-}
-
-// One value that must be there: the end of the data is a missing value.
-int32_t ReadValue() {
-  SkipBlanks(gInput);
-  CheckErrorNumber();
-  if (AtTextEnd(gInput)) Invalid("the input ends before its last value");
-  CheckErrorNumber();
-  int32_t value;
-  ReadInteger(gInput, value);
-  CheckErrorNumber();
-  return value;
-}
-
-int32_t ReadCoordinate() {
-  int32_t value = ReadValue();
+int32_t ReadCoordinate(ValidatorReads& reads) {
+  int32_t value = ReadInputValue(reads);
   if (value < -kSafeCoordinate || value > kSafeCoordinate)
-    Invalid("a coordinate lies beyond +-1518500249");
+    RefuseInput("a coordinate lies beyond +-1518500249");
   return value;
 }
 
@@ -152,7 +111,7 @@ void RequireAnswer(int32_t n, const Pont& q, int32_t a, int32_t b) {
     AppendDoorText(why, " lies on the line of side ab, ");
     PutCorners(why, a, b);
     AppendDoorText(why, ", of every triangle abc, never strictly inside");
-    Invalid(why);
+    RefuseInputText(why);
   }
   int32_t first = side > 0 ? a : b;
   int32_t second = side > 0 ? b : a;
@@ -172,85 +131,60 @@ void RequireAnswer(int32_t n, const Pont& q, int32_t a, int32_t b) {
       AppendDoorText(why, " lies on side ab, ");
       PutCorners(why, a, b);
       AppendDoorText(why, ", of every triangle abc");
-      Invalid(why);
+      RefuseInputText(why);
     }
   }
   if (count == 0) {
     AppendDoorText(why, "no point lies on q's side of the line of side ab, ");
     PutCorners(why, a, b);
-    Invalid(why);
+    RefuseInputText(why);
   }
   if (SomePointAnswers(count, q)) return;
   AppendDoorText(why, "every triangle abc, ");
   PutCorners(why, a, b);
   AppendDoorText(why,
                  ", has q on or outside a side, or another point inside or on its border");
-  Invalid(why);
+  RefuseInputText(why);
 }
 
-[[noreturn]] void EndWithHelp() {
-  const char* lines[] = {
-      "triangle_input [--input PATH] [flags...] < INPUT",
-      "The triangle task's input validator: reads one test input from the standard input,",
-      "or from PATH with --input, by the check's own reading rules.",
-      "  flags...  the problem's input_validator_flags: ignored",
-      "A sound test: 1 <= n <= 100000, a and b distinct point numbers within 1..n, every",
-      "value present, every coordinate within +-1518500249, nothing after the last point,",
-      "and an answer c exists.",
-      "Exit status: 42 a sound test; 43 not (the reason on the standard error, one line",
-      "ended by CR LF); 2 a wrong command line.",
-  };
-  EndDoorWithHelp(lines, static_cast<int32_t>(sizeof lines / sizeof lines[0]));
-}
+const char* const kRuleLines[] = {
+    "A sound test: 1 <= n <= 100000, a and b distinct point numbers within 1..n, every",
+    "value present, every coordinate within +-1518500249, nothing after the last point,",
+    "and an answer c exists.",
+};
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  StartTextFiles();
-  if (AsksForHelp(argc, argv)) EndWithHelp();
-  const char* path = nullptr;
-  for (int i = 1; i < argc; i++) {
-    if (strcmp(argv[i], "--input") != 0) continue;
-    if (i + 1 >= argc || path != nullptr)
-      EndDoorWithLine("triangle_input: ", "--input takes one PATH, once", kUsageError);
-    path = argv[++i];
-  }
-  SetFatalHandler(InvalidOnFatal);
-  if (path == nullptr) {
-    OpenStdInput(gInput);
-  } else {
-    OpenTextReadPath(gInput, path);
-    if (TakeErrorNumber() != 0)
-      EndDoorWithLine("triangle_input: cannot open the test input ", path, kUsageError);
-  }
-  int32_t n = ReadValue();
+void ValidateTriangleInput(ValidatorReads& reads) {
+  int32_t n = ReadInputValue(reads);
   Pont q;
-  q.x = ReadCoordinate();
-  q.y = ReadCoordinate();
+  q.x = ReadCoordinate(reads);
+  q.y = ReadCoordinate(reads);
   q.Sorszam = 0;
-  int32_t a = ReadValue();
-  int32_t b = ReadValue();
-  SkipLine(gInput);
-  CheckErrorNumber();
+  int32_t a = ReadInputValue(reads);
+  int32_t b = ReadInputValue(reads);
+  EndInputLine(reads);
   // The check's own rule on the first line, so that no test it would
   // refuse passes here.
   switch (TestDataRule(n, a, b)) {
     case kTestDataSound: break;
-    case kTestDataPointCount: Invalid("n is not within 1..100000");
+    case kTestDataPointCount: RefuseInput("n is not within 1..100000");
     case kTestDataCornerA:
-    case kTestDataCornerB: Invalid("a corner is not a point number 1..n");
-    case kTestDataSameCorners: Invalid("a and b are the same point");
+    case kTestDataCornerB: RefuseInput("a corner is not a point number 1..n");
+    case kTestDataSameCorners: RefuseInput("a and b are the same point");
   }
   for (int32_t i = 1; i <= n; i++) {
-    gPoints[i].x = ReadCoordinate();
-    gPoints[i].y = ReadCoordinate();
+    gPoints[i].x = ReadCoordinate(reads);
+    gPoints[i].y = ReadCoordinate(reads);
     gPoints[i].Sorszam = i;
-    SkipLine(gInput);
-    CheckErrorNumber();
+    EndInputLine(reads);
   }
-  SkipBlanks(gInput);
-  CheckErrorNumber();
-  if (!AtTextEnd(gInput)) Invalid("more follows the last point");
+  EndInput(reads, "the last point");
   RequireAnswer(n, q, a, b);
-  EndRun(kValid);
 }
+
+}  // namespace
+
+const TaskInputMethods kTaskInput = {
+    ValidateTriangleInput,
+    kRuleLines,
+    static_cast<int32_t>(sizeof kRuleLines / sizeof kRuleLines[0]),
+};
