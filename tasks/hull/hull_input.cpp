@@ -1,5 +1,5 @@
-// The hull task's input rule: the form the check reads, with the bound on
-// the coordinates that keeps every orientation sign exact.
+// The hull task's input rule (kTaskInput): the form the check reads, with
+// the bound on the coordinates that keeps every orientation sign exact.
 #include "tasks/hull/hull_input.h"
 
 #include "geom/geom.h"
@@ -40,7 +40,23 @@ void ValidateInput(ValidatorReads& reads) {
     ReadCoordinate(reads, i, 'y');
     EndInputLine(reads);
   }
-  EndInput(reads, "more follows the last point");
+  EndInput(reads, "the last point");
 }
 
+namespace {
+
+const char* const kRuleLines[] = {
+    "A sound test: n within 1..100000 on the first line, then n lines of two",
+    "coordinates x y, each within +-1518500249, repeated points allowed, and",
+    "nothing after the last point. Every such test has an answer.",
+};
+
+}  // namespace
+
 }  // namespace hull
+
+const TaskInputMethods kTaskInput = {
+    hull::ValidateInput,
+    hull::kRuleLines,
+    static_cast<int32_t>(sizeof hull::kRuleLines / sizeof hull::kRuleLines[0]),
+};
