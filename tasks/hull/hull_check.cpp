@@ -187,11 +187,14 @@ void NoteRead(WitnessKind kind, uint16_t error, const TokenNote& note) {
       return false;
     }
     CornerIndex[k] = c;
-    CornerXY[2 * k] = Coords[2 * c];
-    CornerXY[2 * k + 1] = Coords[2 * c + 1];
     W.CornersRead = k + 1;
   }
   EndRead(OutputFile);
+  // The corners' coordinates gathered after the reads, many loads at a time.
+  for (int32_t k = 0; k < h; k++) {
+    CornerXY[2 * k] = Coords[2 * CornerIndex[k]];
+    CornerXY[2 * k + 1] = Coords[2 * CornerIndex[k] + 1];
+  }
   return true;
 }
 
@@ -369,8 +372,13 @@ int32_t* UpperXY = ChainXY;
 SliceChain gLower, gUpper;
 int64_t gSliceMinX, gSliceWidth;
 
+double gSliceScale;  // slices a unit of x
+
+// The slice of x, near enough: the walk of EdgeOver goes from its edge to
+// the one over x either way.
 inline int32_t SliceOf(int64_t x) {
-  return static_cast<int32_t>((x - gSliceMinX) * kSlices / (gSliceWidth + 1));
+  const int32_t slice = static_cast<int32_t>(static_cast<double>(x - gSliceMinX) * gSliceScale);
+  return slice < 0 ? 0 : slice >= kSlices ? kSlices - 1 : slice;
 }
 
 // The chain's vertices from corner `from` onwards in list order to corner
@@ -420,15 +428,17 @@ void MakeChains(int32_t h) {
   }
   gSliceMinX = CornerXY[2 * least];
   gSliceWidth = static_cast<int64_t>(CornerXY[2 * most]) - gSliceMinX;
+  gSliceScale = kSlices / (static_cast<double>(gSliceWidth) + 1);
   MakeChain(h, least, most, false, LowerXY, gLower);
   UpperXY = LowerXY + 2 * gLower.Count;
   MakeChain(h, most, least, true, UpperXY, gUpper);
 }
 
-// The edge of a chain over x: the first from the slice's whose right end
-// lies at x or beyond.
+// An edge of a chain over x (its ends' x at x or either side of it), found
+// by walking from the slice's first edge.
 inline const int32_t* EdgeOver(const int32_t* xy, const SliceChain& chain, int64_t x) {
   int32_t edge = chain.First[SliceOf(x)];
+  while (edge > 0 && xy[2 * edge] > x) edge--;
   while (xy[2 * (edge + 1)] < x) edge++;
   return &xy[2 * edge];
 }
