@@ -22,13 +22,14 @@ struct Layout {
   // Points that fall into one cell of Cell x Cell pixels are drawn once.
   int Cell;
   int DotWidth;
-  // The most corners of the answer's polygon drawn: beyond it, every k-th.
+  // The most corners of the answer's polygon drawn: beyond it, every k-th
+  // (the compact picture stays under 24 KB whatever the test).
   int MostCorners;
   bool Header;
 };
 
 const Layout kFull = {1600, 1000, 760, 150, 20, 820, 1, 3, 200000, true};
-const Layout kCompact = {kCompactPictureWidth, kCompactPictureHeight, 240, 6, 6, 254, 8, 5, 300,
+const Layout kCompact = {kCompactPictureWidth, kCompactPictureHeight, 240, 6, 6, 254, 8, 5, 120,
                          false};
 
 Layout gL = kFull;
@@ -194,18 +195,31 @@ bool ListComplete(const HullWitness& w) { return DrawnCorners(w) == w.Count && w
 
 Pont CornerPoint(int32_t k) { return TestPoint(Corners()[k]); }
 
-// The answer's polygon: its edges in list order, closed when the list is
-// whole, every corner a small square.
+// The answer's polygon: its edges in list order as one path, closed when
+// the list is whole; in the full layout every corner a small square.
 void EmitList(const View& v, const HullWitness& w) {
   const int32_t count = DrawnCorners(w);
   if (count == 0) return;
   const int32_t step = count > gL.MostCorners ? count / gL.MostCorners + 1 : 1;
-  const int32_t edges = ListComplete(w) ? count : count - 1;
-  for (int32_t k = 0; k < edges; k += step) {
+  fprintf(gOut, "<path fill=\"none\" stroke=\"%s\" stroke-width=\"1.5\" d=\"", kColourList);
+  double last[2] = {-1e300, -1e300};
+  int onLine = 0;
+  for (int32_t k = 0; k < count; k += step) {
     const int32_t next = k + step < count ? k + step : 0;
-    if (!ListComplete(w) && next == 0) break;
-    EmitSegment(v, CornerPoint(k), CornerPoint(next), kColourList, 1.5);
+    if (next == 0 && !ListComplete(w)) break;
+    double seg[4];
+    if (!ClipSegment(v, CornerPoint(k), CornerPoint(next), seg)) continue;
+    if (seg[0] != last[0] || seg[1] != last[1]) fprintf(gOut, "M%.1f %.1f", seg[0], seg[1]);
+    fprintf(gOut, "L%.1f %.1f", seg[2], seg[3]);
+    last[0] = seg[2];
+    last[1] = seg[3];
+    if (++onLine == 12) {
+      Emit("\r\n");
+      onLine = 0;
+    }
   }
+  EmitLine("\"/>");
+  if (!gL.Header) return;
   for (int32_t k = 0; k < count; k += step) {
     const Pont p = CornerPoint(k);
     if (!InWindow(v, p)) continue;
