@@ -13,7 +13,9 @@
 #   bench/hull_run.sh [ROUNDS]        (default 21 rounds, after one warm-up)
 #
 # Environment: KV_BENCH_BUILD, the build directory (default build-bench/);
-# KV_BENCH_CPU, the core (default the last one).
+# KV_BENCH_CPU, the core (default the last one); KV_BENCH_GROWTH=1 also
+# times the checker on the same plan at 1000, 3000, 10000, 30000 and 100000
+# points a test and fits its time to a + b n by least squares.
 #
 # Targets: the checker at most 2 x the byte floor; peak memory at most 8 MB.
 set -euo pipefail
@@ -41,15 +43,19 @@ plan=(
   "9 convex" "10 convex" "11 collinear" "12 collinear" "13 onedge" "14 onedge"
   "15 pivot" "16 pivot" "17 bound" "18 bound" "19 repeated" "20 random"
 )
+# The 20 tests of the plan at $1 points each, with the solver's answers.
+make_tests() {
+  for k in $(seq 0 19); do
+    read -r seed kind <<<"${plan[k]}"
+    id=${ids:k:1}
+    "$build/tools/gen_hull" "$seed" "$1" "$kind" "$judge/BUROK.be$id"
+    "$build/tools/solve_hull" "$judge/BUROK.be$id" "$cwd/BUROK.ki$id"
+    cp "$cwd/BUROK.ki$id" "$judge/BUROK.ki$id"
+    printf '\x01\x00\x00\x00\x00\x00\x00\x00' >"$cwd/BUROK.st$id"
+  done
+}
 echo "Making 20 tests of 100000 points ..."
-for k in $(seq 0 19); do
-  read -r seed kind <<<"${plan[k]}"
-  id=${ids:k:1}
-  "$build/tools/gen_hull" "$seed" 100000 "$kind" "$judge/BUROK.be$id"
-  "$build/tools/solve_hull" "$judge/BUROK.be$id" "$cwd/BUROK.ki$id"
-  cp "$cwd/BUROK.ki$id" "$judge/BUROK.ki$id"
-  printf '\x01\x00\x00\x00\x00\x00\x00\x00' >"$cwd/BUROK.st$id"
-done
+make_tests 100000
 ones=$(printf ' 1%.0s' $(seq 20))
 printf '1\r\nBUROK\r\n10.0\r\n20\r\n2\r\n%s\r\n%s\r\n' "$ones" "$ones" >"$judge/verseny.dat"
 echo "contestant program" >"$cwd/BUROK.exe"
@@ -98,3 +104,25 @@ echo "checker  $(awk -v v="$(median "${checkers[@]}")" 'BEGIN { printf "%.1f", v
 echo "bytes    $(awk -v v="$(median "${floors[@]}")" 'BEGIN { printf "%.1f", v / 1000 }') ms   peak $(awk -v k="$bytes_kb" 'BEGIN { printf "%.2f", k / 1024 }') MB"
 echo "ratio    checker / bytes $(median "${ratios[@]}") (quartiles $(quartiles "${ratios[@]}"); target at most 2)"
 echo "memory   $(awk -v k="$checker_kb" 'BEGIN { printf "%.2f", k / 1024 }') MB peak (target at most 8)"
+
+if [ "${KV_BENCH_GROWTH:-0}" = 1 ]; then
+  echo "growth: the checker's median CPU time over $rounds rounds, 20 tests of n points"
+  fit=()
+  for n in 1000 3000 10000 30000 100000; do
+    make_tests "$n"
+    run_checker
+    times_n=()
+    for ((r = 1; r <= rounds; r++)); do times_n+=("$(cpu_us run_checker)"); done
+    t=$(median "${times_n[@]}")
+    printf '  n = %6d   %6.1f ms\n' "$n" "$(awk -v v="$t" 'BEGIN { print v / 1000 }')"
+    fit+=("$n $t")
+  done
+  printf '%s\n' "${fit[@]}" | awk '{ n[NR] = $1; t[NR] = $2 / 1000; sn += $1; st += t[NR] }
+    END {
+      mn = sn / NR; mt = st / NR
+      for (i = 1; i <= NR; i++) { sxy += (n[i] - mn) * (t[i] - mt); sxx += (n[i] - mn) ^ 2 }
+      b = sxy / sxx; a = mt - b * mn
+      for (i = 1; i <= NR; i++) { r = t[i] - a - b * n[i]; ss += r * r; tt += (t[i] - mt) ^ 2 }
+      printf "  fit: t = %.2f ms + %.1f ns x n (20 tests of n points), R^2 = %.4f\n", a, b * 1e6 / 20, 1 - ss / tt
+    }'
+fi
