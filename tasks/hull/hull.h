@@ -8,7 +8,13 @@
 //
 // Two scored items, judged apart: item 1 the count h, right when it is the
 // hull's number of corners; item 2 the list, right when it is exactly the
-// hull's corners in that order.
+// hull's corners in that order. The list is the h values that follow the
+// count, whatever follows them. So a count outside 1..n reads no list (item
+// 2 "hib\xE1s cs\xFAcssz\xE1m"); a count that is not the hull's reads a
+// list that cannot be the hull, and item 2 names its fault all the same; a
+// value of the list that is no integer is a format error of item 2 alone,
+// one missing or outside 1..n a bad point number; an output whose first
+// token is no integer is a format error of both items.
 #ifndef TASKS_HULL_HULL_H
 #define TASKS_HULL_HULL_H
 
