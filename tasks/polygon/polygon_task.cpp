@@ -1,0 +1,31 @@
+// The point-in-polygon task as the framework's programs see it
+// (kvalor/task.h).
+#include "kvalor/task.h"
+#include "tasks/polygon/polygon.h"
+
+namespace {
+
+ByteString LastWitnessLine() { return PolygonWitnessLine(LastPolygonWitness()); }
+
+}  // namespace
+
+const TaskMethods kTask = {
+    "polygon",
+    "point-in-polygon task",
+    "Point-in-polygon task checker",
+    kPolygonVerdicts,
+    kPolygonVerdictCount,
+    CheckPolygonTest,
+    LastWitnessLine,
+    NotePolygonFatal,
+// The input rule links where the generic validator's reads are built.
+#ifdef POLYGON_INPUT_RULE
+    ValidatePolygonInput,
+    kPolygonInputRuleLines,
+    kPolygonInputRuleLineCount,
+#else
+    nullptr,
+    nullptr,
+    0,
+#endif
+};
