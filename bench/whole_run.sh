@@ -32,7 +32,10 @@
 # gives one set of ratios (checker / floor, checker / bytes, ...), and the
 # medians over the rounds are reported, with the median times and the peak
 # memory of one run of each, and the spread of the ratios (the quartiles)
-# so that a noisy machine shows.
+# so that a noisy machine shows. Each ratio is given twice: in wall-clock
+# time, and in CPU time (user and system, of the program and its children),
+# which leaves out what the machine's disk adds (the grade file's two
+# fsyncs cost about 10 ms on a busy disk and nothing on an idle one).
 #
 #   bench/whole_run.sh [ROUNDS]        (default 21 rounds, after one warm-up)
 #
@@ -40,6 +43,10 @@
 #   KV_BENCH_BUILD    build directory (default build-bench/)
 #   KV_BENCH_CPU      the core to pin to (default the last one)
 #   KV_BENCH_KINDS    the kinds of data, space-separated (default "own spread")
+#   KV_BENCH_BASELINE another build of the checker (a path to its
+#                     triangle_checker, e.g. of an earlier commit): timed in
+#                     the same rounds on the same task, paired, with the
+#                     grade files compared, to show what a change costs
 #   KV_BENCH_WINDOWS  1: also the 32-bit Windows checker under Wine
 #                     (needs g++-mingw-w64-i686, wine and wine32:i386):
 #                     its run of the same task, Wine's start-up taken out,
@@ -61,6 +68,8 @@ build=$(realpath -m "$build")
 rounds=${1:-21}
 cpu=${KV_BENCH_CPU:-$(($(nproc) - 1))}
 windows=${KV_BENCH_WINDOWS:-0}
+baseline=${KV_BENCH_BASELINE:-}
+if [ -n "$baseline" ]; then baseline=$(realpath "$baseline"); fi
 kinds=${KV_BENCH_KINDS:-own spread}
 task=HAROM
 
@@ -131,18 +140,29 @@ plan=$work/plan.txt
   for s in 301 302 303 304 305 306; do echo "$s 100000 extreme"; done
 } >"$plan"
 
-# Wall time of one run in microseconds, from the shell's own clock (no
-# process is started to read it).
-micros() {
-  local t=${EPOCHREALTIME/[.,]/}
-  echo "${t#0}"
-}
+# One run's wall time and CPU time in microseconds, "WALL CPU". Called in a
+# command substitution: the subshell starts with no CPU time of children, so
+# its `times` after the run gives the run's own (the program and every
+# process it waited for). The wall clock is the shell's own, read without
+# starting a process.
 timed() {
   local t0 t1
-  t0=$(micros)
+  t0=${EPOCHREALTIME/[.,]/}
   "$1"
-  t1=$(micros)
-  echo $((t1 - t0))
+  t1=${EPOCHREALTIME/[.,]/}
+  # The file's name is taken here: a command substitution below is a
+  # process of its own, with its own BASHPID.
+  local file=$work/times.$BASHPID
+  times >"$file"
+  # The second line: the children's user and system time, "XmY.YYYs" each.
+  local cpu
+  cpu=$(awk 'NR == 2 {
+    us = 0
+    for (i = 1; i <= 2; i++) { split($i, p, "m"); sub("s", "", p[2]); us += (p[1] * 60 + p[2]) * 1e6 }
+    printf "%d", us
+  }' "$file")
+  rm -f "$file"
+  echo "$((10#${t1#0} - 10#${t0#0})) $cpu"
 }
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # The lower and upper quartiles of the values, "q1..q3".
@@ -225,22 +245,51 @@ bench_kind() {
     fi
   fi
 
+  if [ -n "$baseline" ]; then
+    # The other build judges a copy of the same judge directory (hard
+    # links), as the same task.
+    bjudge=$work/$kind/judge-base
+    bcwd=$work/$kind/contestant-base
+    cp -al "$judge" "$bjudge"
+    rm "$bjudge/$task.exe"
+    ln -s "$baseline" "$bjudge/$task.exe"
+    cp -r "$cwd" "$bcwd"
+    rm -f "$bcwd/$task.grd"
+    (cd "$bcwd" && "$bjudge/$task.exe" >/dev/null)
+    if ! cmp -s "$cwd/$task.grd" "$bcwd/$task.grd"; then
+      echo "The baseline checker's grade file differs from this build's ($kind)" >&2
+      exit 1
+    fi
+  fi
+
   local programs=(checker floor bytes vbytes doors starts)
+  if [ -n "$baseline" ]; then programs+=(base); fi
   if [ "$windows" = 1 ]; then programs+=(win winstart); fi
   local count=${#programs[@]} r i p
-  local -A times=()
-  for p in "${programs[@]}"; do times[$p]=; done
+  local -A times=() cpus=()
+  for p in "${programs[@]}"; do times[$p]=; cpus[$p]=; done
   local ratio_floor=() ratio_bytes=() ratio_vbytes=() ratio_doors=() ratio_work=() ratio_win=()
+  local cpu_floor=() cpu_bytes=() cpu_doors=() ratio_base=() cpu_base=()
   echo "Timing $rounds rounds on core $cpu ($kind) ..."
   for ((r = 0; r <= rounds; r++)); do
-    local -A t=()
+    local -A t=() c=()
+    local both
     for ((i = 0; i < count; i++)); do
       p=${programs[$(((i + r) % count))]}
-      t[$p]=$(timed "run_$p")
+      both=$(timed "run_$p")
+      t[$p]=${both% *}
+      c[$p]=${both#* }
     done
     # Round 0 warms the caches and is not counted.
     [ "$r" -eq 0 ] && continue
-    for p in "${programs[@]}"; do times[$p]+=" ${t[$p]}"; done
+    for p in "${programs[@]}"; do times[$p]+=" ${t[$p]}"; cpus[$p]+=" ${c[$p]}"; done
+    cpu_floor+=("$(awk -v a="${c[checker]}" -v b="${c[floor]}" 'BEGIN { print a / b }')")
+    cpu_bytes+=("$(awk -v a="${c[checker]}" -v b="${c[bytes]}" 'BEGIN { print a / b }')")
+    cpu_doors+=("$(awk -v a="${c[doors]}" -v b="${c[checker]}" 'BEGIN { print a / b }')")
+    if [ -n "$baseline" ]; then
+      ratio_base+=("$(awk -v a="${t[checker]}" -v b="${t[base]}" 'BEGIN { print a / b }')")
+      cpu_base+=("$(awk -v a="${c[checker]}" -v b="${c[base]}" 'BEGIN { print a / b }')")
+    fi
     ratio_floor+=("$(awk -v a="${t[checker]}" -v b="${t[floor]}" 'BEGIN { print a / b }')")
     ratio_bytes+=("$(awk -v a="${t[checker]}" -v b="${t[bytes]}" 'BEGIN { print a / b }')")
     ratio_vbytes+=("$(awk -v a="${t[checker]}" -v b="${t[vbytes]}" 'BEGIN { print a / b }')")
@@ -273,6 +322,22 @@ bench_kind() {
     printf "ratio    %.3f x the vector byte-reading floor (quartiles %s; no target)\n", v, vq
     printf "memory   %.2f MB peak (target at most 5)\n", k / 1024
   }'
+  awk -v f="$(median "${cpu_floor[@]}")" -v fq="$(quartiles "${cpu_floor[@]}")" \
+      -v b="$(median "${cpu_bytes[@]}")" -v bq="$(quartiles "${cpu_bytes[@]}")" \
+      -v d="$(median "${cpu_doors[@]}")" -v dq="$(quartiles "${cpu_doors[@]}")" \
+      -v cc="$(median ${cpus[checker]})" 'BEGIN {
+    printf "cpu      %7.1f ms of the checker\n", cc / 1000
+    printf "cpu      %.3f x the from_chars floor (quartiles %s)\n", f, fq
+    printf "cpu      %.3f x the byte-reading floor (quartiles %s)\n", b, bq
+    printf "cpu      %.3f x the checker: the 20 door runs (quartiles %s)\n", d, dq
+  }'
+  if [ -n "$baseline" ]; then
+    awk -v w="$(median "${ratio_base[@]}")" -v wq="$(quartiles "${ratio_base[@]}")" \
+        -v c="$(median "${cpu_base[@]}")" -v cq="$(quartiles "${cpu_base[@]}")" 'BEGIN {
+      printf "ratio    %.3f x the baseline build, wall (quartiles %s)\n", w, wq
+      printf "cpu      %.3f x the baseline build (quartiles %s); grade files identical\n", c, cq
+    }'
+  fi
   awk -v d="$(median "${ratio_doors[@]}")" -v dq="$(quartiles "${ratio_doors[@]}")" 'BEGIN {
     printf "ratio    %.3f x the checker: the 20 door runs against its one run (quartiles %s; target at most 1.5)\n", d, dq
   }'
@@ -289,6 +354,7 @@ bench_kind() {
 }
 
 run_checker() { (cd "$cwd" && "$judge/$task.exe" >/dev/null); }
+run_base() { (cd "$bcwd" && "$bjudge/$task.exe" >/dev/null); }
 run_floor() { "$floor" "$judge" "$task" "$cwd" >/dev/null; }
 run_bytes() { "$bytes" "$judge" "$task" "$cwd" >/dev/null; }
 run_vbytes() { "$bytes" --vector "$judge" "$task" "$cwd" >/dev/null; }

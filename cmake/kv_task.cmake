@@ -1,4 +1,4 @@
-# kv_add_task(NAME LIBRARY LIB [VALIDATOR SOURCE] [VIEW LIB])
+# kv_add_task(NAME LIBRARY LIB [VALIDATOR SOURCE] [VIEW LIB [VIEW_NAME PROGRAM]] [FUZZ SOURCE])
 #
 # Registers a task: LIB is the task's static library, which defines kTask
 # (kvalor/task.h) and the check behind it. Makes the task's programs from the
@@ -7,10 +7,16 @@
 #   NAME_kattis NAME_testlib NAME_ejudge NAME_cms   the doors to other judging systems
 #   NAME_input                        the input validator (from SOURCE while a task
 #                                     keeps a validator main of its own)
-# The programs are linked statically where the system allows it
-# (programs/CMakeLists.txt says why).
+# and, on a POSIX host, from VIEW, the library that defines kTaskView
+# (programs/view.h), into the build's tools/ folder:
+#   NAME_view (or VIEW_NAME)          the task's picture of a test and an answer, and the
+#                                     results page's witnesses and pictures
+# FUZZ names the task's libFuzzer target, NAME_fuzz, built by fuzz/ over
+# LIB's sources (fuzz/run.sh runs it).
+# The checker, doors and validator are linked statically where the system
+# allows it (programs/CMakeLists.txt says why).
 function(kv_add_task name)
-  cmake_parse_arguments(KV_TASK "" "LIBRARY;VALIDATOR" "" ${ARGN})
+  cmake_parse_arguments(KV_TASK "" "LIBRARY;VALIDATOR;VIEW;VIEW_NAME;FUZZ" "" ${ARGN})
   if(NOT KV_TASK_LIBRARY)
     message(FATAL_ERROR "kv_add_task(${name}): LIBRARY is required")
   endif()
@@ -37,5 +43,19 @@ function(kv_add_task name)
       target_link_options(${program} PRIVATE -static)
     endif()
   endforeach()
+  if(KV_TASK_VIEW AND NOT WIN32)
+    set(view ${name}_view)
+    if(KV_TASK_VIEW_NAME)
+      set(view ${KV_TASK_VIEW_NAME})
+    endif()
+    add_executable(${view} ${PROJECT_SOURCE_DIR}/programs/view.cpp)
+    target_link_libraries(${view} PRIVATE ${KV_TASK_VIEW} ${KV_TASK_LIBRARY} kvalor_task grade_file
+                          kvalor textio)
+    set_target_properties(${view} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tools)
+  endif()
   set_property(GLOBAL APPEND PROPERTY KV_TASKS ${name})
+  set_property(GLOBAL PROPERTY KV_TASK_LIBRARY_${name} ${KV_TASK_LIBRARY})
+  if(KV_TASK_FUZZ)
+    set_property(GLOBAL PROPERTY KV_TASK_FUZZ_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${KV_TASK_FUZZ})
+  endif()
 endfunction()

@@ -82,4 +82,4 @@ write("reader", "seq%03d" % n, reader_input([RI, RI, TE, RI], b"12 34 56", [2], 
 write("reader", "seq%03d" % (n + 1), reader_input([RL, SL, RL], b"abc\r\ndef", [], 5, 4))
 write("reader", "seq%03d" % (n + 2), reader_input([RR, RL], b"1.5 rest", [1], 3, 1))
 for i, (inp, out) in enumerate(CHECKS):
-    write("check", "test%02d" % i, bytes([len(inp) & 255, len(inp) >> 8]) + inp + out)
+    write("triangle", "test%02d" % i, bytes([len(inp) & 255, len(inp) >> 8]) + inp + out)

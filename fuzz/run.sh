@@ -7,7 +7,11 @@
 #
 #   bash fuzz/run.sh 60          the bounded run of CI
 #   bash fuzz/run.sh 3600        a longer run (grows build/fuzz/corpus)
-#   bash fuzz/run.sh 0 FILE...   replays inputs on all three targets
+#   bash fuzz/run.sh 0 FILE...   replays inputs on every target
+#
+# The targets: the reader's conversions (convert), its read sequences
+# (reader), and each task's check, NAME_fuzz, for every task of
+# tasks/tasks.txt whose folder has one (tasks/NAME/NAME_fuzz.cpp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -15,14 +19,19 @@ shift || true
 
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DKV_FUZZ=ON -DKV_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/fuzz -j2 --target convert_fuzz reader_fuzz check_fuzz
+targets=(convert reader)
+while read -r task; do
+  case $task in '' | '#'*) continue ;; esac
+  [ -f "tasks/$task/${task}_fuzz.cpp" ] && targets+=("$task")
+done < <(tr -d '\r' <tasks/tasks.txt)
+cmake --build build/fuzz -j2 --target "${targets[@]/%/_fuzz}"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 mkdir -p build/fuzz/artifacts
 status=0
 summary=""
-for target in convert reader check; do
+for target in "${targets[@]}"; do
   exe=build/fuzz/fuzz/${target}_fuzz
   if [ "$seconds" = 0 ]; then
     "$exe" "$@" || status=1
@@ -33,7 +42,9 @@ for target in convert reader check; do
   log=build/fuzz/$target.log
   echo "=== fuzzing $target for ${seconds}s ==="
   start=$(date +%s)
-  if "$exe" "$work" "fuzz/corpus/$target" -dict=fuzz/common.dict \
+  seeds=()
+  [ -d "fuzz/corpus/$target" ] && seeds=("fuzz/corpus/$target")
+  if "$exe" "$work" "${seeds[@]}" -dict=fuzz/common.dict \
       -max_total_time="$seconds" -max_len=8192 -timeout=20 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="build/fuzz/artifacts/$target-" >"$log" 2>&1; then
     result=ok

@@ -20,6 +20,8 @@ DoorReport gReport = nullptr;
 // file), open only inside WriteDoorFile.
 TextFile gReportFile;
 
+DoorLineEnd gLineEnd = kDoorCrLf;
+
 // A verdict text widened to a general byte string.
 ByteString Widened(const VerdictText& text) {
   ByteString result;
@@ -77,9 +79,9 @@ DoorOutcome DoorOutcomeOf(VerdictClass verdictClass) {
   switch (verdictClass) {
     case kClassCorrect: return kDoorCorrect;
     case kClassFormat: return kDoorFormatError;
+    case kClassNoOutput: return kDoorNoOutput;
     case kClassWrong:
     case kClassTime:
-    case kClassNoOutput:
     case kClassNoProgram: return kDoorWrong;
     case kClassTestProblem: break;
   }
@@ -185,6 +187,8 @@ void RunDoor(const char* inputPath, const char* answerPath, const char* outputPa
   Report(result);
 }
 
+void SetDoorLineEnd(DoorLineEnd lineEnd) { gLineEnd = lineEnd; }
+
 bool WriteDoorLine(TextFile& file, const DoorText& text) {
   for (int32_t start = 0; start < text.Length; start += kMaxStringLength) {
     ByteString piece;
@@ -194,7 +198,12 @@ bool WriteDoorLine(TextFile& file, const DoorText& text) {
     piece.Length = static_cast<uint8_t>(n);
     WriteStr(file, piece, 0);
   }
-  EndLine(file);
+  if (gLineEnd == kDoorLf) {
+    WriteChar(file, '\n', 0);
+    EndWrite(file);
+  } else {
+    EndLine(file);
+  }
   return TakeErrorNumber() == 0;
 }
 

@@ -18,6 +18,9 @@ enum DoorOutcome {
   kDoorCorrect,      // "HELYES"
   kDoorWrong,        // every "HIBA: ..." verdict but the format error
   kDoorFormatError,  // "HIBA: Output form\xE1tum hiba!"
+  kDoorNoOutput,     // no output to judge: "HIBA: Nincs output \xE1llom\xE1ny" (the
+                     // contestant's output file is missing) and the other
+                     // verdicts of that class
   kDoorTestError     // the test data or the judge's set-up is at fault: a
                      // "TEST ERROR: ..." verdict, a fatal error while the
                      // check ran, a file of the judge that cannot be opened
@@ -120,11 +123,19 @@ void AppendXmlEscaped(DoorText& text, const DoorText& message);
 // The text with a terminating zero, for the platform's names.
 const char* DoorTextCStr(DoorText& text);
 
+// How every line a door writes ends (WriteDoorLine and all that uses it):
+// CR LF, the framework's own line end, unless the door's system shows a CR
+// as a character of the text, as DOMjudge shows one on the jury's pages.
+enum DoorLineEnd { kDoorCrLf, kDoorLf };
+// The line end of the door's lines from now on; CR LF until a door sets
+// another. Called once at the door's start, before it writes anything.
+void SetDoorLineEnd(DoorLineEnd lineEnd);
+
 // Unchecked writes: a failure never ends the run (a judging system must get
 // its own failure status, never a fatal error's number, which could read as
 // a verdict); the number is taken, and false tells the caller.
-// `text` and CR LF on a file open for writing (the standard error, the
-// standard output).
+// `text` and the door's line end on a file open for writing (the standard
+// error, the standard output).
 bool WriteDoorLine(TextFile& file, const DoorText& text);
 // `prefix` and `text` as one line on the standard error (unchecked), then
 // the end of the run with `status`: for the failures a door finds itself,
@@ -134,7 +145,7 @@ bool WriteDoorLine(TextFile& file, const DoorText& text);
 // after `prefix`.
 [[noreturn]] void EndDoorWithUsage(const char* prefix, const char* usage, uint8_t status);
 // Creates or empties the file at `path` (of any length, opened whole) and
-// writes `text` and CR LF into it.
+// writes `text` and the door's line end into it.
 bool WriteDoorFile(const char* path, const DoorText& text);
 
 #endif

@@ -11,6 +11,10 @@
 // the door's own failures: DOMjudge appends it to the judge message, where
 // a copy of the message would stand twice. Flags after the third argument
 // are the problem's validator_flags; this check takes none and ignores them.
+//
+// Every line the validator writes ends with LF alone, the convention of
+// the systems it is written for: DOMjudge shows each CR of the judge
+// message as a visible character on the jury's pages.
 #include <string.h>
 
 #include "programs/door.h"
@@ -34,6 +38,7 @@ uint8_t StatusOf(DoorOutcome outcome) {
       return kAccepted;
     case kDoorWrong:
     case kDoorFormatError:
+    case kDoorNoOutput:  // cannot happen: the output comes on standard input
       return kRejected;
     case kDoorTestError:
       break;
@@ -56,7 +61,7 @@ bool FeedbackPath(DoorText& path) {
 
 void ReportToKattis(const DoorResult& result) {
   DoorText message;
-  BuildDoorMessage(result, "\r\n", message);
+  BuildDoorMessage(result, "\n", message);
   DoorText path;
   bool written = FeedbackPath(path) && WriteDoorFile(DoorTextCStr(path), message);
   if (!written) {
@@ -80,7 +85,7 @@ void ReportToKattis(const DoorResult& result) {
       "  flags...      the problem's validator_flags: ignored",
       "  OUTPUT        the contestant's output, on the standard input",
       "FEEDBACK_DIR/judgemessage.txt gets the verdict (UTF-8) and, for a rejected answer",
-      "or a test problem, the witness or the reason on a second line, each ended by CR LF.",
+      "or a test problem, the witness or the reason on a second line, each ended by LF.",
       "The standard error carries only failures of the validator itself.",
       "Exit status: 42 accepted, 43 wrong answer, 1 judge error (the test data or the",
       "set-up is at fault, or judgemessage.txt cannot be written).",
@@ -92,6 +97,7 @@ void ReportToKattis(const DoorResult& result) {
 
 int main(int argc, char** argv) {
   StartTextFiles();
+  SetDoorLineEnd(kDoorLf);
   if (AsksForHelp(argc, argv)) EndWithHelp();
   if (argc < 4) EndDoorWithUsage("", kUsage, kJudgeError);
   gFeedbackDir = argv[3];

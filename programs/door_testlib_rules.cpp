@@ -8,6 +8,8 @@
 
 namespace {
 
+const char kSeeResultFile[] = "See file to check exit message";
+
 const TestlibStatuses* gStatuses = &kTestlibStatuses;
 const char* gResultPath = nullptr;
 bool gAppes = false;
@@ -25,7 +27,10 @@ TestlibOutcome OutcomeOf(DoorOutcome outcome) {
       return {gStatuses->Ok, "ok", "accepted"};
     case kDoorWrong:
       return {gStatuses->WrongAnswer, "wrong answer", "wrong-answer"};
+    // testlib takes an output file it cannot open for a presentation
+    // error; its message stays the check's verdict.
     case kDoorFormatError:
+    case kDoorNoOutput:
       return {gStatuses->PresentationError, "wrong output format", "presentation-error"};
     case kDoorTestError:
       break;
@@ -65,9 +70,14 @@ void ReportToTestlib(const DoorResult& given) {
   }
   DoorText line;
   ClearDoorText(line);
-  AppendDoorText(line, outcome.Name);
-  AppendDoorText(line, " ");
-  AppendDoorBytes(line, message.Bytes, message.Length);
+  if (gResultPath != nullptr) {
+    // testlib's own line when the message went into the result file.
+    AppendDoorText(line, kSeeResultFile);
+  } else {
+    AppendDoorText(line, outcome.Name);
+    AppendDoorText(line, " ");
+    AppendDoorBytes(line, message.Bytes, message.Length);
+  }
   WriteDoorLine(StdError(), line);
 
   EndRun(outcome.Status);
@@ -78,7 +88,8 @@ void ReportToTestlib(const DoorResult& given) {
   ClearDoorText(usage);
   AppendDoorText(usage, "usage: ");
   AppendDoorPattern(usage, gStatuses->Program);
-  AppendDoorText(usage, " [--details] INPUT OUTPUT ANSWER [RESULT_FILE [-appes]]");
+  AppendDoorText(usage, " ");
+  AppendDoorText(usage, gStatuses->Arguments);
   EndWithFail(DoorTextCStr(usage));
 }
 
@@ -86,13 +97,15 @@ void ReportToTestlib(const DoorResult& given) {
   DoorText synopsis;
   ClearDoorText(synopsis);
   AppendDoorPattern(synopsis, gStatuses->Program);
-  AppendDoorText(synopsis, " [--details] INPUT OUTPUT ANSWER [RESULT_FILE [-appes]]");
+  AppendDoorText(synopsis, " ");
+  AppendDoorText(synopsis, gStatuses->Arguments);
   DoorText statuses;
   ClearDoorText(statuses);
   const uint8_t codes[4] = {gStatuses->Ok, gStatuses->WrongAnswer, gStatuses->PresentationError,
                             gStatuses->Fail};
   const char* names[4] = {" ok (HELYES), ", " wrong answer, ",
-                          " wrong output format (the answer is no integer), ",
+                          " wrong output format (the answer is no integer, or the output file"
+                          " is missing), ",
                           " FAIL (the test data or the set-up is at fault)"};
   AppendDoorText(statuses, "Exit status:");
   for (int i = 0; i < 4; i++) {
@@ -101,24 +114,45 @@ void ReportToTestlib(const DoorResult& given) {
     AppendDoorBytes(statuses, reinterpret_cast<const char*>(code.Bytes), code.Length);
     AppendDoorText(statuses, names[i]);
   }
-  const char* lines[] = {
+  const char* head[] = {
       DoorTextCStr(synopsis),
       "The $T's check as a checker of the testlib convention.",
       "  INPUT        the test input",
       "  OUTPUT       the contestant's output",
       "  ANSWER       the answer file (must open; the check does not read it)",
+  };
+  const char* resultFile[] = {
       "  RESULT_FILE  gets the message; with -appes (or -APPES) in XML:",
       "               <?xml version=\"1.0\" encoding=\"utf-8\"?><result outcome = \"...\">"
       "message</result>",
+  };
+  const char* ejudgeArguments[] = {
+      "  INFO, TGZDIR WORKDIR  what ejudge passes with use_info and use_tgz: never read,",
+      "               never written. use_corr = 1 is needed, so that ANSWER is the third.",
+  };
+  const char* tail[] = {
       "  --details    the message of a rejected answer also gives the witness (the test's",
       "               size, indexes, coordinates); so does KV_DOOR_DETAILS=1 in the",
       "               environment. Without it the message is the verdict alone.",
       "  --testset NAME, --group NAME  accepted anywhere and ignored.",
       "Standard error: one line, the outcome's name (ok, wrong answer, wrong output format,",
-      "FAIL), a space and the message, UTF-8, ended by CR LF.",
+      gStatuses->ResultFile
+          ? "FAIL), a space and the message, UTF-8, ended by CR LF; with a result file only"
+          : "FAIL), a space and the message, UTF-8, ended by CR LF.",
+      gStatuses->ResultFile ? "the line \"See file to check exit message\"." : nullptr,
       DoorTextCStr(statuses),
   };
-  EndDoorWithHelp(lines, static_cast<int32_t>(sizeof lines / sizeof lines[0]));
+  const char* lines[20];
+  int32_t count = 0;
+  for (const char* line : head) lines[count++] = line;
+  if (gStatuses->ResultFile) {
+    for (const char* line : resultFile) lines[count++] = line;
+  } else {
+    for (const char* line : ejudgeArguments) lines[count++] = line;
+  }
+  for (const char* line : tail)
+    if (line != nullptr) lines[count++] = line;
+  EndDoorWithHelp(lines, count);
 }
 
 }  // namespace
@@ -128,12 +162,18 @@ void RunTestlibDoor(int argc, char** argv, const TestlibStatuses& statuses) {
   StartTextFiles();
   if (AsksForHelp(argc, argv)) EndWithHelp();
   argc = TakeDoorOptions(argc, argv, true, gOptions, "FAIL ", statuses.Fail);
-  if (argc < 4 || argc > 6) EndWithUsage();
-  if (argc == 6) {
-    if (strcmp(argv[5], "-appes") != 0 && strcmp(argv[5], "-APPES") != 0)
-      EndWithFail("the fifth argument must be -appes");
-    gAppes = true;
+  if (statuses.ResultFile) {
+    if (argc < 4 || argc > 6) EndWithUsage();
+    if (argc == 6) {
+      if (strcmp(argv[5], "-appes") != 0 && strcmp(argv[5], "-APPES") != 0)
+        EndWithFail("the fifth argument must be -appes");
+      gAppes = true;
+    }
+    if (argc >= 5) gResultPath = argv[4];
+  } else {
+    // The three files, then at most ejudge's INFO, TGZDIR and WORKDIR,
+    // which are left alone whatever they name.
+    if (argc < 4 || argc > 7) EndWithUsage();
   }
-  if (argc >= 5) gResultPath = argv[4];
   RunDoor(argv[1], argv[3], argv[2], ReportToTestlib);
 }

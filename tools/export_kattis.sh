@@ -161,6 +161,8 @@ sources() {
   for f in $(cd "$root/$dir" && echo *.h *.cpp); do
     for skip in "$@"; do [ "$f" = "$skip" ] && continue 2; done
     grep -q '^int main(' "$root/$dir/$f" && continue
+    # A fuzz target is a program of its own, built by fuzz/.
+    case $f in *_fuzz.cpp) continue ;; esac
     printf '%s ' "$f"
   done
 }
@@ -208,18 +210,49 @@ EOF
 copy_program "$pkg/output_validators/triangle_validator" programs/door_kattis.cpp triangle_kattis
 copy_program "$pkg/input_validators/triangle_input" tasks/triangle/triangle_input.cpp triangle_input
 
+# Copies project files (paths from the source tree's root) into the flat
+# directory $1 with every project header they include, and the headers
+# those include, each include rewritten to the header's base name: a
+# judging system compiles a submission from its own directory alone, with
+# no include path of its own (problemtools: g++ over the directory's
+# sources). Only headers are followed; a routine a header declares and a
+# source defines needs that source named too. Two files of one base name
+# cannot share the flat directory: refused.
+ship_alone() {
+  local dest=$1 f inc base
+  shift
+  local -a todo=("$@")
+  local -A shipped=()
+  mkdir -p "$dest"
+  while [ ${#todo[@]} -gt 0 ]; do
+    f=${todo[0]}
+    todo=("${todo[@]:1}")
+    base=${f##*/}
+    if [ -n "${shipped[$base]:-}" ]; then
+      [ "${shipped[$base]}" = "$f" ] && continue
+      rm -rf "$pkg"
+      fail "$f and ${shipped[$base]} would both be $dest/$base"
+    fi
+    shipped[$base]=$f
+    [ -f "$root/$f" ] || { rm -rf "$pkg"; fail "the source tree has no $f"; }
+    for inc in $(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$root/$f"); do
+      [ -f "$root/$inc" ] || { rm -rf "$pkg"; fail "$f includes $inc, which the source tree has not"; }
+      todo+=("$inc")
+    done
+    sed 's|^#include "\([^"]*/\)\{0,1\}\([^"/]*\)"|#include "\2"|' "$root/$f" >"$dest/$base"
+  done
+}
+
 # Submissions: the reference solver; the example contestants by what they
 # do when asked for; the organiser's own.
-for f in solve_triangle.cpp triangle_data.cpp triangle_data.h; do
-  sed 's|#include "tasks/triangle/triangle_data.h"|#include "triangle_data.h"|' "$root/tasks/triangle/$f" \
-    >"$pkg/submissions/accepted/solve_triangle/$f"
-done
+ship_alone "$pkg/submissions/accepted/solve_triangle" tasks/triangle/solve_triangle.cpp \
+  tasks/triangle/triangle_data.cpp
 if [ $examples -eq 1 ]; then
   mkdir -p "$pkg"/submissions/wrong_answer "$pkg"/submissions/time_limit_exceeded \
     "$pkg"/submissions/run_time_error
-  cp "$root/examples/contestants/wrong.cpp" "$pkg/submissions/wrong_answer/"
-  cp "$root/examples/contestants/slow.cpp" "$pkg/submissions/time_limit_exceeded/"
-  cp "$root/examples/contestants/crash.cpp" "$pkg/submissions/run_time_error/"
+  ship_alone "$pkg/submissions/wrong_answer" examples/contestants/wrong.cpp
+  ship_alone "$pkg/submissions/time_limit_exceeded" examples/contestants/slow.cpp
+  ship_alone "$pkg/submissions/run_time_error" examples/contestants/crash.cpp
 fi
 # The organiser's submissions as they are (a link taken for what it leads
 # to, so that the package stands alone), never over one made above.

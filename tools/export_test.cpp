@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -137,6 +139,7 @@ TEST_F(ExampleExport, SubmissionsAndProgramsStandWhereTheFormatLooksForThem) {
   for (const char* path : {"submissions/accepted/solve_triangle/solve_triangle.cpp",
                            "submissions/accepted/solve_triangle/triangle_data.cpp",
                            "submissions/accepted/solve_triangle/triangle_data.h",
+                           "submissions/accepted/solve_triangle/geom.h",
                            "submissions/wrong_answer/wrong.cpp",
                            "submissions/time_limit_exceeded/slow.cpp",
                            "submissions/run_time_error/crash.cpp",
@@ -156,6 +159,80 @@ TEST_F(ExampleExport, SubmissionsAndProgramsStandWhereTheFormatLooksForThem) {
   std::string solver = ReadFile(pkg_ + "/submissions/accepted/solve_triangle/solve_triangle.cpp");
   EXPECT_NE(solver.find("#include \"triangle_data.h\""), std::string::npos);
   EXPECT_EQ(solver.find("tools/"), std::string::npos);
+}
+
+// problemtools' command line for a C++ submission (its languages.yaml),
+// over the submission's sources; `-static` and what goes with it only
+// where the system's static libraries are there.
+std::vector<std::string> JudgesCompileLine(bool staticLink, const std::vector<std::string>& files) {
+  std::vector<std::string> line = {"g++", "-g", "-O2", "-std=gnu++23"};
+  if (staticLink) line.push_back("-static");
+  line.insert(line.end(), {"-o", "submission"});
+  line.insert(line.end(), files.begin(), files.end());
+  line.push_back("-lrt");
+  if (staticLink) line.insert(line.end(), {"-Wl,--whole-archive", "-lpthread", "-Wl,--no-whole-archive"});
+  return line;
+}
+
+// Whether a program links statically here: Debian's libc6-dev and
+// libstdc++-*-dev hold the static libraries the judging systems link with.
+bool CanLinkStatically(const std::string& dir) {
+  WriteFile(dir + "/probe.cpp", "#include <cstdio>\nint main() { std::puts(\"\"); }\n");
+  ChildResult built = RunProgram({"g++", "-static", "-o", "probe", "probe.cpp"}, dir);
+  return built.exited && built.status == 0;
+}
+
+// Every submission the package ships, a file or a directory of files in
+// submissions/KIND/, built as the judging system builds it: copied alone
+// into an empty directory and compiled by the system's own command line
+// over its C++ sources (*.cc *.C *.cpp *.cxx *.c++, headers beside them).
+// The reference solver built so also answers the sample.
+TEST_F(ExampleExport, EverySubmissionBuildsAloneByTheJudgesCommandLine) {
+  std::string probe = MakeTempDir();
+  bool staticLink = CanLinkStatically(probe);
+  RemoveTree(probe);
+  if (!staticLink)
+    std::cout << "[ NOTE     ] no static C and C++ libraries here: the submissions are linked "
+                 "dynamically\n";
+  ChildResult found = RunProgram(
+      {"find", "submissions", "-mindepth", "2", "-maxdepth", "2", "-printf", "%P\\n"}, pkg_);
+  ASSERT_EQ(found.status, 0);
+  std::vector<std::string> submissions = Lines(found.output);
+  std::sort(submissions.begin(), submissions.end());
+  EXPECT_EQ(submissions, (std::vector<std::string>{"accepted/solve_triangle",
+                                                   "run_time_error/crash.cpp",
+                                                   "time_limit_exceeded/slow.cpp",
+                                                   "wrong_answer/wrong.cpp"}));
+  for (const std::string& submission : submissions) {
+    SCOPED_TRACE(submission);
+    std::string dir = MakeTempDir();
+    RunProgram({"cp", "-R", pkg_ + "/submissions/" + submission, dir}, dir);
+    std::string copy = dir + submission.substr(submission.find('/'));
+    std::string work = FileExists(copy + "/.") ? copy : dir;
+    ChildResult listed = RunProgram({"find", ".", "-maxdepth", "1", "-type", "f", "-printf",
+                                     "%f\\n"},
+                                    work);
+    std::vector<std::string> sources;
+    for (const std::string& f : Lines(listed.output)) {
+      for (const char* ext : {".cc", ".C", ".cpp", ".cxx", ".c++"}) {
+        std::string e = ext;
+        if (f.size() > e.size() && f.compare(f.size() - e.size(), e.size(), e) == 0)
+          sources.push_back(f);
+      }
+    }
+    std::sort(sources.begin(), sources.end());
+    ASSERT_FALSE(sources.empty());
+    ProgramRun built = RunProgramFull(JudgesCompileLine(staticLink, sources), work, "");
+    EXPECT_EQ(built.status, 0) << built.errors;
+    EXPECT_TRUE(Executable(work + "/submission"));
+    if (submission == "accepted/solve_triangle") {
+      ProgramRun solved = RunProgramFull({"./submission"}, work,
+                                         ReadFile(pkg_ + "/data/sample/01.in"));
+      EXPECT_EQ(solved.status, 0);
+      EXPECT_EQ(WithoutCr(solved.output), ReadFile(pkg_ + "/data/sample/01.ans"));
+    }
+    RemoveTree(dir);
+  }
 }
 
 TEST_F(ExampleExport, EveryNameIsOneTheFormatAllows) {
@@ -181,15 +258,15 @@ TEST_F(ExampleExport, OutputValidatorBuiltFromThePackageAloneJudgesAsTheChecker)
     std::string in = secret + num + ".in", ans = secret + num + ".ans";
     ProgramRun run = RunProgramFull({"./run", in, ans, "feedback/"}, dir, ReadFile(ans));
     EXPECT_EQ(run.status, 42);
-    EXPECT_EQ(ReadFile(dir + "/feedback/judgemessage.txt"), "HELYES\r\n");
+    EXPECT_EQ(ReadFile(dir + "/feedback/judgemessage.txt"), "HELYES\n");
   }
   // A wrong one: no point has the number 0.
   ProgramRun wrong =
       RunProgramFull({"./run", secret + "03.in", secret + "03.ans", "feedback"}, dir, "0\n");
   EXPECT_EQ(wrong.status, 43);
   EXPECT_EQ(Escape(ReadFile(dir + "/feedback/judgemessage.txt")),
-            Escape("HIBA: hib\xC3\xA1s pont sorsz\xC3\xA1m!\r\n"
-                   "the answer 0 is not a point number within 1..8\r\n"));
+            Escape("HIBA: hib\xC3\xA1s pont sorsz\xC3\xA1m!\n"
+                   "the answer 0 is not a point number within 1..8\n"));
   RemoveTree(dir.substr(0, dir.rfind('/')));
 }
 

@@ -21,6 +21,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <string>
@@ -308,6 +309,10 @@ int main(int argc, char** argv) {
     page::PageRequest request;
     request.Task = entry;
     request.JudgeDir = judgeDir;
+    // The task's view program, installed beside its checker by
+    // make_contest.sh: the judge directory is the organiser's.
+    std::string view = judgeDir + "/" + entry.name + ".view";
+    if (access(view.c_str(), X_OK) == 0) request.ViewProgram = view;
     request.PicturesEach = pictures;
     for (const Contestant& c : all) {
       page::PageContestant p;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Lays out a contest of the triangle task: a judge directory (catalogue,
-# test inputs from the generator, reference outputs from the reference
-# solver, optionally the checker), and contestants' directories, each made
-# from a program through the runner and judged when the checker is there.
+# Lays out a contest of one task of tasks/ (tasks/tasks.txt lists them; the
+# first is the default): a judge directory (catalogue, test inputs from the
+# task's generator, reference outputs from its reference solver, the task's
+# view program and type, optionally the checker), and contestants'
+# directories, each made from a program through the runner and judged when
+# the checker is there. What a task offers is its tasks/TYPE/task.conf.
 #
 #   tools/make_contest.sh judge DIR [options]
 #   tools/make_contest.sh contestant DIR --judge JUDGE_DIR --program PROGRAM [options]
@@ -20,7 +22,7 @@ me=tools/make_contest.sh
 
 usage() {
   cat <<EOF
-usage: $me judge DIR [--task NAME] [--tests N] [--sizes LIST] [--kinds LIST]
+usage: $me judge DIR [--type TYPE] [--task NAME] [--tests N] [--sizes LIST] [--kinds LIST]
                           [--seed N] [--plan FILE] [--limit SECONDS] [--points P]
                           [--checker PATH] [--force]
        $me contestant DIR --judge JUDGE_DIR --program PROGRAM
@@ -30,25 +32,31 @@ EOF
 
 help() {
   usage
-  cat <<'EOF'
+  local first
+  first=$(kv_default_type)
+  kv_task_conf "$first"
+  cat <<EOF
 
 judge DIR: makes the judge directory of one task: verseny.dat (one entry: the
-task, its time limit, its tests, one scored item), and for test k (identifier
-1..9, a..k) the input TASK.be<id> from gen_triangle and the reference output
-TASK.ki<id> from solve_triangle.
-  --task NAME      the task's name: letters, digits, _ and - (default HAROM)
+task, its time limit, its tests, its scored items), and for test k (identifier
+1..9, a..k) the input TASK.be<id> from the task's generator and the reference
+output TASK.ki<id> from its reference solver; beside them TASK.task (the
+task's type) and TASK.view (its view program, for the results page).
+  --type TYPE      the task: a folder of tasks/ (default $first, the first of
+                   tasks/tasks.txt); its task.conf gives the defaults below
+  --task NAME      the task's name: letters, digits, _ and - (default the
+                   type's own: $kv_task_catalogue for $first)
   --tests N        the number of tests, 1..20 (default 20)
-  --sizes LIST     points of each test: one number for all, a comma-separated
+  --sizes LIST     the size of each test: one number for all, a comma-separated
                    list of one per test, or MIN..MAX growing evenly from MIN to
-                   MAX (default 3..100000); each 3..100000
+                   MAX (default and bounds the type's: $kv_task_sizes $kv_task_unit for $first)
   --kinds LIST     generator kinds, comma-separated, taken in turn (default every
-                   kind: random,clockwise,sides,collinear,duplicates,grid,extreme)
+                   kind of the type)
   --seed N         the seed of test 1; test k gets N+k-1 (default 1)
   --plan FILE      one "SEED N KIND" line per test in place of the four options
-                   above. With none of the five, the example contest's plan
-                   (examples/contest/plan.txt) is used
+                   above. With none of the five, the type's example plan is used
   --limit SECONDS  the time limit in the catalogue (default 1.0)
-  --points P       the points of each test (default 5)
+  --points P       the points of each test and item (default 5)
   --checker PATH   also installs the checker, a copy of PATH, as DIR/TASK.exe
   --force          replaces an existing verseny.dat
 
@@ -58,11 +66,16 @@ time files TASK.st<id>; the limit and the tests from the catalogue), then judged
 DIR/TASK.grd). TASK and the limit are read from JUDGE_DIR/verseny.dat when it
 has one entry; otherwise give --task and --limit.
 
-The tools come from $KV_TOOLS_DIR, else from build/plain/tools, where the
+The tools come from \$KV_TOOLS_DIR, else from build/plain/tools, where the
 missing ones are built first (cmake g++ make are needed then).
 Exit status: 0 done; 1 a tool, the runner or the checker failed (its message
 is on standard error); 2 wrong arguments.
 EOF
+}
+
+fail() {
+  echo "$me: $*" >&2
+  exit 1
 }
 
 wrong() {
@@ -74,10 +87,11 @@ wrong() {
 
 is_count() { [[ $1 =~ ^[0-9]+$ ]] && [ "${#1}" -le 6 ]; }
 is_task() { [[ $1 =~ ^[A-Za-z0-9_-]+$ ]]; }
+is_size() { is_count "$1" && [ "$1" -ge "$kv_task_size_min" ] && [ "$1" -le "$kv_task_size_max" ]; }
 is_limit() { [[ $1 =~ ^[0-9]+(\.[0-9]+)?$ ]] && [[ $1 =~ [1-9] ]]; }
 
 make_judge() {
-  local dir='' task=HAROM tests='' sizes='' kinds='' seed='' plan='' limit=1.0 points=5
+  local dir='' type='' task='' tests='' sizes='' kinds='' seed='' plan='' limit=1.0 points=5
   local checker='' force=0 s n k rest
   [ $# -gt 0 ] || wrong "judge needs the directory to make"
   dir=$1
@@ -86,11 +100,12 @@ make_judge() {
   while [ $# -gt 0 ]; do
     case $1 in
       --force) force=1; shift; continue ;;
-      --task | --tests | --sizes | --kinds | --seed | --plan | --limit | --points | --checker)
+      --type | --task | --tests | --sizes | --kinds | --seed | --plan | --limit | --points | --checker)
         [ $# -ge 2 ] || wrong "$1 needs a value" ;;
       *) wrong "unknown argument '$1' for judge" ;;
     esac
     case $1 in
+      --type) type=$2 ;;
       --task) task=$2 ;;
       --tests) tests=$2 ;;
       --sizes) sizes=$2 ;;
@@ -104,6 +119,11 @@ make_judge() {
     shift 2
   done
 
+  [ -n "$type" ] || type=$(kv_default_type)
+  [[ $type =~ ^[a-z0-9_]+$ ]] && [ -f "$root/tasks/$type/task.conf" ] ||
+    wrong "--type must be a task of tasks/ ($(grep -v '^#' "$root/tasks/tasks.txt" | tr '\n' ' ' | sed 's/ *$//')), not '$type'"
+  kv_task_conf "$type"
+  [ -n "$task" ] || task=$kv_task_catalogue
   is_task "$task" || wrong "--task must be letters, digits, _ and -, not '$task'"
   is_limit "$limit" || wrong "--limit must be a positive number of seconds such as 1.0, not '$limit'"
   [[ $points =~ ^-?[0-9]{1,9}$ ]] || wrong "--points must be a whole number, not '$points'"
@@ -111,7 +131,7 @@ make_judge() {
   if [ -n "$plan" ] && [ -n "$tests$sizes$kinds$seed" ]; then
     wrong "--plan gives every test; it goes with none of --tests, --sizes, --kinds, --seed"
   fi
-  if [ -z "$plan$tests$sizes$kinds$seed" ]; then plan=$root/examples/contest/plan.txt; fi
+  if [ -z "$plan$tests$sizes$kinds$seed" ]; then plan=$kv_task_plan; fi
 
   # The plan: one "seed size kind" line per test.
   local lines=()
@@ -126,8 +146,8 @@ make_judge() {
   else
     tests=${tests:-20}
     seed=${seed:-1}
-    kinds=${kinds:-random,clockwise,sides,collinear,duplicates,grid,extreme}
-    sizes=${sizes:-3..100000}
+    kinds=${kinds:-$kv_task_kinds}
+    sizes=${sizes:-$kv_task_sizes}
     is_count "$tests" && [ "$tests" -ge 1 ] && [ "$tests" -le 20 ] ||
       wrong "--tests must be a number of tests from 1 to 20, not '$tests'"
     [[ $seed =~ ^[0-9]{1,18}$ ]] || wrong "--seed must be a whole number, not '$seed'"
@@ -154,8 +174,7 @@ make_judge() {
         wrong "--sizes gives ${#size_list[@]} sizes for $tests tests: give one, one per test, or MIN..MAX"
     fi
     for n in "${size_list[@]}"; do
-      is_count "$n" && [ "$n" -ge 3 ] && [ "$n" -le 100000 ] ||
-        wrong "--sizes: each test has 3 to 100000 points, not '$n'"
+      is_size "$n" || wrong "--sizes: each test has $kv_task_size_min to $kv_task_size_max $kv_task_unit, not '$n'"
     done
     local kind_list=()
     IFS=, read -r -a kind_list <<<"$kinds"
@@ -170,26 +189,27 @@ make_judge() {
     exit 1
   fi
   local tools
-  tools=$(kv_tools_dir gen_triangle solve_triangle kvcat)
+  tools=$(kv_tools_dir "$kv_task_generator" "$kv_task_solver" "$kv_task_view" kvcat)
   # Every test is checked before anything is written; each kind once, by a
   # small test of it.
   local line checked=' ' why
   for line in "${lines[@]}"; do
     read -r s n k <<<"$line"
     [[ $s =~ ^[0-9]{1,18}$ ]] || wrong "the test '$line': the seed must be a whole number, not '$s'"
-    is_count "$n" && [ "$n" -ge 3 ] && [ "$n" -le 100000 ] ||
-      wrong "the test '$line': a test has 3 to 100000 points, not '$n'"
+    is_size "$n" || wrong "the test '$line': a test has $kv_task_size_min to $kv_task_size_max $kv_task_unit, not '$n'"
     case $checked in *" $k "*) continue ;; esac
-    if ! why=$("$tools/gen_triangle" 1 3 "$k" 2>&1 >/dev/null); then
-      wrong "the test '$line': $(head -1 <<<"$why" | sed 's/^gen_triangle: //')"
+    if ! why=$("$tools/$kv_task_generator" 1 "$kv_task_size_min" "$k" 2>&1 >/dev/null); then
+      wrong "the test '$line': $(head -1 <<<"$why" | sed "s/^$kv_task_generator: //")"
     fi
     checked+="$k "
   done
 
   mkdir -p "$dir"
-  local count=${#lines[@]} row=''
+  local count=${#lines[@]} row='' item rows=''
   for ((k = 0; k < count; k++)); do row+="${row:+ }$points"; done
-  printf '1\r\n%s\r\n%s\r\n%d\r\n1\r\n%s\r\n' "$task" "$limit" "$count" "$row" >"$dir/verseny.dat"
+  for ((item = 0; item < kv_task_items; item++)); do rows+="$row"$'\r\n'; done
+  printf '1\r\n%s\r\n%s\r\n%d\r\n%d\r\n%s' "$task" "$limit" "$count" "$kv_task_items" "$rows" \
+    >"$dir/verseny.dat"
   # The tests' identifiers, which end their files' names, from the catalogue
   # just written.
   local idtext ids=()
@@ -199,10 +219,16 @@ make_judge() {
     local id=${ids[$k]}
     local kind
     read -r s n kind <<<"${lines[$k]}"
-    "$tools/gen_triangle" "$s" "$n" "$kind" "$dir/$task.be$id"
-    "$tools/solve_triangle" "$dir/$task.be$id" "$dir/$task.ki$id"
-    echo "test $((k + 1)) ($task.be$id): $n points, kind $kind, seed $s; answer $(tr -d '\r\n' <"$dir/$task.ki$id")" >&2
+    "$tools/$kv_task_generator" "$s" "$n" "$kind" "$dir/$task.be$id"
+    "$tools/$kv_task_solver" "$dir/$task.be$id" "$dir/$task.ki$id"
+    echo "test $((k + 1)) ($task.be$id): $n $kv_task_unit, kind $kind, seed $s; answer $(tr '\r\n' ' ' <"$dir/$task.ki$id" | tr -s ' ' | head -c 60 | sed 's/ *$//')" >&2
   done
+  # Which task the entry is, and its view program, beside the tests: every
+  # tool finds a task's parts from the judge directory alone.
+  printf '%s\r\n' "$type" >"$dir/$task.task"
+  rm -f "$dir/$task.view"
+  cp "$tools/$kv_task_view" "$dir/$task.view"
+  chmod 755 "$dir/$task.view"
   if [ -n "$checker" ]; then
     rm -f "$dir/$task.exe"
     cp "$checker" "$dir/$task.exe"

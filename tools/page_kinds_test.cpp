@@ -1,6 +1,6 @@
 // The results page's kinds of verdict, for every row of the check's and the
-// framework's tables as a grade file carries it back, and for texts of
-// neither table.
+// framework's tables as a grade file carries it back (the rows as the task's
+// view program hands them to the page), and for texts of neither table.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -12,6 +12,36 @@
 
 namespace {
 
+// The triangle's rows, asked of its view program as the page asks them.
+const std::vector<page::KnownVerdict>& Rows() {
+  static const std::vector<page::KnownVerdict> rows = page::TaskVerdicts(DRAW_TRIANGLE_PATH);
+  return rows;
+}
+
+TEST(PageKinds, TheViewProgramGivesEveryRowOfBothTablesInOrder) {
+  std::vector<const VerdictRow*> rows;
+  for (const VerdictRow& row : kTriangleVerdicts) rows.push_back(&row);
+  for (const VerdictRow& row : kFrameworkVerdicts) rows.push_back(&row);
+  ASSERT_EQ(Rows().size(), rows.size());
+  for (size_t i = 0; i < rows.size(); i++) {
+    EXPECT_EQ(Rows()[i].Text, rows[i]->Text) << i;
+    EXPECT_EQ(Rows()[i].Numbered, rows[i]->Numbered) << i;
+    EXPECT_EQ(Rows()[i].Class, rows[i]->Class) << i;
+  }
+}
+
+TEST(PageKinds, WithoutAViewProgramTheFrameworksRowsAndHelyes) {
+  std::vector<page::KnownVerdict> rows = page::TaskVerdicts("");
+  ASSERT_EQ(rows.size(), static_cast<size_t>(kFrameworkVerdictCount));
+  EXPECT_EQ(page::KindOf("HELYES", rows), page::kKindCorrect);
+  EXPECT_EQ(page::KindOf(kFrameworkVerdicts[kVerdictOverTime].Text, rows), page::kKindTime);
+  // The triangle's own format row is no row of the framework's: a "HIBA: "
+  // text of no table counts as a wrong answer.
+  EXPECT_EQ(page::KindOf(kTriangleVerdicts[kTriangleFormat].Text, rows), page::kKindWrong);
+  EXPECT_EQ(page::KindOf(std::string(kFrameworkVerdicts[kVerdictFatal].Text) + "215", rows),
+            page::kKindTestProblem);
+}
+
 std::string Recorded(const VerdictRow& row) {
   return row.Numbered ? std::string(row.Text) + "106" : std::string(row.Text);
 }
@@ -21,7 +51,7 @@ TEST(PageKinds, EveryRowOfBothTablesHasTheKindOfItsClass) {
   for (const VerdictRow& row : kTriangleVerdicts) rows.push_back(&row);
   for (const VerdictRow& row : kFrameworkVerdicts) rows.push_back(&row);
   for (const VerdictRow* row : rows) {
-    page::VerdictKind kind = page::KindOf(Recorded(*row));
+    page::VerdictKind kind = page::KindOf(Recorded(*row), Rows());
     EXPECT_EQ(kind, page::KindOfClass(row->Class)) << row->Text;
     EXPECT_NE(kind, page::kKindNotJudged) << row->Text;
   }
@@ -61,7 +91,7 @@ TEST(PageKinds, TheRowsKindsAsThePageNamesThem) {
       {"OK", "test problem"},
   };
   for (const Case& c : kCases)
-    EXPECT_STREQ(page::KindName(page::KindOf(c.verdict)), c.name) << c.verdict;
+    EXPECT_STREQ(page::KindName(page::KindOf(c.verdict, Rows())), c.name) << c.verdict;
 }
 
 }  // namespace

@@ -276,6 +276,9 @@ class PageText : public ::testing::Test {
     RunProgram({"mkdir", "-p", judge_}, root_);
     WriteFile(judge_ + "/verseny.dat", Catalogue(4, "2.0"));
     for (int t = 1; t <= 4; t++) WriteFile(judge_ + "/TRI.be" + TestIdOf(t), kTest);
+    // The task's view program, which judges a test again for the page, as
+    // make_contest.sh installs it.
+    ASSERT_EQ(symlink(DRAW_TRIANGLE_PATH, (judge_ + "/TRI.view").c_str()), 0);
   }
   void TearDown() override { RemoveTree(root_); }
 

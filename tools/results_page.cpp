@@ -11,9 +11,7 @@
 #include <algorithm>
 #include <map>
 
-#include "tasks/triangle/triangle.h"
 #include "kvalor/kvalor.h"
-#include "tasks/triangle/triangle_picture.h"
 
 namespace page {
 
@@ -142,8 +140,13 @@ std::string StatusText(int32_t status) {
   }
 }
 
+std::string TestPath(const std::string& dir, const std::string& task, TestFile file, int t) {
+  return dir + "/" + score::TestFileOf(task, file, t);
+}
+
 // ---- judging a test again ---------------------------------------------------------
 
+// The answers of the task's view program (programs/view.cpp) for one test.
 struct Judged {
   bool Ok = false;
   std::string Verdict;  // Windows-1250, as the check recorded it
@@ -152,110 +155,117 @@ struct Judged {
   std::string Failure;  // when not Ok
 };
 
-// What the child process was asked, and where it answers.
-FILE* gChildOut = nullptr;
-bool gChildPicture = false;
-std::string gChildPrefix;
-
-void ChildWrite(const ByteString& text) {
-  fwrite(text.Bytes, 1, static_cast<size_t>(text.Length), gChildOut);
-  fputc('\0', gChildOut);
-}
-
-[[noreturn]] void ChildReport() {
-  const VerdictText& v = Task.Messages[1][1];
-  ByteString verdict;
-  verdict.Length = v.Length;
-  memcpy(verdict.Bytes, v.Bytes, static_cast<size_t>(v.Length));
-  ChildWrite(verdict);
-  ChildWrite(WitnessLine(LastWitness()));
-  if (gChildPicture) {
-    PictureRequest request = {};
-    request.Layout = kPictureCompact;
-    request.IdPrefix = gChildPrefix.c_str();
-    WriteTrianglePicture(gChildOut, request);
-  }
-  fflush(gChildOut);
-  _exit(ferror(gChildOut) ? 1 : 0);
-}
-
-void ChildFatal(uint16_t number) {
-  NoteFatalInCheck(number);
-  ChildReport();
-}
-
-Judged JudgeAgain(const std::string& input, const std::string& output, bool picture,
-                  const std::string& prefix) {
-  Judged j;
+// Runs `argv` (argv[0] a path) with no standard input and its standard
+// error dropped, and gives what it wrote on its standard output, at most
+// `most` bytes; false with `failure` set when it could not be run or did not
+// end with status 0.
+bool RunForAnswers(const std::vector<std::string>& argv, size_t most, std::string& bytes,
+                   std::string& failure) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
-    j.Failure = "no pipe for the check's run";
-    return j;
+    failure = "no pipe for the view program";
+    return false;
   }
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
   fflush(nullptr);
   pid_t pid = fork();
   if (pid < 0) {
     close(fds[0]);
     close(fds[1]);
-    j.Failure = "the check's run could not be started";
-    return j;
+    failure = "the view program could not be started";
+    return false;
   }
   if (pid == 0) {
-    // A fatal report of the framework goes to standard output: never into
-    // the scorer's.
-    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0) dup2(null, 1);
-    close(fds[0]);
-    gChildOut = fdopen(fds[1], "wb");
-    if (gChildOut == nullptr) _exit(1);
-    gChildPicture = picture;
-    gChildPrefix = prefix;
-    OneTestState state = PrepareGuardedTest(input.c_str(), output.c_str());
-    if (state != kOneTestReady) {
-      const VerdictText& v = Task.Messages[1][1];
-      ByteString verdict;
-      verdict.Length = v.Length;
-      memcpy(verdict.Bytes, v.Bytes, static_cast<size_t>(v.Length));
-      ChildWrite(verdict);
-      std::string why = state == kOneTestNoInput     ? "the test input cannot be opened"
-                        : state == kOneTestNoOutput  ? "the output is no longer there"
-                        : state == kOneTestTooLarge  ? "the output is larger than 64 MiB"
-                        : state == kOneTestRefused   ? "the output is not read: " +
-                                                          score::WhatStandsAt(output)
-                                                     : "a path is longer than 255 bytes";
-      ChildWrite(StrFromC(why.substr(0, kMaxStringLength).c_str()));
-      fflush(gChildOut);
-      _exit(0);
+    int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null >= 0) {
+      dup2(null, 0);
+      dup2(null, 2);
     }
-    SetFatalHandler(ChildFatal);
-    CheckTest();
-    ChildReport();
+    dup2(fds[1], 1);
+    execv(args[0], args.data());
+    _exit(127);
   }
   close(fds[1]);
-  std::string bytes;
   char chunk[65536];
-  const size_t kMostAnswer = 4u << 20;  // a compact picture is far smaller
   for (;;) {
     ssize_t n = read(fds[0], chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    if (bytes.size() < kMostAnswer) bytes.append(chunk, static_cast<size_t>(n));
+    if (bytes.size() < most) bytes.append(chunk, static_cast<size_t>(n));
   }
   close(fds[0]);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  size_t first = bytes.find('\0');
-  size_t second = first == std::string::npos ? first : bytes.find('\0', first + 1);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || second == std::string::npos) {
-    j.Failure = "the check's run ended without a verdict";
-    return j;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    failure = "the view program " + argv[0] + " did not answer";
+    return false;
   }
-  j.Ok = true;
-  j.Verdict = bytes.substr(0, first);
-  j.Witness = bytes.substr(first + 1, second - first - 1);
-  j.Svg = bytes.substr(second + 1);
-  return j;
+  return true;
+}
+
+// What the page asks of the view program for one contestant: the tests to
+// judge again, and which of them to draw.
+struct Asked {
+  int Test;
+  bool Picture;
+};
+
+// The view program's answers for `asked`, in order, from one run of it: each
+// test judged in a child of its own there, so that a test input that ends
+// the check costs that test's witness alone.
+std::vector<Judged> JudgeAgain(const PageRequest& r, const PageContestant& c, size_t index,
+                               const std::vector<Asked>& asked) {
+  std::vector<Judged> judged(asked.size());
+  if (asked.empty()) return judged;
+  if (r.ViewProgram.empty()) {
+    for (Judged& j : judged)
+      j.Failure = "the judge directory holds no view program " + r.Task.name + ".view";
+    return judged;
+  }
+  std::vector<std::string> argv = {r.ViewProgram, "--page"};
+  for (const Asked& a : asked) {
+    argv.push_back(a.Picture ? "p" + std::to_string(index + 1) + "-" + std::to_string(a.Test) + "-"
+                             : "-");
+    argv.push_back(TestPath(r.JudgeDir, r.Task.name, kTestInput, a.Test));
+    argv.push_back(TestPath(c.Dir, r.Task.name, kTestOutput, a.Test));
+  }
+  std::string bytes, failure;
+  // A compact picture is under 24 KB; a witness a line.
+  const size_t kMostAnswers = 4u << 20;
+  if (!RunForAnswers(argv, kMostAnswers * asked.size(), bytes, failure)) {
+    for (Judged& j : judged) j.Failure = failure;
+    return judged;
+  }
+  size_t at = 0;
+  for (Judged& j : judged) {
+    std::string fields[4];
+    bool whole = true;
+    for (std::string& field : fields) {
+      size_t end = bytes.find('\0', at);
+      if (end == std::string::npos) {
+        whole = false;
+        break;
+      }
+      field = bytes.substr(at, end - at);
+      at = end + 1;
+    }
+    if (!whole) {
+      j.Failure = "the view program's answer ends early";
+      continue;
+    }
+    if (fields[0] != "ok") {
+      j.Failure = fields[0];
+      continue;
+    }
+    j.Ok = true;
+    j.Verdict = fields[1];
+    j.Witness = fields[2];
+    j.Svg = fields[3];
+  }
+  return judged;
 }
 
 // ---- one cell -----------------------------------------------------------------------
@@ -267,10 +277,6 @@ struct Cell {
   int32_t Points = 0;
   std::string Svg;
 };
-
-std::string TestPath(const std::string& dir, const std::string& task, TestFile file, int t) {
-  return dir + "/" + score::TestFileOf(task, file, t);
-}
 
 // What a framework verdict rests on.
 std::string FrameworkWhy(VerdictKind kind, const std::string& verdict, const PageRequest& r,
@@ -363,14 +369,50 @@ std::string ColumnLabel(const score::TaskEntry& task, int t, int r) {
 
 }  // namespace
 
-VerdictKind KindOf(const std::string& v) {
+std::vector<KnownVerdict> TaskVerdicts(const std::string& viewProgram) {
+  std::vector<KnownVerdict> rows;
+  std::string bytes, failure;
+  if (!viewProgram.empty() && RunForAnswers({viewProgram, "--verdicts"}, 1u << 20, bytes, failure)) {
+    // "CLASS NUMBERED HEX" a line.
+    size_t at = 0;
+    while (at < bytes.size()) {
+      size_t end = bytes.find('\n', at);
+      if (end == std::string::npos) end = bytes.size();
+      std::string line = bytes.substr(at, end - at);
+      at = end + 1;
+      unsigned cls = 0, numbered = 0;
+      char hex[2 * 81 + 1] = "";
+      if (sscanf(line.c_str(), "%u %u %162[0-9a-f]", &cls, &numbered, hex) < 2 ||
+          cls >= static_cast<unsigned>(kVerdictClassCount))
+        continue;
+      KnownVerdict row;
+      row.Class = static_cast<VerdictClass>(cls);
+      row.Numbered = numbered == 1;
+      for (size_t k = 0; hex[k] != '\0' && hex[k + 1] != '\0'; k += 2)
+        row.Text += static_cast<char>(std::stoi(std::string(hex + k, 2), nullptr, 16));
+      rows.push_back(row);
+    }
+  }
+  if (rows.empty()) {
+    // No view program to ask: the framework's own rows.
+    for (const VerdictRow& v : kFrameworkVerdicts) rows.push_back({v.Text, v.Numbered, v.Class});
+  }
+  return rows;
+}
+
+VerdictKind KindOf(const std::string& v, const std::vector<KnownVerdict>& rows) {
   if (v.empty()) return kKindNotJudged;
-  const VerdictRow* row =
-      TriangleVerdictOf(reinterpret_cast<const uint8_t*>(v.data()), static_cast<int32_t>(v.size()));
-  if (row != nullptr) return KindOfClass(row->Class);
-  // A text of neither table, from a grade file another checker wrote: a
-  // "HIBA: " verdict judged the answer; anything else is nothing known to
-  // judge it.
+  for (const KnownVerdict& row : rows) {
+    if (v == row.Text) return KindOfClass(row.Class);
+    // A numbered row: its text and one or more decimal digits.
+    if (row.Numbered && v.size() > row.Text.size() && v.compare(0, row.Text.size(), row.Text) == 0 &&
+        v.find_first_not_of("0123456789", row.Text.size()) == std::string::npos)
+      return KindOfClass(row.Class);
+  }
+  // A text of neither table, from a grade file another checker wrote: the
+  // framework's word for a correct answer, or a "HIBA: " verdict, which
+  // judged the answer; anything else is nothing known to judge it.
+  if (v == "HELYES") return kKindCorrect;
   return v.compare(0, 6, "HIBA: ") == 0 ? kKindWrong : kKindTestProblem;
 }
 
@@ -411,47 +453,57 @@ std::string ResultsPage(const PageRequest& r) {
     return all[a].Name < all[b].Name;
   });
 
-  // Every cell, judged again where the check gave its verdict.
+  // Every cell; a test the check judged wrong in some item is judged again
+  // once (its witness holds for every item of the test), and all of a
+  // contestant's such tests in one run of the task's view program.
+  const std::vector<KnownVerdict> rows = TaskVerdicts(r.ViewProgram);
   std::vector<std::vector<Cell>> cells(all.size());
   for (size_t i = 0; i < all.size(); i++) {
     const PageContestant& c = all[i];
     if (c.Grades.state != score::GradeState::kComplete) continue;
-    int pictured = 0;
+    std::vector<Asked> asked;
     for (int t = 1; t <= task.tests; t++)
+      for (int ri = 1; ri <= task.items; ri++)
+        if (CheckKind(KindOf(c.Grades.verdicts[ri][t], rows))) {
+          bool picture = static_cast<int>(asked.size()) < r.PicturesEach;
+          asked.push_back({t, picture});
+          break;
+        }
+    std::vector<Judged> judged = JudgeAgain(r, c, i, asked);
+    size_t next = 0;
+    for (int t = 1; t <= task.tests; t++) {
+      const Judged* j = next < asked.size() && asked[next].Test == t ? &judged[next++] : nullptr;
+      bool drawn = false;
       for (int ri = 1; ri <= task.items; ri++) {
         Cell cell;
         const std::string& verdict = c.Grades.verdicts[ri][t];
-        cell.Kind = KindOf(verdict);
+        cell.Kind = KindOf(verdict, rows);
         cell.Verdict = score::Utf8Text(verdict);
         cell.Points = c.Grades.results[ri][t] == 1 ? task.points[ri][t] : 0;
-        if (CheckKind(cell.Kind) && task.items == 1) {
-          bool picture = pictured < r.PicturesEach;
-          std::string prefix = "p" + std::to_string(i + 1) + "-" + std::to_string(t) + "-";
-          Judged j = JudgeAgain(TestPath(r.JudgeDir, task.name, kTestInput, t),
-                                TestPath(c.Dir, task.name, kTestOutput, t), picture, prefix);
-          if (!j.Ok) {
-            cell.Why = "no witness: " + j.Failure;
+        if (CheckKind(cell.Kind) && j != nullptr) {
+          if (!j->Ok) {
+            cell.Why = "no witness: " + j->Failure;
           } else {
-            cell.Why = j.Witness;
+            cell.Why = j->Witness;
             // A run that failed left what it wrote; why it failed is the
             // time file's.
             if (c.Grades.times[t] == 999)
               cell.Why += "; " + RunStatus(TestPath(c.Dir, task.name, kTestTime, t));
-            if (j.Verdict != verdict)
-              cell.Why = "judged again now, the output gives \"" + score::Utf8Text(j.Verdict) +
-                         "\": " + j.Witness;
-            if (picture && !j.Svg.empty()) {
-              cell.Svg = j.Svg;
-              pictured++;
+            // The view program gives item 1's verdict.
+            if (ri == 1 && j->Verdict != verdict)
+              cell.Why = "judged again now, the output gives \"" + score::Utf8Text(j->Verdict) +
+                         "\": " + j->Witness;
+            if (!drawn && !j->Svg.empty()) {
+              cell.Svg = j->Svg;
+              drawn = true;
             }
           }
-        } else if (CheckKind(cell.Kind)) {
-          cell.Why = "no witness: the page judges again a task of one item only";
-        } else if (cell.Kind != kKindCorrect) {
+        } else if (cell.Kind != kKindCorrect && !CheckKind(cell.Kind)) {
           cell.Why = FrameworkWhy(cell.Kind, verdict, r, c, t);
         }
         cells[i].push_back(cell);
       }
+    }
   }
 
   std::string h;

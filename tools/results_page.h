@@ -7,8 +7,9 @@
 //
 // The witness of a wrong answer is the check's own: each test whose verdict
 // the check gave (wrong answer, output format) is judged again from the
-// judge's test input and the contestant's output, in a child process of its
-// own, so that a test input that ends the check cannot end the page. The
+// judge's test input and the contestant's output by the task's view program
+// (one run for each contestant, each test in a child process of its own
+// there), so that a test input that ends the check cannot end the page. The
 // output is read as a contest run reads it (a regular file under its only
 // name, at most 64 MiB), the time file too; a verdict of the framework
 // (time limit, no output, no program, a test problem) is explained from the
@@ -39,11 +40,22 @@ enum VerdictKind {
 };
 const int kKindCount = 8;
 
+// A verdict row as the task's view program gives it (Windows-1250 text).
+struct KnownVerdict {
+  std::string Text;
+  bool Numbered;  // a decimal number follows the text
+  VerdictClass Class;
+};
+
+// The task's verdict rows and the framework's, from the view program
+// (`viewProgram --verdicts`); the framework's alone when there is none or it
+// does not answer.
+std::vector<KnownVerdict> TaskVerdicts(const std::string& viewProgram);
+
 // The kind of a verdict (Windows-1250 bytes as the grade file holds them):
-// the kind of its row in the check's and the framework's tables
-// (TriangleVerdictOf); empty, not judged; a text of neither table, wrong for
-// a "HIBA: " text, else a test problem.
-VerdictKind KindOf(const std::string& verdict);
+// the kind of its row among `rows`; empty, not judged; a text of no row,
+// correct for "HELYES", wrong for a "HIBA: " text, else a test problem.
+VerdictKind KindOf(const std::string& verdict, const std::vector<KnownVerdict>& rows);
 // The kind the page gives each class of verdict rows.
 VerdictKind KindOfClass(VerdictClass verdictClass);
 const char* KindName(VerdictKind kind);  // "correct", "wrong answer", ...
@@ -58,6 +70,9 @@ struct PageContestant {
 struct PageRequest {
   score::TaskEntry Task;
   std::string JudgeDir;  // holds TASK.be<id>, the test inputs
+  // The task's view program (JUDGE_DIR/TASK.view), which judges a test
+  // again for its witness and picture; empty: none, and no witnesses.
+  std::string ViewProgram;
   std::vector<PageContestant> Contestants;
   int PicturesEach = 1;  // pictured wrong answers per contestant
 };

@@ -57,3 +57,75 @@ kv_short_name() {
   kv_short=$(tr 'A-Z' 'a-z' <<<"$kv_name" | tr -cd 'a-z0-9')
   [ -n "$kv_short" ] || fail "the task name \"$kv_name\" has no letter or digit for the $1's name"
 }
+
+# kv_default_type: the contest's first task (the first line of
+# tasks/tasks.txt that is neither empty nor a comment).
+kv_default_type() {
+  local line
+  while read -r line; do
+    case $line in '' | '#'*) continue ;; esac
+    echo "$line"
+    return 0
+  done < <(tr -d '\r' <"$root/tasks/tasks.txt")
+  fail "tasks/tasks.txt lists no task"
+}
+
+# kv_task_conf TYPE: the task folder tasks/TYPE's task.conf, each value into
+# a variable: kv_task_type, kv_task_catalogue, kv_task_generator,
+# kv_task_solver, kv_task_view (NAME_view unless given), kv_task_kinds,
+# kv_task_sizes, kv_task_size_min, kv_task_size_max, kv_task_unit (what a
+# test's size counts, "points"), kv_task_items,
+# kv_task_plan (a path, or empty), kv_task_statement, kv_task_sample,
+# kv_task_solver_sources, kv_task_dir. The values are read as text, never
+# run.
+kv_task_conf() {
+  local type=$1 key value
+  [[ $type =~ ^[a-z0-9_]+$ ]] || fail "the task type must be lower-case letters, digits and _, not '$type'"
+  kv_task_dir=$root/tasks/$type
+  [ -f "$kv_task_dir/task.conf" ] || fail "there is no task '$type' (no tasks/$type/task.conf)"
+  kv_task_type=$type
+  kv_task_catalogue='' kv_task_generator='' kv_task_solver='' kv_task_view=${type}_view
+  kv_task_kinds='' kv_task_sizes='' kv_task_unit=items kv_task_items=1 kv_task_plan='' kv_task_statement=''
+  kv_task_sample='' kv_task_solver_sources=''
+  while IFS='=' read -r key value; do
+    case $key in
+      '' | '#'*) continue ;;
+      catalogue) kv_task_catalogue=$value ;;
+      generator) kv_task_generator=$value ;;
+      solver) kv_task_solver=$value ;;
+      view) kv_task_view=$value ;;
+      kinds) kv_task_kinds=$value ;;
+      sizes) kv_task_sizes=$value ;;
+      unit) kv_task_unit=$value ;;
+      items) kv_task_items=$value ;;
+      plan) kv_task_plan=$root/$value ;;
+      statement) kv_task_statement=$value ;;
+      sample) kv_task_sample=$value ;;
+      solver_sources) kv_task_solver_sources=$value ;;
+      *) fail "tasks/$type/task.conf: unknown key '$key'" ;;
+    esac
+  done < <(tr -d '\r' <"$kv_task_dir/task.conf")
+  [[ $kv_task_sizes =~ ^([0-9]+)\.\.([0-9]+)$ ]] ||
+    fail "tasks/$type/task.conf: sizes must be MIN..MAX, not '$kv_task_sizes'"
+  kv_task_size_min=${BASH_REMATCH[1]}
+  kv_task_size_max=${BASH_REMATCH[2]}
+  [[ $kv_task_items =~ ^[1-5]$ ]] || fail "tasks/$type/task.conf: items must be 1..5, not '$kv_task_items'"
+  local program
+  for program in "$kv_task_generator" "$kv_task_solver" "$kv_task_view"; do
+    [[ $program =~ ^[A-Za-z0-9_]+$ ]] || fail "tasks/$type/task.conf: '$program' is no program name"
+  done
+}
+
+# kv_judge_type JUDGE_DIR TASK: the type of the catalogue entry TASK, from
+# JUDGE_DIR/TASK.task, which make_contest.sh writes beside the task's
+# checker; the contest's first task when there is none (a judge directory
+# laid out by hand). Sets kv_judge_type.
+kv_judge_type() {
+  local file=$1/$2.task
+  if [ -f "$file" ]; then
+    kv_judge_type=$(head -c 100 "$file" | tr -d '\r' | head -n 1)
+    [[ $kv_judge_type =~ ^[a-z0-9_]+$ ]] || fail "$file names no task type"
+  else
+    kv_judge_type=$(kv_default_type)
+  fi
+}

@@ -685,3 +685,24 @@ void WriteTrianglePicture(FILE* out, const PictureRequest& request) {
   gL = request.Layout == kPictureCompact ? kCompact : kFull;
   Draw();
 }
+
+namespace {
+
+const char* const kViewHelp[] = {
+    "Draws the test input INPUT and the answer ANSWER (a contestant's output;",
+    "\"-\" reads it from standard input) as an SVG picture, judged as the checker",
+    "judges it: every point, q, the corners a and b, the answer's corner c and the",
+    "triangle, the witness of a wrong answer, the verdict and its witness line.",
+    "Two views: the whole set, and a zoom on the triangle.",
+    "Without ANSWER the test is drawn alone.",
+};
+
+}  // namespace
+
+// The triangle's view program keeps the name it has always had.
+const TaskViewMethods kTaskView = {
+    "draw_triangle",
+    kViewHelp,
+    static_cast<int32_t>(sizeof kViewHelp / sizeof kViewHelp[0]),
+    WriteTrianglePicture,
+};

@@ -25,7 +25,10 @@ enum Kind {
   kWrong,      // any other "HIBA: ..." verdict
   kBadFormat,  // the format-error verdict
   kTestError,  // a "TEST ERROR: ..." verdict, or a file of the judge missing
-  kFatal       // the check ends with a fatal error: a test-data problem too
+  kFatal,      // the check ends with a fatal error: a test-data problem too
+  kNoOutputToJudge  // the contestant's output file is missing: wrong where
+                    // the verdict is a result, a presentation error for
+                    // testlib, which takes a missing output as one
 };
 
 // Files a row leaves out.
@@ -106,7 +109,7 @@ std::vector<Row> Rows() {
       {"CornerB", t, "2", kWrong, kCorner, ""},
       {"QOnASide", inner, "4", kWrong, kOutside, ""},
       {"PointInside", inner, "3", kWrong, kInside, ""},
-      {"NoOutputFile", t, "", kWrong, kNoOutput, "", 0, kNoOutputFile},
+      {"NoOutputFile", t, "", kNoOutputToJudge, kNoOutput, "", 0, kNoOutputFile},
       // Huge outputs: the answer first, then megabytes; megabytes of blanks,
       // then the answer; a token of a million digits.
       {"HugeAfterAnswer", t, "3\r\n" + junk, kCorrect, kHelyes, ""},
@@ -210,6 +213,9 @@ std::string Xml(const std::string& text) {
 
 bool IsTestProblem(Kind kind) { return kind == kTestError || kind == kFatal; }
 
+// A test info file as ejudge writes one, with its LF line ends.
+const std::string kInfoFile = "params = 3 1 1\ncomment = \"the right triangle\"\nexit_code = 0\n";
+
 class Doors : public ::testing::TestWithParam<Row> {
  protected:
   void SetUp() override {
@@ -238,26 +244,40 @@ class Doors : public ::testing::TestWithParam<Row> {
     return RunProgramFull(argv, root_, input);
   }
 
-  // The testlib convention in a system's exit statuses: the standard error
-  // line and the -appes result file, with or without the witness.
-  void ExpectTestlib(const ProgramRun& run, const std::vector<int>& statuses, bool witness) {
+  // The testlib convention in a system's exit statuses, with or without the
+  // witness: the message in the -appes result file, when the run was given
+  // result.xml, and only testlib's pointer to it on the standard error;
+  // else the outcome and the message on the standard error.
+  void ExpectTestlib(const ProgramRun& run, const std::vector<int>& statuses, bool witness,
+                     bool resultFile) {
     const Row& row = GetParam();
     struct Outcome {
       int status;
       std::string name, xml;
     };
-    Outcome o = row.kind == kCorrect     ? Outcome{statuses[0], "ok", "accepted"}
-                : row.kind == kWrong     ? Outcome{statuses[1], "wrong answer", "wrong-answer"}
-                : row.kind == kBadFormat ? Outcome{statuses[2], "wrong output format",
-                                                   "presentation-error"}
-                                         : Outcome{statuses[3], "FAIL", "fail"};
+    Outcome o = row.kind == kCorrect ? Outcome{statuses[0], "ok", "accepted"}
+                : row.kind == kWrong ? Outcome{statuses[1], "wrong answer", "wrong-answer"}
+                : row.kind == kBadFormat || row.kind == kNoOutputToJudge
+                    ? Outcome{statuses[2], "wrong output format", "presentation-error"}
+                    : Outcome{statuses[3], "FAIL", "fail"};
     EXPECT_EQ(run.status, o.status);
     std::string message = Message(row, " - ", root_, witness);
-    EXPECT_EQ(Escape(run.errors), Escape(o.name + " " + message + "\r\n"));
-    EXPECT_EQ(Escape(ReadFile(root_ + "/result.xml")),
-              Escape("<?xml version=\"1.0\" encoding=\"utf-8\"?><result outcome = \"" + o.xml +
-                     "\">" + Xml(message) + "</result>\r\n"));
+    if (resultFile) {
+      EXPECT_EQ(Escape(run.errors), Escape("See file to check exit message\r\n"));
+      EXPECT_EQ(Escape(ReadFile(root_ + "/result.xml")),
+                Escape("<?xml version=\"1.0\" encoding=\"utf-8\"?><result outcome = \"" + o.xml +
+                       "\">" + Xml(message) + "</result>\r\n"));
+    } else {
+      EXPECT_EQ(Escape(run.errors), Escape(o.name + " " + message + "\r\n"));
+      EXPECT_FALSE(FileExists(root_ + "/result.xml"));
+    }
     EXPECT_EQ(run.output, "");
+  }
+
+  // ejudge's test info file, which the door must leave as it is.
+  void WriteInfoFile() { WriteFile(root_ + "/test.inf", kInfoFile); }
+  void ExpectInfoFileUntouched() {
+    EXPECT_EQ(Escape(ReadFile(root_ + "/test.inf")), Escape(kInfoFile));
   }
 
   // CMS: the score; the contestant's line, the verdict alone unless the
@@ -337,9 +357,10 @@ TEST_P(Doors, KattisOutputValidator) {
   ASSERT_TRUE(run.exited);
   int status = row.kind == kCorrect ? 42 : IsTestProblem(row.kind) ? 1 : 43;
   EXPECT_EQ(run.status, status);
-  // The jury's file keeps the witness; the standard error, which DOMjudge
-  // appends to it, stays empty.
-  std::string message = Message(row, "\r\n", root_) + "\r\n";
+  // The jury's file keeps the witness, its lines ended by LF alone; the
+  // standard error, which DOMjudge appends to it, stays empty.
+  std::string message = Message(row, "\n", root_) + "\n";
+  EXPECT_EQ(ReadFile(root_ + "/feedback/judgemessage.txt").find('\r'), std::string::npos);
   EXPECT_EQ(Escape(ReadFile(root_ + "/feedback/judgemessage.txt")), Escape(message));
   EXPECT_EQ(Escape(run.errors), "");
   EXPECT_EQ(run.output, "");
@@ -352,7 +373,17 @@ TEST_P(Doors, TestlibChecker) {
                     "KV_TESTLIB_EXE names none";
   ProgramRun run = RunDoor(exe, {"test.in", "team.out", "test.ans", "result.xml", "-appes"});
   ASSERT_TRUE(run.exited);
-  ExpectTestlib(run, {0, 1, 2, 3}, false);
+  ExpectTestlib(run, {0, 1, 2, 3}, false, true);
+}
+
+// Without a result file the message goes onto the standard error.
+TEST_P(Doors, TestlibCheckerOnTheStandardError) {
+  std::string exe;
+  if (!DoorExe("KV_TESTLIB_EXE", TRIANGLE_TESTLIB_PATH, exe))
+    GTEST_SKIP() << "under the emulator only the Windows build is run, and KV_TESTLIB_EXE names none";
+  ProgramRun run = RunDoor(exe, {"test.in", "team.out", "test.ans"});
+  ASSERT_TRUE(run.exited);
+  ExpectTestlib(run, {0, 1, 2, 3}, false, false);
 }
 
 // The witness on request, and testlib's own options, which may stand
@@ -364,28 +395,46 @@ TEST_P(Doors, TestlibCheckerWithDetailsAndTestlibOptions) {
   ProgramRun run = RunDoor(exe, {"--testset", "tests", "test.in", "--details", "team.out",
                                  "--group", "g1", "test.ans", "result.xml", "-appes"});
   ASSERT_TRUE(run.exited);
-  ExpectTestlib(run, {0, 1, 2, 3}, true);
+  ExpectTestlib(run, {0, 1, 2, 3}, true, true);
 }
 
 // ejudge reads 0, 5 (wrong answer), 4 (presentation error) and 6 (check
-// failed); the rest is the testlib door's.
+// failed), and passes INPUT OUTPUT CORR, then INFO with use_info and TGZDIR
+// WORKDIR with use_tgz: the verdict goes onto the standard error whatever
+// follows the three files, and the info file stays byte for byte as it was.
 TEST_P(Doors, EjudgeChecker) {
   std::string exe;
   if (!DoorExe("KV_EJUDGE_EXE", TRIANGLE_EJUDGE_PATH, exe))
     GTEST_SKIP() << "under the emulator only the Windows build is run, and KV_EJUDGE_EXE names none";
-  ProgramRun run = RunDoor(exe, {"test.in", "team.out", "test.ans", "result.xml", "-appes"});
+  ProgramRun run = RunDoor(exe, {"test.in", "team.out", "test.ans"});
   ASSERT_TRUE(run.exited);
-  ExpectTestlib(run, {0, 5, 4, 6}, false);
+  ExpectTestlib(run, {0, 5, 4, 6}, false, false);
 }
 
-TEST_P(Doors, EjudgeCheckerWithDetailsFromTheEnvironment) {
+TEST_P(Doors, EjudgeCheckerWithTheInfoFile) {
   std::string exe;
   if (!DoorExe("KV_EJUDGE_EXE", TRIANGLE_EJUDGE_PATH, exe))
     GTEST_SKIP() << "under the emulator only the Windows build is run, and KV_EJUDGE_EXE names none";
-  ProgramRun run =
-      RunDoor(exe, {"test.in", "team.out", "test.ans", "result.xml", "-appes"}, "", true);
+  WriteInfoFile();
+  ProgramRun run = RunDoor(exe, {"test.in", "team.out", "test.ans", "test.inf"});
   ASSERT_TRUE(run.exited);
-  ExpectTestlib(run, {0, 5, 4, 6}, true);
+  ExpectTestlib(run, {0, 5, 4, 6}, false, false);
+  ExpectInfoFileUntouched();
+}
+
+TEST_P(Doors, EjudgeCheckerWithSixArgumentsAndDetailsFromTheEnvironment) {
+  std::string exe;
+  if (!DoorExe("KV_EJUDGE_EXE", TRIANGLE_EJUDGE_PATH, exe))
+    GTEST_SKIP() << "under the emulator only the Windows build is run, and KV_EJUDGE_EXE names none";
+  WriteInfoFile();
+  RunProgram({"mkdir", root_ + "/tgz", root_ + "/work"}, root_);
+  ProgramRun run =
+      RunDoor(exe, {"test.in", "team.out", "test.ans", "test.inf", "tgz", "work"}, "", true);
+  ASSERT_TRUE(run.exited);
+  ExpectTestlib(run, {0, 5, 4, 6}, true, false);
+  ExpectInfoFileUntouched();
+  ChildResult left = RunProgram({"find", "tgz", "work", "-mindepth", "1"}, root_);
+  EXPECT_EQ(left.output, "");
 }
 
 TEST_P(Doors, CmsChecker) {
@@ -426,7 +475,9 @@ struct CommandCase {
   std::vector<std::string> args;
   int status;
   std::string errors;       // the standard error, whole
-  std::string resultFile;   // a file the door must have written ("" none)
+  std::string resultFile;   // a file that must hold resultBytes afterwards
+                            // ("" none): one the door wrote, or ejudge's
+                            // info file, which it must leave alone
   std::string resultBytes;  // its contents
 };
 
@@ -444,6 +495,7 @@ TEST_P(DoorCommands, FailOrJudgeAsTheirSystemExpects) {
   WriteFile(root + "/test.in", Triangle());
   WriteFile(root + "/test.ans", "3\r\n");
   WriteFile(root + "/team.out", "3\r\n");
+  WriteFile(root + "/test.inf", kInfoFile);
   RunProgram({"mkdir", root + "/feedback"}, root);
   ProgramRun run = RunProgramFull(WrappedCommand(exe, c.args), root, "3\r\n");
   ASSERT_TRUE(run.exited);
@@ -458,21 +510,24 @@ TEST_P(DoorCommands, FailOrJudgeAsTheirSystemExpects) {
 
 const std::string kTestlibUsage =
     "FAIL usage: triangle_testlib [--details] INPUT OUTPUT ANSWER [RESULT_FILE [-appes]]\r\n";
+const std::string kEjudgeUsage =
+    "FAIL usage: triangle_ejudge [--details] INPUT OUTPUT ANSWER [INFO] [TGZDIR WORKDIR]\r\n";
+const std::string kSeeResultFile = "See file to check exit message\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, DoorCommands,
     ::testing::Values(
         CommandCase{"KattisTooFewArguments", "KV_KATTIS_EXE", TRIANGLE_KATTIS_PATH,
                     {"test.in", "test.ans"}, 1,
-                    "usage: triangle_kattis INPUT ANSWER FEEDBACK_DIR [flags...] < OUTPUT\r\n",
-                    "", ""},
+                    "usage: triangle_kattis INPUT ANSWER FEEDBACK_DIR [flags...] < OUTPUT\n", "",
+                    ""},
         CommandCase{"KattisFeedbackDirWithSeparator", "KV_KATTIS_EXE", TRIANGLE_KATTIS_PATH,
                     {"test.in", "test.ans", "feedback/"}, 42, "", "feedback/judgemessage.txt",
-                    "HELYES\r\n"},
+                    "HELYES\n"},
         CommandCase{"KattisNoFeedbackDir", "KV_KATTIS_EXE", TRIANGLE_KATTIS_PATH,
                     {"test.in", "test.ans", "nowhere"}, 1,
-                    "HELYES\r\nTEST ERROR: judgemessage.txt cannot be written in the feedback "
-                    "directory\r\n",
+                    "HELYES\nTEST ERROR: judgemessage.txt cannot be written in the feedback "
+                    "directory\n",
                     "", ""},
         CommandCase{"TestlibTooFewArguments", "KV_TESTLIB_EXE", TRIANGLE_TESTLIB_PATH,
                     {"test.in", "team.out"}, 3, kTestlibUsage, "", ""},
@@ -485,11 +540,11 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"TestlibNoResultFile", "KV_TESTLIB_EXE", TRIANGLE_TESTLIB_PATH,
                     {"test.in", "team.out", "test.ans"}, 0, "ok HELYES\r\n", "", ""},
         CommandCase{"TestlibPlainResultFile", "KV_TESTLIB_EXE", TRIANGLE_TESTLIB_PATH,
-                    {"test.in", "team.out", "test.ans", "result.txt"}, 0, "ok HELYES\r\n",
+                    {"test.in", "team.out", "test.ans", "result.txt"}, 0, kSeeResultFile,
                     "result.txt", "HELYES\r\n"},
         CommandCase{"TestlibUpperCaseAppes", "KV_TESTLIB_EXE", TRIANGLE_TESTLIB_PATH,
                     {"test.in", "team.out", "test.ans", "result.xml", "-APPES"}, 0,
-                    "ok HELYES\r\n", "result.xml",
+                    kSeeResultFile, "result.xml",
                     "<?xml version=\"1.0\" encoding=\"utf-8\"?><result outcome = "
                     "\"accepted\">HELYES</result>\r\n"},
         CommandCase{"TestlibResultFileUnwritable", "KV_TESTLIB_EXE", TRIANGLE_TESTLIB_PATH,
@@ -510,16 +565,24 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"TestlibHelpAmongArguments", "KV_TESTLIB_EXE", TRIANGLE_TESTLIB_PATH,
                     {"--help", "test.in"}, 3, kTestlibUsage, "", ""},
         CommandCase{"EjudgeTooFewArguments", "KV_EJUDGE_EXE", TRIANGLE_EJUDGE_PATH,
-                    {"test.in", "team.out"}, 6,
-                    "FAIL usage: triangle_ejudge [--details] INPUT OUTPUT ANSWER [RESULT_FILE "
-                    "[-appes]]\r\n",
-                    "", ""},
-        CommandCase{"EjudgeResultFileUnwritable", "KV_EJUDGE_EXE", TRIANGLE_EJUDGE_PATH,
-                    {"test.in", "team.out", "test.ans", "nowhere/result.txt"}, 6,
-                    "FAIL the result file cannot be written\r\n", "", ""},
-        CommandCase{"EjudgePlainResultFile", "KV_EJUDGE_EXE", TRIANGLE_EJUDGE_PATH,
-                    {"test.in", "team.out", "test.ans", "result.txt"}, 0, "ok HELYES\r\n",
-                    "result.txt", "HELYES\r\n"},
+                    {"test.in", "team.out"}, 6, kEjudgeUsage, "", ""},
+        // ejudge's own arguments after the three files are neither read
+        // nor written, whatever they name: the info file stays as it was.
+        CommandCase{"EjudgeInfoFileLeftAlone", "KV_EJUDGE_EXE", TRIANGLE_EJUDGE_PATH,
+                    {"test.in", "team.out", "test.ans", "test.inf"}, 0, "ok HELYES\r\n",
+                    "test.inf", kInfoFile},
+        CommandCase{"EjudgeFourthArgumentNeverOpened", "KV_EJUDGE_EXE", TRIANGLE_EJUDGE_PATH,
+                    {"test.in", "team.out", "test.ans", "nowhere/test.inf"}, 0,
+                    "ok HELYES\r\n", "", ""},
+        CommandCase{"EjudgeTgzWithoutInfo", "KV_EJUDGE_EXE", TRIANGLE_EJUDGE_PATH,
+                    {"test.in", "team.out", "test.ans", "nowhere", "-appes"}, 0,
+                    "ok HELYES\r\n", "", ""},
+        CommandCase{"EjudgeSixArguments", "KV_EJUDGE_EXE", TRIANGLE_EJUDGE_PATH,
+                    {"test.in", "team.out", "test.ans", "test.inf", "tgz", "work"}, 0,
+                    "ok HELYES\r\n", "test.inf", kInfoFile},
+        CommandCase{"EjudgeSevenArguments", "KV_EJUDGE_EXE", TRIANGLE_EJUDGE_PATH,
+                    {"test.in", "team.out", "test.ans", "test.inf", "tgz", "work", "x"}, 6,
+                    kEjudgeUsage, "test.inf", kInfoFile},
         CommandCase{"CmsTooFewArguments", "KV_CMS_EXE", TRIANGLE_CMS_PATH,
                     {"test.in", "test.ans"}, 1,
                     "usage: triangle_cms [--details] INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT\r\n",
@@ -557,6 +620,7 @@ struct HelpCase {
   const char* built;
   std::string synopsis;
   std::vector<std::string> mentions;  // words the help must give
+  std::string lineEnd = "\r\n";      // the door's line end
 };
 
 void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.name; }
@@ -574,10 +638,13 @@ TEST_P(DoorHelp, HelpGoesToTheStandardOutputWithStatusZero) {
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, "");
-    EXPECT_EQ(run.output.substr(0, c.synopsis.size() + 2), c.synopsis + "\r\n");
+    EXPECT_EQ(run.output.substr(0, c.synopsis.size() + c.lineEnd.size()),
+              c.synopsis + c.lineEnd);
     for (const std::string& word : c.mentions)
       EXPECT_NE(run.output.find(word), std::string::npos) << word << "\n" << run.output;
-    EXPECT_EQ(run.output.substr(run.output.size() - 2), "\r\n");
+    EXPECT_EQ(run.output.substr(run.output.size() - c.lineEnd.size()), c.lineEnd);
+    // A door of LF line ends writes no CR at all.
+    EXPECT_EQ(run.output.find('\r') != std::string::npos, c.lineEnd == "\r\n");
   }
   RemoveTree(root);
 }
@@ -587,14 +654,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HelpCase{"Kattis", "KV_KATTIS_EXE", TRIANGLE_KATTIS_PATH,
                  "triangle_kattis INPUT ANSWER FEEDBACK_DIR [flags...] < OUTPUT",
-                 {"judgemessage.txt", "42 accepted", "43 wrong answer", "1 judge error"}},
+                 {"judgemessage.txt", "42 accepted", "43 wrong answer", "1 judge error"},
+                 "\n"},
         HelpCase{"Testlib", "KV_TESTLIB_EXE", TRIANGLE_TESTLIB_PATH,
                  "triangle_testlib [--details] INPUT OUTPUT ANSWER [RESULT_FILE [-appes]]",
                  {"0 ok", "1 wrong answer", "2 wrong output format", "3 FAIL", "--testset",
-                  "--group", "KV_DOOR_DETAILS=1"}},
+                  "--group", "KV_DOOR_DETAILS=1", "See file to check exit message"}},
         HelpCase{"Ejudge", "KV_EJUDGE_EXE", TRIANGLE_EJUDGE_PATH,
-                 "triangle_ejudge [--details] INPUT OUTPUT ANSWER [RESULT_FILE [-appes]]",
-                 {"0 ok", "5 wrong answer", "4 wrong output format", "6 FAIL"}},
+                 "triangle_ejudge [--details] INPUT OUTPUT ANSWER [INFO] [TGZDIR WORKDIR]",
+                 {"0 ok", "5 wrong answer", "4 wrong output format", "6 FAIL", "use_info",
+                  "never written", "use_corr = 1"}},
         HelpCase{"Cms", "KV_CMS_EXE", TRIANGLE_CMS_PATH,
                  "triangle_cms [--details] INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT [ignored...]",
                  {"1.0 or 0.0", "ADMIN_MESSAGE:", "KV_DOOR_DETAILS=1", "0 judged"}},
@@ -625,14 +694,15 @@ TEST(DoorPaths, PathsOfThreeHundredBytesAreOpenedWhole) {
   EXPECT_EQ(kattis.status, 43) << kattis.errors;
   EXPECT_EQ(ReadFile(deep + "/feedback/judgemessage.txt").substr(0, corner.size()), corner);
 
-  for (const auto& [exe, status] : {std::pair<std::string, int>{TRIANGLE_TESTLIB_PATH, 1},
-                                    std::pair<std::string, int>{TRIANGLE_EJUDGE_PATH, 5}}) {
-    SCOPED_TRACE(exe);
-    ProgramRun run = RunProgramFull({exe, in, out, ans, deep + "/result.txt"}, root, "");
-    EXPECT_EQ(run.status, status) << run.errors;
-    EXPECT_EQ(run.errors, "wrong answer " + corner + "\r\n");
-    EXPECT_EQ(ReadFile(deep + "/result.txt"), corner + "\r\n");
-  }
+  ProgramRun testlib =
+      RunProgramFull({TRIANGLE_TESTLIB_PATH, in, out, ans, deep + "/result.txt"}, root, "");
+  EXPECT_EQ(testlib.status, 1) << testlib.errors;
+  EXPECT_EQ(testlib.errors, "See file to check exit message\r\n");
+  EXPECT_EQ(ReadFile(deep + "/result.txt"), corner + "\r\n");
+
+  ProgramRun ejudge = RunProgramFull({TRIANGLE_EJUDGE_PATH, in, out, ans}, root, "");
+  EXPECT_EQ(ejudge.status, 5) << ejudge.errors;
+  EXPECT_EQ(ejudge.errors, "wrong answer " + corner + "\r\n");
 
   ProgramRun cms = RunProgramFull({TRIANGLE_CMS_PATH, in, ans, out}, root, "");
   EXPECT_EQ(cms.status, 0) << cms.errors;

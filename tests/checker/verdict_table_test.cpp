@@ -59,7 +59,10 @@ TEST(VerdictTable, EveryRowIsClassifiedAsItsTextFamilySays) {
       ASSERT_TRUE(StartsWith(text, "HIBA: ")) << text;
       EXPECT_NE(row->Class, kClassCorrect) << text;
       EXPECT_NE(row->Class, kClassTestProblem) << text;
-      EXPECT_EQ(outcome, row->Class == kClassFormat ? kDoorFormatError : kDoorWrong) << text;
+      DoorOutcome family = row->Class == kClassFormat     ? kDoorFormatError
+                           : row->Class == kClassNoOutput ? kDoorNoOutput
+                                                          : kDoorWrong;
+      EXPECT_EQ(outcome, family) << text;
     }
   }
 }

@@ -1,4 +1,4 @@
-// CheckTest of the triangle checker on arbitrary test inputs and outputs,
+// The triangle task's CheckTest on arbitrary test inputs and outputs,
 // held against a plain model of the whole check (the reading model, the
 // orientation sign with 128-bit arithmetic and its 64-bit overflow). Every
 // input must end in the model's verdict and result, or in the model's fatal
