@@ -104,6 +104,28 @@ bool Meeting(int32_t i, int32_t j, SimpleVerdict& found) {
   return true;
 }
 
+// Two vertices that are not neighbours at one point: vertices i < j at one
+// point make sides i and j (both starting there, and no neighbours, as
+// i + 1 < j and not both 1 and n) share it. Found by one sort of the
+// vertices; afterwards every point of the plane is the endpoint of at most
+// two sides, the neighbours at a vertex, which the sweep's order of events
+// needs.
+bool SharedVertex(SimpleVerdict& found) {
+  std::vector<int32_t> order(static_cast<size_t>(gN));
+  for (int32_t k = 1; k <= gN; k++) order[static_cast<size_t>(k - 1)] = k;
+  std::sort(order.begin(), order.end(), [](int32_t i, int32_t j) {
+    if (PointBefore(Start(i), Start(j))) return true;
+    if (PointBefore(Start(j), Start(i))) return false;
+    return i < j;
+  });
+  for (size_t t = 1; t < order.size(); t++) {
+    if (!SameCoordinates(Start(order[t - 1]), Start(order[t]))) continue;
+    found = Verdict(kSimpleSidesMeet, order[t - 1], order[t]);
+    return true;
+  }
+  return false;
+}
+
 SimpleVerdict Sweep() {
   std::vector<Event> events;
   events.reserve(2 * static_cast<size_t>(gN));
@@ -115,6 +137,7 @@ SimpleVerdict Sweep() {
   SweepLine line;
   std::vector<SweepLine::iterator> place(static_cast<size_t>(gN) + 1);
   SimpleVerdict found = Verdict(kSimpleSound, 0, 0);
+  if (SharedVertex(found)) return found;
   for (const Event& e : events) {
     if (e.Insert) {
       const SweepLine::iterator at = line.insert(e.Side).first;
