@@ -177,20 +177,19 @@ void PutPlace(Line& line, const PolygonWitness& w) {
       Put(line, " vertices: no vertex lies below it, and it lies on no side");
       return;
     case kPlaceByCrossings:
+      // The longest line of all (coordinates of ten digits, counts of six)
+      // stays within the 255 bytes of a witness line.
       Put(line, place.Crossings % 2 != 0 ? " lies strictly inside" : " lies strictly outside");
-      Put(line, " the polygon of ");
-      PutInt(line, n);
-      Put(line, " vertices: the segment from q to R ");
+      Put(line, ": the segment from q to R ");
       PutPoint(line, place.Far);
-      Put(line, " (left of every vertex, at the highest vertex level below q) crosses ");
+      Put(line, ", left of every vertex at the highest vertex level below q, crosses ");
       if (place.Crossings == 0) {
         Put(line, "no side");
         return;
       }
       PutInt(line, place.Crossings);
       Put(line, place.Crossings == 1 ? " side" : " sides");
-      Put(line, place.Crossings % 2 != 0 ? ", an odd number" : ", an even number");
-      Put(line, " (side ");
+      Put(line, place.Crossings % 2 != 0 ? " (odd; side " : " (even; side ");
       PutInt(line, place.FirstCrossed);
       Put(line, " first)");
       return;
