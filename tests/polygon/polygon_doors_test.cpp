@@ -143,7 +143,8 @@ class PolygonDoors : public ::testing::TestWithParam<Row> {
     return m + separator + detail;
   }
 
-  void ExpectTestlib(const ProgramRun& run, const std::vector<int>& statuses, bool resultFile) {
+  void ExpectTestlib(const ProgramRun& run, const std::vector<int>& statuses, bool resultFile,
+                     bool details = false) {
     const Row& row = GetParam();
     struct Outcome {
       int status;
@@ -155,7 +156,7 @@ class PolygonDoors : public ::testing::TestWithParam<Row> {
                                                          "presentation-error"}
                                                : Outcome{statuses[3], "FAIL", "fail"};
     EXPECT_EQ(run.status, o.status);
-    const std::string message = Message(" - ", false);
+    const std::string message = Message(" - ", details);
     if (resultFile) {
       EXPECT_EQ(Escape(run.errors), Escape("See file to check exit message\r\n"));
       EXPECT_EQ(Escape(ReadFile(root_ + "/result.xml")),
@@ -235,6 +236,16 @@ TEST_P(PolygonDoors, TestlibCheckerOnTheStandardError) {
   ExpectTestlib(run, {0, 1, 2, 3}, false);
 }
 
+// The witness where contestants read the message too, on request.
+TEST_P(PolygonDoors, TestlibCheckerWithDetails) {
+  std::string exe;
+  if (!DoorExe("KV_POLYGON_TESTLIB_EXE", POLYGON_TESTLIB_PATH, exe))
+    GTEST_SKIP() << "under the emulator only the Windows build is run";
+  ProgramRun run = RunDoor(exe, {"test.in", "--details", "team.out", "test.ans"});
+  ASSERT_TRUE(run.exited);
+  ExpectTestlib(run, {0, 1, 2, 3}, false, true);
+}
+
 TEST_P(PolygonDoors, EjudgeChecker) {
   std::string exe;
   if (!DoorExe("KV_POLYGON_EJUDGE_EXE", POLYGON_EJUDGE_PATH, exe))
@@ -261,6 +272,17 @@ TEST_P(PolygonDoors, CmsChecker) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, row.kind == kCorrect ? "1.0\r\n" : "0.0\r\n");
   }
+}
+
+TEST_P(PolygonDoors, CmsCheckerWithDetails) {
+  const Row& row = GetParam();
+  std::string exe;
+  if (!DoorExe("KV_POLYGON_CMS_EXE", POLYGON_CMS_PATH, exe))
+    GTEST_SKIP() << "under the emulator only the Windows build is run";
+  ProgramRun run = RunDoor(exe, {"--details", "test.in", "test.ans", "team.out"});
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(Escape(run.errors), Escape(Message(" - ", true) + "\r\n"));
+  EXPECT_EQ(run.status, IsTestProblem(row.kind) ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PolygonDoors, ::testing::ValuesIn(Rows()),
