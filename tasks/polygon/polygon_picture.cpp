@@ -289,8 +289,9 @@ void EmitFill(const Scene& s, const View& v) {
   fprintf(gOut, "\" fill=\"%s\" stroke=\"none\"/>\r\n", kColourFill);
 }
 
-// The part of the segment a b inside the view widened by a tenth
-// (Liang-Barsky); false when none is.
+// The part of the segment a b inside the view widened by a tenth, by the
+// parameters where it enters and leaves each slab of the window; false
+// when none is.
 bool ClipSegment(const View& v, Local& a, Local& b) {
   const double pad = v.Side / 10;
   const double lo[2] = {v.X0 - pad, v.Y0 - pad};
