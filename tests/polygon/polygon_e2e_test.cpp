@@ -289,4 +289,39 @@ TEST(PolygonChecker, AgreesWithTheWindingNumberOnSmallTests) {
   for (int count : places) EXPECT_GT(count, 300);
 }
 
+// The same on small simple polygons of a grid of 6 x 6 points, drawn at
+// random and kept when the brute force finds them simple, with q anywhere
+// on the grid: vertices, sides and levels shared everywhere. 2000 tests,
+// 100 runs of 20; small polygons hold few grid points strictly inside.
+TEST(PolygonChecker, AgreesWithTheWindingNumberOnGridPolygons) {
+  uint64_t state = 977;
+  int places[3] = {0, 0, 0};
+  for (int run = 0; run < 100; run++) {
+    std::vector<Case> cases;
+    while (cases.size() < 20) {
+      poly::Test t;
+      const int n = 3 + static_cast<int>(Mix(state) % 7);
+      t.p.assign(1, poly::Pt{});
+      for (int k = 0; k < n; k++)
+        t.p.push_back(poly::Pt{static_cast<int64_t>(Mix(state) % 6), static_cast<int64_t>(Mix(state) % 6)});
+      if (!poly::IsSimpleBrute(t)) continue;
+      t.q = poly::Pt{static_cast<int64_t>(Mix(state) % 6), static_cast<int64_t>(Mix(state) % 6)};
+      const int truth = poly::LocateByWinding(t);
+      places[truth + 1]++;
+      const int answer = static_cast<int>(Mix(state) % 3) - 1;
+      const std::string verdict = answer == truth ? kRight
+                                  : truth < 0     ? kInside
+                                  : truth == 0    ? kBorder
+                                                  : kOutside;
+      cases.push_back({Escape(poly::FormatTest(t)), poly::FormatTest(t), poly::FormatAnswer(answer),
+                       verdict, answer == truth ? 1 : 0});
+    }
+    JudgeBatch(cases);
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(places[0], 100);  // inside
+  EXPECT_GT(places[1], 200);  // on the border
+  EXPECT_GT(places[2], 400);  // outside
+}
+
 }  // namespace
