@@ -12,7 +12,6 @@
 #include <stdint.h>
 
 #include "geom/geom.h"
-#include "kvalor/task.h"
 #include "kvalor/verdict.h"
 #include "textio/bytestring.h"
 #include "textio/textio.h"
@@ -188,12 +187,12 @@ bool SidesBreakRule(const PontHalmaz& P, int32_t n, int32_t i, int32_t j);
 
 // --- The input rule (polygon_input.cpp) ---------------------------------------
 
-// TaskMethods.ValidateInput of the task: reads the whole test through the
-// validator's reads and refuses it, with the reason, when its vertex count
-// or a coordinate breaks the check's rule, or when CheckSimplePolygon finds
-// the polygon not simple (the reason names the vertex or the two sides).
+// The task's input rule, kTaskInput.ValidateInput (programs/validator.h):
+// reads the whole test through the validator's reads and refuses it, with
+// the reason, when its vertex count or a coordinate breaks the check's
+// rule, or when CheckSimplePolygon finds the polygon not simple (the reason
+// names the vertex or the two sides).
+struct ValidatorReads;
 void ValidatePolygonInput(ValidatorReads& reads);
-extern const char* const kPolygonInputRuleLines[];
-extern const int32_t kPolygonInputRuleLineCount;
 
 #endif

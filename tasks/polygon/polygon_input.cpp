@@ -1,7 +1,6 @@
-// The input rule of the point-in-polygon task, for the input validator
-// (polygon_input): the form the check reads, the bounds it keeps, and what
-// the task promises beyond them, that the polygon is simple.
-#include "kvalor/task.h"
+// The input rule of the point-in-polygon task (kTaskInput), for the input
+// validator polygon_input: the form the check reads, the bounds it keeps,
+// and what the task promises beyond them, that the polygon is simple.
 #include "programs/validator.h"
 #include "tasks/polygon/polygon.h"
 
@@ -88,16 +87,24 @@ void ValidatePolygonInput(ValidatorReads& reads) {
     p.Sorszam = k;
     EndInputLine(reads);
   }
-  EndInput(reads, "more follows the last vertex");
+  EndInput(reads, "the last vertex");
   const SimpleVerdict v = CheckSimplePolygon(gVertices, n);
   if (v.Fault != kSimpleSound) RefuseNotSimple(v, n);
 }
 
-const char* const kPolygonInputRuleLines[] = {
+namespace {
+
+const char* const kRuleLines[] = {
     "A sound test: 3 <= n <= 100000, every value present, every coordinate (q's too)",
     "within +-1518500248, nothing after the last vertex, no two consecutive vertices",
     "equal, and a simple polygon: two sides meet only where neighbours share their",
     "common vertex (the reason names the two sides that break it).",
 };
-const int32_t kPolygonInputRuleLineCount =
-    static_cast<int32_t>(sizeof kPolygonInputRuleLines / sizeof kPolygonInputRuleLines[0]);
+
+}  // namespace
+
+const TaskInputMethods kTaskInput = {
+    ValidatePolygonInput,
+    kRuleLines,
+    static_cast<int32_t>(sizeof kRuleLines / sizeof kRuleLines[0]),
+};

@@ -18,14 +18,4 @@ const TaskMethods kTask = {
     CheckPolygonTest,
     LastWitnessLine,
     NotePolygonFatal,
-// The input rule links where the generic validator's reads are built.
-#ifdef POLYGON_INPUT_RULE
-    ValidatePolygonInput,
-    kPolygonInputRuleLines,
-    kPolygonInputRuleLineCount,
-#else
-    nullptr,
-    nullptr,
-    0,
-#endif
 };
