@@ -1,6 +1,8 @@
 // The point-in-polygon task as an organiser runs it: make_contest.sh makes
 // the judge directory of the task's example plan (20 tests, 3 to 100 000
-// vertices, every generator kind) with the checker installed, then runs and
+// vertices, every generator kind) with the checker and the input validator
+// installed; check_inputs.sh finds every test input sound (and names the
+// sides of a planted bow tie); then make_contest.sh runs and
 // judges each of the four example contestants in the sandbox; each gets the
 // points its behaviour deserves: the correct one every test, the wrong one
 // loses the tests with q on the border or level with vertices, the slow one
@@ -31,7 +33,8 @@ class PolygonContest : public ::testing::Test {
     const std::string tools = std::string(POLYGON_TOOLS_DIR);
     ProgramRun made = RunProgramFull(
         {"env", "KV_TOOLS_DIR=" + tools, "bash", MAKE_CONTEST_PATH, "judge", root_ + "/judge",
-         "--type", "polygon", "--checker", POLYGON_CHECKER_PATH},
+         "--type", "polygon", "--checker", POLYGON_CHECKER_PATH, "--validator",
+         POLYGON_INPUT_PATH},
         SOURCE_DIR, "");
     made_ = made.exited && made.status == 0;
     if (!made_) errors_ = made.errors;
@@ -59,6 +62,30 @@ class PolygonContest : public ::testing::Test {
 std::string PolygonContest::root_;
 bool PolygonContest::made_ = false;
 std::string PolygonContest::errors_;
+
+ProgramRun CheckInputs(const std::string& judge) {
+  return RunProgramFull({"env", "KV_TOOLS_DIR=" + std::string(POLYGON_TOOLS_DIR), "bash",
+                         CHECK_INPUTS_PATH, judge},
+                        SOURCE_DIR, "");
+}
+
+TEST_F(PolygonContest, EveryTestInputIsSound) {
+  ASSERT_TRUE(made_) << errors_;
+  ProgramRun run = CheckInputs(root_ + "/judge");
+  EXPECT_EQ(run.status, 0) << run.output << run.errors;
+  EXPECT_EQ(run.output, "1 task: 20 test inputs checked, 0 refused\n");
+  // A copy of the directory with a bow tie in place of test 3.
+  const std::string copy = root_ + "/planted";
+  RunProgram({"cp", "-r", root_ + "/judge", copy}, root_);
+  WriteFile(copy + "/SOKSZOG.be3", "4 0 0\r\n0 0\r\n2 2\r\n2 0\r\n0 2\r\n");
+  run = CheckInputs(copy);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output,
+            "SOKSZOG.be3: the polygon is not simple: sides 1 and 3 share a point: side 1 from "
+            "vertex 1 (0, 0) to vertex 2 (2, 2), side 3 from vertex 3 (2, 0) to vertex 4 (0, 2)\n"
+            "1 task: 20 test inputs checked, 1 refused\n");
+  RemoveTree(copy);
+}
 
 TEST_F(PolygonContest, JudgesTheFourExampleContestants) {
   struct Row {
