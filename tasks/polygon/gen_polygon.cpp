@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "polygon_data.h"
+#include "tasks/polygon/polygon_data.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "polygon_data.h"
+#include "tasks/polygon/polygon_data.h"
 
 #include <algorithm>
 #include <charconv>
