@@ -53,9 +53,14 @@ while read -r task; do
   case $task in '' | '#'*) continue ;; esac
   tasks+=("$task")
 done < <(tr -d '\r' <tasks/tasks.txt)
+# A task's test runs here when it takes another build of the task's
+# programs from KV_<TASK>_<PROGRAM>_EXE.
 task_e2e=(tests/tasks/every_task_test)
 for task in "${tasks[@]}"; do
-  [ -f "tests/$task/${task}_e2e_test.cpp" ] && task_e2e+=("tests/$task/${task}_e2e_test")
+  upper=$(echo "$task" | tr a-z A-Z)
+  for source in "tests/$task"/*_test.cpp; do
+    [ -f "$source" ] && grep -q "KV_${upper}_[A-Z]*_EXE" "$source" && task_e2e+=("${source%.cpp}")
+  done
 done
 for t in "${e2e[@]}"; do
   source=$t.cpp
