@@ -49,10 +49,11 @@ void Judge(int32_t item, NearestVerdict verdict) {
 // malformed d item 2 alone. Item 1 compares squared distances exactly: every nearest c is right.
 void Check() {
   gW = NearestWitness{};
+  gW.Read = -1;
   gReading = true;
   gW.N = ReadValue();
   bool sound = gW.N >= 1 && gW.N <= 100000;
-  for (gW.Read = -1; sound && gW.Read < gW.N; gW.Read++) {  // q as point 0, then the points
+  for (; sound && gW.Read < gW.N; gW.Read++) {  // q as point 0, then the points
     int32_t i = gW.Read + 1;
     for (int32_t k = 0; k < 2; k++) gXY[2 * i + k] = ReadValue();
     SkipLine(InputFile);
@@ -91,11 +92,11 @@ ByteString WitnessLine() {
     put("the test input gives n = %" PRId32 ", not within 1..100000", w.N);
   if (w.Fatal != 0 || w.Read < 0) return StrFromC(line);
   if (!w.CRead) put("%s", "c is not an integer");
-  else if (!point) put("c = %" PRId32 " is no point number", w.C);
+  else if (!point) put("c = %" PRId32 " is not a point number within 1..%" PRId32, w.C, w.N);
   else put("c = %" PRId32 " (%" PRId64 ", %" PRId64 ") lies at squared distance %" PRIu64, w.C,
            c.x, c.y, SquaredDistance(c, q));
   put(!w.CRead ? "" : w.DRead ? ", d = %" PRIu64 : ", d is not a decimal number", w.D);
-  put("; the point nearest to q (%" PRId64 ", %" PRId64 ") is %" PRId32 " (%" PRId64 ", %" PRId64
+  put("; nearest to q (%" PRId64 ", %" PRId64 ") is point %" PRId32 " (%" PRId64 ", %" PRId64
       "), at %" PRIu64, q.x, q.y, w.Best, b.x, b.y, w.BestD);
   return StrFromC(line);
 }
