@@ -7,6 +7,7 @@
 #include "kvalor/installation.h"
 
 #include "kvalor/kvalor.h"
+#include "kvalor/run_record.h"
 
 namespace {
 
@@ -588,19 +589,14 @@ void NoteTimeFileMissing(const ByteString& timePath) {
 }
 
 void NoteRunStatus(int32_t status) {
-  if (status >= 0) return;
-  const char* what;
-  switch (status) {
-    case -1: what = "could not be started, or ended with a non-zero exit status,"; break;
-    case -2: what = "was ended by a signal, a crash,"; break;
-    case -3: what = "was stopped at the time limit,"; break;
-    case -4: what = "was stopped at the wall-clock bound,"; break;
-    case -5: what = "was stopped at the memory limit,"; break;
-    case -6: what = "was stopped at the output-size bound of 64 MiB and one byte,"; break;
-    default: what = "failed by the runner's word,"; break;
+  if (!RunStatusFailed(status)) return;
+  gRunNote = StrFromC("the run ");
+  if (const char* phrase = RunStatusPhrase(status)) {
+    gRunNote = StrConcat(gRunNote, StrFromC(phrase));
+  } else {
+    gRunNote = StrConcat(gRunNote, StrFromC("failed by the runner's word"));
   }
-  gRunNote = StrConcat(StrFromC("the run "), StrFromC(what));
-  gRunNote = StrConcat(gRunNote, StrFromC(" time-file status "));
+  gRunNote = StrConcat(gRunNote, StrFromC(", time-file status "));
   gRunNote = StrConcat(gRunNote, IntToText(status));
 }
 

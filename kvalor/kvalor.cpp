@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "kvalor/installation.h"
+#include "kvalor/run_record.h"
 
 namespace {
 
@@ -226,13 +227,6 @@ bool TestFails(FrameworkVerdict verdict) {
   return false;
 }
 
-// A little-endian signed 32-bit value.
-int32_t FromLittleEndian(const uint8_t bytes[4]) {
-  uint32_t v = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-               (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-  return static_cast<int32_t>(v);
-}
-
 // The test's identifier and the names of its four files: the judge's two
 // in the checker's directory, the contestant's two in the current one.
 [[gnu::always_inline]] inline void NameTestFiles() {
@@ -245,8 +239,8 @@ int32_t FromLittleEndian(const uint8_t bytes[4]) {
   TimePath = TestFileName(TaskName, kTestTime, CurrentTest);
 }
 
-// Reads the time file: its ticks, also into Task.Times (999 for a failed
-// run). False, with the verdict and the console line, when it is missing.
+// Reads the time file: its ticks, also into Task.Times (kFailedRunTime for
+// a failed run). False, with the verdict and the console line, when it is missing.
 // The time file lies in the contestant's directory, where any name may
 // have been planted: it counts only as a plain file (no link, one name),
 // and anything else is missing. A time file the runner still holds for
@@ -259,15 +253,16 @@ int32_t FromLittleEndian(const uint8_t bytes[4]) {
     NoteTimeFileMissing(TimePath);
     return TestFails(kVerdictTimeFile);
   }
-  uint8_t record[4];
-  ReadRecord(gTimeFile, record, 4);
+  // Two records of 4 bytes, as the file was opened.
+  uint8_t bytes[kTimeFileBytes];
+  ReadRecord(gTimeFile, bytes, 4);
   CheckErrorNumber();
-  ticks = FromLittleEndian(record);
-  ReadRecord(gTimeFile, record, 4);
+  ReadRecord(gTimeFile, bytes + 4, 4);
   CheckErrorNumber();
-  int32_t status = FromLittleEndian(record);
-  NoteRunStatus(status);
-  Task.Times[CurrentTest] = (status < 0) ? 999 : ticks;
+  TimeRecord record = DecodeTimeRecord(bytes);
+  ticks = record.Ticks;
+  NoteRunStatus(record.Status);
+  Task.Times[CurrentTest] = GradeFileTime(record);
   return true;
 }
 

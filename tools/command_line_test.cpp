@@ -120,6 +120,10 @@ const Complaint kComplaints[] = {
     {"kvrun", {"T"}, 2, "needs 2 to 4 arguments, not 1"},
     {"kvrun", {"--memory", "lots", "T", "."}, 2,
      "--memory needs a number of MiB from 1 to 1048576, not 'lots'"},
+    {"kvrun", {"--memory=lots", "T", "."}, 2,
+     "--memory needs a number of MiB from 1 to 1048576, not 'lots'"},
+    {"kvrun", {"T", ".", "--memory"}, 2, "--memory needs a number of MiB"},
+    {"kvrun", {"--memroy=64", "T", "."}, 2, "unknown option '--memroy=64'"},
     {"kvrun", {"T", ".", "fast"}, 2,
      "LIMIT_SECONDS must be a positive number of seconds, not 'fast'"},
     {"kvrun", {"T", ".", "1", "21"}, 2, "N must be a number of tests from 1 to 20, not '21'"},
@@ -128,6 +132,12 @@ const Complaint kComplaints[] = {
      "TICKS must be a whole number of ticks or seconds such as 1.5s, not 'soon'"},
     {"kvtime", {"--write", "t.st1", "1", "x"}, 2, "STATUS must be a whole number, not 'x'"},
     {"kvtime", {"--limit"}, 2, "--limit needs a number of seconds"},
+    {"kvtime", {"--limit=soon", "a.st"}, 2, "--limit needs a number of seconds, not 'soon'"},
+    {"kvtime", {"--write"}, 2, "--write needs FILE TICKS [STATUS], not 0 arguments"},
+    {"kvtime", {"--write", "t.st1", "1", "2", "3"}, 2,
+     "--write needs FILE TICKS [STATUS], not 4 arguments"},
+    {"kvtime", {"a.st", "--limit", "1"}, 2, "unknown option '--limit'"},
+    {"kvtime", {"-x", "a.st"}, 2, "unknown option '-x'"},
     {"kvcat", {"verseny.dat"}, 2,
      "which value: --name, --limit, --tests, --items, --points or --ids"},
     {"kvcat", {"--limit", "--tests", "verseny.dat"}, 2,
@@ -265,16 +275,21 @@ TEST_F(Tools, TimeFilesWrittenAndShown) {
 TEST_F(Tools, TimeFilesAgainstALimitAndFilesThatAreNone) {
   WriteFile(Path("a.st"), std::string("\x12\0\0\0\0\0\0\0", 8));
   WriteFile(Path("b.st"), std::string("\x13\0\0\0\0\0\0\0", 8) + "extra");
-  ProgramRun run = Run("kvtime", {"--limit", "1.0", "a.st", "b.st"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output,
-            "a.st: 18 ticks (0.989 s), status 0 (ended normally), within the limit of 1 s\n"
-            "b.st: 19 ticks (1.044 s), status 0 (ended normally), over the limit of 1 s, "
-            "then 5 more bytes, which the checker ignores\n");
+  // The value beside the option or after it, alike.
+  for (std::vector<std::string> limit :
+       {std::vector<std::string>{"--limit", "1.0"}, std::vector<std::string>{"--limit=1.0"}}) {
+    limit.insert(limit.end(), {"a.st", "b.st"});
+    ProgramRun run = Run("kvtime", limit);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "a.st: 18 ticks (0.989 s), status 0 (ended normally), within the limit of 1 s\n"
+              "b.st: 19 ticks (1.044 s), status 0 (ended normally), over the limit of 1 s, "
+              "then 5 more bytes, which the checker ignores\n");
+  }
 
   WriteFile(Path("short.st"), "abc");
   ASSERT_EQ(mkfifo(Path("fifo.st").c_str(), 0644), 0);
-  run = Run("kvtime", {"short.st", "none.st", "fifo.st", "a.st"});
+  ProgramRun run = Run("kvtime", {"short.st", "none.st", "fifo.st", "a.st"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output,
             "short.st: 3 bytes, shorter than a time file (8 bytes): the checker stops with "

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Turns a judge directory of the triangle task (verseny.dat, TASK.be<id>,
-# TASK.ki<id>) into a task directory that CMS imports with its italy_yaml
+# Turns a judge directory of any task (verseny.dat, TASK.be<id>,
+# TASK.ki<id>, and TASK.task, which names the task's folder of tasks/; the
+# first task of tasks/tasks.txt when there is none) into a task directory that CMS imports with its italy_yaml
 # loader (cmsImportTask):
 #
 #   tools/export_cms.sh [options] JUDGE_DIR OUTDIR [TASK]
@@ -33,7 +34,7 @@ standard output, with the check as its checker.
                    case, letters and digits only); never overwritten
   TASK             the catalogue entry (any letter case); needed when the
                    catalogue has several
-  --checker PATH   the triangle_cms program to install as the checker
+  --checker PATH   the task's NAME_cms program to install as the checker
                    (default: built statically in build/static when missing)
   --memory MIB     the memory limit in MiB, 16..65536 (256)
   --statement PDF  the statement, as statement/statement.pdf; without it,
@@ -98,13 +99,16 @@ task=$outdir/$short
 [ ! -e "$task" ] || fail "$task exists already"
 
 if [ -z "$checker" ]; then
+  # The task's own CMS door, named by its folder.
+  kv_judge_type "$judge" "$name"
+  kv_task_conf "$kv_judge_type"
   build=$root/build/static
-  checker=$build/checker/triangle_cms
+  checker=$build/checker/${kv_task_type}_cms
   if [ ! -x "$checker" ]; then
-    echo "Building triangle_cms in $build, linked statically ..." >&2
+    echo "Building ${kv_task_type}_cms in $build, linked statically ..." >&2
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF \
       -DCMAKE_EXE_LINKER_FLAGS=-static >/dev/null
-    cmake --build "$build" -j2 --target triangle_cms >/dev/null
+    cmake --build "$build" -j2 --target "${kv_task_type}_cms" >/dev/null
   fi
 fi
 

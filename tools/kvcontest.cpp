@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "tools/grade_file.h"
+#include "tools/sandbox.h"
 
 namespace {
 
@@ -645,41 +646,7 @@ void StartChecker(Contest& k, Contestant& c) {
 // The sandbox of a build: the system's files read-only, the build
 // directory read-write, nothing else; no network, its own processes.
 std::vector<std::string> SandboxPrefix(const std::string& buildDir) {
-  std::vector<std::string> a = {
-      "/usr/bin/bwrap", "--unshare-all", "--die-with-parent", "--new-session", "--ro-bind",
-      "/usr",           "/usr"};
-  for (const char* top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
-    struct stat st;
-    if (lstat(top, &st) != 0) continue;
-    if (S_ISLNK(st.st_mode)) {
-      char target[PATH_MAX];
-      ssize_t n = readlink(top, target, sizeof target - 1);
-      if (n <= 0) continue;
-      target[n] = '\0';
-      a.insert(a.end(), {"--symlink", target, top});
-    } else if (S_ISDIR(st.st_mode)) {
-      a.insert(a.end(), {"--ro-bind", top, top});
-    }
-  }
-  // What the compilers read of /etc: the alternatives' links, the loader's
-  // cache, the Pascal compiler's configuration.
-  std::vector<std::string> etc = {"/etc/alternatives", "/etc/ld.so.cache"};
-  if (DIR* d = opendir("/etc")) {
-    while (dirent* e = readdir(d))
-      if (strncmp(e->d_name, "fpc", 3) == 0 && strstr(e->d_name, ".cfg") != nullptr)
-        etc.push_back(std::string("/etc/") + e->d_name);
-    closedir(d);
-  }
-  for (const std::string& p : etc) {
-    struct stat st;
-    if (stat(p.c_str(), &st) == 0) a.insert(a.end(), {"--ro-bind", p, p});
-  }
-  a.insert(a.end(), {"--proc",   "/proc",      "--dev",    "/dev",     "--tmpfs",
-                     "/tmp",     "--bind",     buildDir,   "/build",   "--chdir",
-                     "/build",   "--clearenv", "--setenv", "PATH",     "/usr/bin:/bin",
-                     "--setenv", "HOME",       "/build",   "--setenv", "LC_ALL",
-                     "C",        "--"});
-  return a;
+  return sandbox::Command(sandbox::BuildSpec("/usr/bin/bwrap", buildDir), {});
 }
 
 // The build command of each language, run in the build directory on

@@ -41,6 +41,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <getopt.h>
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
@@ -63,20 +64,12 @@
 #include <vector>
 
 #include "kvalor/kvalor.h"
+#include "kvalor/run_record.h"
 #include "tools/cpu_group.h"
 #include "tools/grade_file.h"
+#include "tools/sandbox.h"
 
 namespace {
-
-enum RunStatus {
-  kOk = 0,
-  kFailed = -1,
-  kCrashed = -2,
-  kOverTime = -3,
-  kOverWall = -4,
-  kOverMemory = -5,
-  kOverOutput = -6,
-};
 
 // The limits of one run. Processes count threads too; the open files leave
 // room for an interpreter's own.
@@ -133,7 +126,7 @@ struct RunResult {
   double seconds = 0;        // the time recorded: CPU of the whole tree, or wall
   double cpu = 0;
   double elapsed = 0;
-  int status = kOk;
+  int status = kRunEnded;
   int detail = 0;            // exit status or signal, by status
   bool notStarted = false;   // exec failed; detail is its errno
 };
@@ -347,24 +340,6 @@ void RemoveCpuGroup(const CpuGroup& group) {
 
 // ---- the sandbox ----------------------------------------------------------------
 
-// bwrap by the search path; empty when there is none.
-std::string FindBwrap() {
-  const char* path = getenv("PATH");
-  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-  size_t pos = 0;
-  while (pos <= dirs.size()) {
-    size_t end = dirs.find(':', pos);
-    if (end == std::string::npos) end = dirs.size();
-    std::string dir = dirs.substr(pos, end - pos);
-    if (!dir.empty()) {
-      std::string candidate = dir + "/bwrap";
-      if (access(candidate.c_str(), X_OK) == 0 && IsRegularFile(candidate)) return candidate;
-    }
-    pos = end + 1;
-  }
-  return "";
-}
-
 // The descriptor the program's copy is handed to bwrap on: bwrap copies it
 // into the sandbox, so that no path of the host needs to be open to the
 // sandbox's user.
@@ -376,46 +351,29 @@ constexpr int kProgramFd = 3;
 std::vector<std::string> SandboxCommand(const std::string& bwrap, const std::string& name,
                                         const Options& o,
                                         const std::string& command) {
-  std::vector<std::string> a = {bwrap, "--unshare-all", "--die-with-parent", "--new-session",
-                                "--hostname", "kvrun", "--clearenv",
-                                "--setenv", "PATH", "/usr/local/bin:/usr/bin:/bin",
-                                "--setenv", "HOME", "/box", "--setenv", "LANG", "C.UTF-8",
-                                "--ro-bind", "/usr", "/usr"};
-  // The top-level directories that lead into /usr on a merged system, or
-  // are directories of their own on an older one.
-  for (const char* top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
-    struct stat st;
-    if (lstat(top, &st) != 0) continue;
-    char target[4096];
-    ssize_t n = S_ISLNK(st.st_mode) ? readlink(top, target, sizeof target - 1) : -1;
-    if (n > 0) {
-      target[n] = '\0';
-      a.insert(a.end(), {"--symlink", target, top});
-    } else if (S_ISDIR(st.st_mode)) {
-      a.insert(a.end(), {"--ro-bind", top, top});
-    }
-  }
+  sandbox::Spec spec;
+  spec.bwrap = bwrap;
+  spec.hostname = "kvrun";
+  spec.env = {{"PATH", "/usr/local/bin:/usr/bin:/bin"}, {"HOME", "/box"}, {"LANG", "C.UTF-8"}};
   // What the dynamic loader and the C library look at.
-  for (const char* etc : {"/etc/ld.so.cache", "/etc/ld.so.conf", "/etc/ld.so.conf.d",
-                          "/etc/alternatives", "/etc/localtime", "/etc/passwd", "/etc/group",
-                          "/etc/nsswitch.conf"})
-    a.insert(a.end(), {"--ro-bind-try", etc, etc});
-  const std::string tmpfsBytes = std::to_string(kTmpfsBytes);
-  a.insert(a.end(), {"--proc", "/proc", "--dev", "/dev", "--size", tmpfsBytes, "--tmpfs", "/tmp",
-                     "--size", std::to_string(kTmpfsBytes + o.programBytes), "--tmpfs", "/box", "--perms", "0555", "--ro-bind-data",
-                     std::to_string(kProgramFd), "/box/" + name,
-                     "--chdir", "/box", "--"});
+  spec.etcFiles = {"/etc/ld.so.cache", "/etc/ld.so.conf", "/etc/ld.so.conf.d",
+                   "/etc/alternatives", "/etc/localtime", "/etc/passwd", "/etc/group",
+                   "/etc/nsswitch.conf"};
+  spec.tmpBytes = kTmpfsBytes;
+  spec.workDir = "/box";
+  spec.workBytes = kTmpfsBytes + o.programBytes;
+  spec.programName = name;
+  spec.programFd = kProgramFd;
   // Soft CPU limit a second above the limit (SIGXCPU), hard one more: a
   // backstop for every single process; the runner holds the whole tree to
   // the limit itself.
   long cpuSoft = static_cast<long>(std::ceil(o.wall ? o.wallBound : o.limit)) + 1;
-  a.insert(a.end(),
-           {"/usr/bin/prlimit", "--cpu=" + std::to_string(cpuSoft) + ":" +
-                                    std::to_string(cpuSoft + 1),
-            "--as=" + std::to_string(o.memoryBytes), "--nproc=" + std::to_string(kMaxProcesses),
-            "--nofile=" + std::to_string(kMaxOpenFiles),
-            "--fsize=" + std::to_string(kMaxOutputBytes + 1), "--core=0", "--", command});
-  return a;
+  return sandbox::Command(
+      spec, {"/usr/bin/prlimit",
+             "--cpu=" + std::to_string(cpuSoft) + ":" + std::to_string(cpuSoft + 1),
+             "--as=" + std::to_string(o.memoryBytes), "--nproc=" + std::to_string(kMaxProcesses),
+             "--nofile=" + std::to_string(kMaxOpenFiles),
+             "--fsize=" + std::to_string(kMaxOutputBytes + 1), "--core=0", "--", command});
 }
 
 // The limits of an unsandboxed run, set in the child before the program
@@ -654,11 +612,8 @@ int32_t TicksFor(double seconds, bool over, double limit) {
 }
 
 bool WriteTimeFile(const std::string& path, int32_t ticks, int32_t status) {
-  unsigned char bytes[8];
-  for (int i = 0; i < 4; i++) {
-    bytes[i] = static_cast<unsigned char>(static_cast<uint32_t>(ticks) >> (8 * i));
-    bytes[4 + i] = static_cast<unsigned char>(static_cast<uint32_t>(status) >> (8 * i));
-  }
+  uint8_t bytes[kTimeFileBytes];
+  EncodeTimeRecord(TimeRecord{ticks, status}, bytes);
   return CreateAnew(path, -1, 0, bytes, sizeof bytes);
 }
 
@@ -685,7 +640,7 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, int prog
   RunResult res;
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
-    res.status = kFailed;
+    res.status = kRunFailed;
     res.notStarted = true;
     res.detail = errno;
     return res;
@@ -713,7 +668,7 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, int prog
   close(report[1]);
   if (pid < 0) {
     close(report[0]);
-    res.status = kFailed;
+    res.status = kRunFailed;
     res.notStarted = true;
     res.detail = errno;
     return res;
@@ -776,26 +731,26 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, int prog
   bool ended = exitStatus == 0 && signal == 0;
   int execErrno = 0;
   if (read(report[0], &execErrno, sizeof execErrno) == static_cast<ssize_t>(sizeof execErrno)) {
-    res.status = kFailed;
+    res.status = kRunFailed;
     res.notStarted = true;
     res.detail = execErrno;
   } else if (stop == kStopTime) {
-    res.status = kOverTime;
+    res.status = kRunOverTime;
   } else if (stop == kStopWall) {
-    res.status = kOverWall;
+    res.status = kRunOverWall;
   } else if (stop == kStopMemory) {
-    res.status = kOverMemory;
+    res.status = kRunOverMemory;
   } else if (outputFull || signal == SIGXFSZ) {
-    res.status = kOverOutput;
+    res.status = kRunOverOutput;
   } else if (!ended && (signal == SIGXCPU || (!o.wall && res.cpu > o.limit))) {
-    res.status = kOverTime;
+    res.status = kRunOverTime;
   } else if (!ended && NearMemoryLimit(peak, o.memoryBytes)) {
-    res.status = kOverMemory;
+    res.status = kRunOverMemory;
   } else if (signal != 0) {
-    res.status = kCrashed;
+    res.status = kRunCrashed;
     res.detail = signal;
   } else if (exitStatus != 0) {
-    res.status = kFailed;
+    res.status = kRunFailed;
     res.detail = exitStatus;
   }
   close(report[0]);
@@ -843,10 +798,10 @@ bool RunTest(const std::vector<std::string>& command, const std::string& staging
   // A run stopped at a limit is held over the checker's limit too, so that
   // the checker's verdict is the time limit, never a judgement of what the
   // output held when it was stopped.
-  bool over = r.status == kOverTime || r.status == kOverWall || r.seconds > o.checkerLimit;
+  bool over = r.status == kRunOverTime || r.status == kRunOverWall || r.seconds > o.checkerLimit;
   ticks = TicksFor(r.seconds, over, o.checkerLimit);
   bool ok = true;
-  if (r.status == kOverMemory) {
+  if (r.status == kRunOverMemory) {
     // Out of memory, what it wrote is no answer: the checker finds no output.
     if (unlink(output.c_str()) != 0 && errno != ENOENT) {
       fprintf(stderr, "kvrun: cannot remove %s: %s\n", output.c_str(), strerror(errno));
@@ -866,20 +821,22 @@ bool RunTest(const std::vector<std::string>& command, const std::string& staging
 
 std::string Describe(const RunResult& r, const Options& o) {
   char buf[160];
+  const char* words = RunStatusWords(r.status);
   if (r.notStarted) {
     snprintf(buf, sizeof buf, "could not be started (%s)", strerror(r.detail));
-  } else if (r.status == kOverTime) {
-    snprintf(buf, sizeof buf, "stopped at the time limit of %g s", o.limit);
-  } else if (r.status == kOverWall) {
-    snprintf(buf, sizeof buf, "stopped at the wall-clock bound of %g s", o.wallBound);
-  } else if (r.status == kOverMemory) {
-    snprintf(buf, sizeof buf, "stopped at the memory limit of %llu MiB",
+  } else if (r.status == kRunOverTime) {
+    snprintf(buf, sizeof buf, "%s of %g s", words, o.limit);
+  } else if (r.status == kRunOverWall) {
+    snprintf(buf, sizeof buf, "%s of %g s", words, o.wallBound);
+  } else if (r.status == kRunOverMemory) {
+    snprintf(buf, sizeof buf, "%s of %llu MiB", words,
              static_cast<unsigned long long>(o.memoryBytes >> 20));
-  } else if (r.status == kOverOutput) {
-    snprintf(buf, sizeof buf, "stopped at the output limit");
-  } else if (r.status == kCrashed) {
+  } else if (r.status == kRunOverOutput) {
+    snprintf(buf, sizeof buf, "%s of %llu bytes", words,
+             static_cast<unsigned long long>(kMaxOutputBytes + 1));
+  } else if (r.status == kRunCrashed) {
     snprintf(buf, sizeof buf, "crashed (%s)", strsignal(r.detail));
-  } else if (r.status == kFailed) {
+  } else if (r.status == kRunFailed) {
     snprintf(buf, sizeof buf, "failed (exit status %d)", r.detail);
   } else {
     snprintf(buf, sizeof buf, "finished");
@@ -916,18 +873,19 @@ int Help() {
       "wall time 2 x the limit + 2 s, memory, %ld processes and threads, %ld open\n"
       "files, output 64 MiB + 1 byte, no core files.\n"
       "\n"
-      "Statuses: 0 ended normally; -1 could not start or a non-zero exit status;\n"
-      "-2 ended by a signal; -3 stopped at the time limit; -4 stopped at the wall-clock\n"
-      "bound; -5 stopped at the memory limit (its output is removed); -6 stopped at\n"
-      "the output bound. A run stopped at -3 or -4 records ticks over the catalogue's\n"
-      "limit. One line per test on standard output.\n"
+      "Statuses (a run of -5 has its output removed; one of -3 or -4 records ticks\n"
+      "over the catalogue's limit):\n",
+      kDefaultMemoryMiB, kMaxProcesses, kMaxOpenFiles);
+  for (int32_t status = kRunEnded; status >= kLowestRunStatus; status--)
+    printf("  %2d  %s\n", status, RunStatusWords(status));
+  printf(
+      "One line per test on standard output.\n"
       "\n"
       "Exit status: 0 every test was run, whatever the program did; 1 it cannot run\n"
       "(no sandbox here, a missing test input, a bad catalogue, no program) or a\n"
       "file could not be written; 2 wrong arguments. Stopped by SIGINT, SIGTERM or\n"
       "SIGHUP, it ends the run under way with all its processes, writes nothing more\n"
-      "and ends by that signal.\n",
-      kDefaultMemoryMiB, kMaxProcesses, kMaxOpenFiles);
+      "and ends by that signal.\n");
   return 0;
 }
 
@@ -944,32 +902,32 @@ int Fail(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; i++)
-    if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) return Help();
+  const option kOptions[] = {{"help", no_argument, nullptr, 'h'},
+                             {"no-sandbox", no_argument, nullptr, 'n'},
+                             {"wall", no_argument, nullptr, 'w'},
+                             {"memory", required_argument, nullptr, 'm'},
+                             {nullptr, 0, nullptr, 0}};
   Options o;
-  std::vector<std::string> positional;
-  for (int i = 1; i < argc; i++) {
-    std::string a = argv[i];
-    if (a == "--no-sandbox") {
-      o.sandbox = false;
-    } else if (a == "--wall") {
-      o.wall = true;
-    } else if (a == "--memory") {
-      if (i + 1 >= argc) return Wrong("--memory needs a number of MiB");
+  opterr = 0;
+  for (;;) {
+    int c = getopt_long(argc, argv, ":h", kOptions, nullptr);
+    if (c == -1) break;
+    if (c == 'h') return Help();
+    if (c == ':') return Wrong("--memory needs a number of MiB");
+    if (c == '?') return Wrong(std::string("unknown option '") + argv[optind - 1] + "'");
+    if (c == 'n') o.sandbox = false;
+    if (c == 'w') o.wall = true;
+    if (c == 'm') {
       char* end = nullptr;
       errno = 0;
-      long mib = strtol(argv[i + 1], &end, 10);
-      if (end == argv[i + 1] || *end != '\0' || errno != 0 || mib < 1 || mib > kMaxMemoryMiB)
+      long mib = strtol(optarg, &end, 10);
+      if (end == optarg || *end != '\0' || errno != 0 || mib < 1 || mib > kMaxMemoryMiB)
         return Wrong(std::string("--memory needs a number of MiB from 1 to 1048576, not '") +
-                     argv[i + 1] + "'");
+                     optarg + "'");
       o.memoryBytes = static_cast<uint64_t>(mib) << 20;
-      i++;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return Wrong("unknown option '" + a + "'");
-    } else {
-      positional.push_back(a);
     }
   }
+  std::vector<std::string> positional(argv + optind, argv + argc);
   if (positional.size() < 2 || positional.size() > 4)
     return Wrong("needs 2 to 4 arguments, not " + std::to_string(positional.size()));
   const std::string task = positional[0];
@@ -1032,7 +990,7 @@ int main(int argc, char** argv) {
 
   std::string bwrap;
   if (o.sandbox) {
-    bwrap = FindBwrap();
+    bwrap = sandbox::FindBwrap();
     if (bwrap.empty())
       return Fail("no sandbox: bwrap is not installed (install it: apt-get install bubblewrap; "
                   "or run with --no-sandbox where the judge's files are safe)");

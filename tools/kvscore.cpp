@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "kvalor/run_record.h"
 #include "textio/textio.h"
 #include "tools/grade_file.h"
 #include "tools/results_page.h"
@@ -290,9 +291,7 @@ int main(int argc, char** argv) {
                                       entry.items);
     }
     if (c.grades.state == GradeState::kComplete) {
-      for (int t = 1; t <= entry.tests; t++)
-        for (int r = 1; r <= entry.items; r++)
-          if (c.grades.results[r][t] == 1) c.total += entry.points[r][t];
+      c.total = ScoreSum(c.grades.results, entry.points, entry.tests, entry.items);
     } else {
       complete = false;
       c.grades.problem = score::Utf8Text(c.grades.problem);

@@ -12,6 +12,7 @@
 // missing or too short, 2 wrong arguments or a file that cannot be written.
 #include <errno.h>
 #include <fcntl.h>
+#include <getopt.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -23,6 +24,7 @@
 #include <string>
 
 #include "kvalor/catalogue.h"
+#include "kvalor/run_record.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ int Help() {
   printf(
       "A time file holds two signed 32-bit little-endian integers: the running time\n"
       "in ticks of 1/18.2 second, and the run status (negative: the run failed, and\n"
-      "the grade file shows 999 as its time). The checker takes ticks x 5 / 91 as the\n"
+      "the grade file shows %d as its time). The checker takes ticks x 5 / 91 as the\n"
       "seconds and lets a run pass when they are at most the time limit.\n"
       "  FILE...           show each time file (with --limit SECONDS: also whether the\n"
       "                    checker lets the run pass that limit)\n"
@@ -43,10 +45,11 @@ int Help() {
       "                    write a time file; TICKS is a whole number of ticks, or\n"
       "                    seconds followed by s (1.5s: the nearest whole ticks);\n"
       "                    STATUS defaults to 0\n"
-      "Statuses of the runner kvrun: 0 ended normally, -1 could not start or non-zero\n"
-      "exit status, -2 ended by a signal, -3 stopped at the time limit, -4 stopped at\n"
-      "the wall-clock bound, -5 stopped at the memory limit, -6 stopped at the\n"
-      "output-size bound.\n"
+      "Statuses of the runner kvrun:\n",
+      kFailedRunTime);
+  for (int32_t status = kRunEnded; status >= kLowestRunStatus; status--)
+    printf("  %2d  %s\n", status, RunStatusWords(status));
+  printf(
       "Exit status: 0 every file shown is a time file; 1 some are missing, too short\n"
       "or not regular files; 2 wrong arguments, or a file that cannot be written.\n");
   return 0;
@@ -82,23 +85,10 @@ bool ParseTicks(const std::string& s, int32_t& ticks) {
   return ParseInt32(s.c_str(), ticks);
 }
 
-int32_t FromLittleEndian(const unsigned char* b) {
-  uint32_t v = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-               (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
-  return static_cast<int32_t>(v);
-}
-
-const char* StatusMeaning(int32_t status) {
-  switch (status) {
-    case 0: return "ended normally";
-    case -1: return "failed: could not start, or a non-zero exit status";
-    case -2: return "failed: ended by a signal";
-    case -3: return "failed: stopped at the time limit";
-    case -4: return "failed: stopped at the wall-clock bound";
-    case -5: return "failed: stopped at the memory limit";
-    case -6: return "failed: stopped at the output-size bound";
-  }
-  return status > 0 ? "counts as ended normally" : "failed";
+std::string StatusMeaning(int32_t status) {
+  const char* words = RunStatusWords(status);
+  if (words == nullptr) return RunStatusFailed(status) ? "failed" : "counts as ended normally";
+  return RunStatusFailed(status) ? std::string("failed: ") + words : words;
 }
 
 // The seconds as the checker computes them, in extended precision.
@@ -123,42 +113,39 @@ bool Show(const char* path, bool withLimit, double limit) {
     printf("%s: not a regular file\n", path);
     return false;
   }
-  unsigned char bytes[9];
+  uint8_t bytes[kTimeFileBytes];
   ssize_t got = 0;
-  while (got < 9) {
-    ssize_t n = read(fd, bytes + got, static_cast<size_t>(9 - got));
+  while (got < kTimeFileBytes) {
+    ssize_t n = read(fd, bytes + got, static_cast<size_t>(kTimeFileBytes - got));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += n;
   }
   close(fd);
-  if (got < 8) {
-    printf("%s: %zd bytes, shorter than a time file (8 bytes): the checker stops with fatal "
+  if (got < kTimeFileBytes) {
+    printf("%s: %zd bytes, shorter than a time file (%d bytes): the checker stops with fatal "
            "error 100\n",
-           path, got);
+           path, got, kTimeFileBytes);
     return false;
   }
-  int32_t ticks = FromLittleEndian(bytes);
-  int32_t status = FromLittleEndian(bytes + 4);
-  printf("%s: %d ticks (%.3Lf s), status %d (%s)", path, ticks, Seconds(ticks), status,
-         StatusMeaning(status));
+  TimeRecord record = DecodeTimeRecord(bytes);
+  int32_t ticks = record.Ticks;
+  printf("%s: %d ticks (%.3Lf s), status %d (%s)", path, ticks, Seconds(ticks), record.Status,
+         StatusMeaning(record.Status).c_str());
   if (withLimit)
     printf(", %s the limit of %g s", Seconds(ticks) <= static_cast<long double>(limit) ? "within"
                                                                                        : "over",
            limit);
-  if (info.st_size > 8)
+  if (info.st_size > kTimeFileBytes)
     printf(", then %lld more bytes, which the checker ignores",
-           static_cast<long long>(info.st_size - 8));
+           static_cast<long long>(info.st_size - kTimeFileBytes));
   printf("\n");
   return true;
 }
 
 int Write(const char* path, int32_t ticks, int32_t status) {
-  unsigned char bytes[8];
-  for (int i = 0; i < 4; i++) {
-    bytes[i] = static_cast<unsigned char>(static_cast<uint32_t>(ticks) >> (8 * i));
-    bytes[4 + i] = static_cast<unsigned char>(static_cast<uint32_t>(status) >> (8 * i));
-  }
+  uint8_t bytes[kTimeFileBytes];
+  EncodeTimeRecord(TimeRecord{ticks, status}, bytes);
   // An earlier file is replaced, never written through.
   unlink(path);
   int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -174,35 +161,55 @@ int Write(const char* path, int32_t ticks, int32_t status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; i++)
-    if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) return Help();
-  if (argc < 2) return Wrong("give the time files to show, or --write");
-  if (strcmp(argv[1], "--write") == 0) {
-    if (argc != 4 && argc != 5)
-      return Wrong("--write needs FILE TICKS [STATUS], not " + std::to_string(argc - 2) +
-                   " arguments");
-    int32_t ticks = 0, status = 0;
-    if (!ParseTicks(argv[3], ticks))
-      return Wrong(std::string("TICKS must be a whole number of ticks or seconds such as 1.5s, "
-                               "not '") + argv[3] + "'");
-    if (argc == 5 && !ParseInt32(argv[4], status))
-      return Wrong(std::string("STATUS must be a whole number, not '") + argv[4] + "'");
-    return Write(argv[2], ticks, status);
-  }
-  int first = 1;
+  // '+': the options come first, so that a negative STATUS after --write
+  // is a value, not an option.
+  const option kOptions[] = {{"help", no_argument, nullptr, 'h'},
+                             {"limit", required_argument, nullptr, 'l'},
+                             {"write", required_argument, nullptr, 'w'},
+                             {nullptr, 0, nullptr, 0}};
+  opterr = 0;
   bool withLimit = false;
   double limit = 0;
-  if (strcmp(argv[1], "--limit") == 0) {
-    if (argc < 3) return Wrong("--limit needs a number of seconds");
-    char* end = nullptr;
-    limit = strtod(argv[2], &end);
-    if (end == argv[2] || *end != '\0' || !std::isfinite(limit))
-      return Wrong(std::string("--limit needs a number of seconds, not '") + argv[2] + "'");
-    withLimit = true;
-    first = 3;
+  const char* writeTo = nullptr;
+  for (;;) {
+    int index = 0;
+    int c = getopt_long(argc, argv, "+:h", kOptions, &index);
+    if (c == -1) break;
+    if (c == 'h') return Help();
+    if (c == ':') {
+      if (optopt == 'w') return Wrong("--write needs FILE TICKS [STATUS], not 0 arguments");
+      return Wrong("--limit needs a number of seconds");
+    }
+    if (c == '?') return Wrong(std::string("unknown option '") + argv[optind - 1] + "'");
+    if (c == 'w') writeTo = optarg;
+    if (c == 'l') {
+      char* end = nullptr;
+      limit = strtod(optarg, &end);
+      if (end == optarg || *end != '\0' || !std::isfinite(limit))
+        return Wrong(std::string("--limit needs a number of seconds, not '") + optarg + "'");
+      withLimit = true;
+    }
   }
+  int first = optind;
+  if (writeTo != nullptr) {
+    int values = argc - first;
+    if (values != 1 && values != 2)
+      return Wrong("--write needs FILE TICKS [STATUS], not " + std::to_string(values + 1) +
+                   " arguments");
+    int32_t ticks = 0, status = 0;
+    if (!ParseTicks(argv[first], ticks))
+      return Wrong(std::string("TICKS must be a whole number of ticks or seconds such as 1.5s, "
+                               "not '") + argv[first] + "'");
+    if (values == 2 && !ParseInt32(argv[first + 1], status))
+      return Wrong(std::string("STATUS must be a whole number, not '") + argv[first + 1] + "'");
+    return Write(writeTo, ticks, status);
+  }
+  if (argc < 2) return Wrong("give the time files to show, or --write");
   if (first >= argc) return Wrong("give the time files to show");
-  for (int i = first; i < argc; i++)
+  // A name that looks like an option is one given too late, unless "--"
+  // ended the options.
+  bool ended = first > 1 && strcmp(argv[first - 1], "--") == 0;
+  for (int i = first; i < argc && !ended; i++)
     if (argv[i][0] == '-' && argv[i][1] != '\0')
       return Wrong(std::string("unknown option '") + argv[i] + "'");
   bool all = true;

@@ -355,7 +355,7 @@ TEST_F(PageText, EveryKindOfVerdictAndGradeFileIsNamed) {
   std::string none = CellOf(html, 1, 3);
   EXPECT_NE(none.find("data-kind=\"no output\""), std::string::npos) << none;
   EXPECT_NE(none.find("TRI.ki3 is not read: it is a symbolic link, never followed; the program "
-                      "was ended by a signal (a crash) (the time file: 3 ticks, 0.16 s)"),
+                      "was ended by a signal, a crash (the time file: 3 ticks, 0.16 s)"),
             std::string::npos)
       << none;
   std::string problem = CellOf(html, 1, 4);
@@ -364,7 +364,7 @@ TEST_F(PageText, EveryKindOfVerdictAndGradeFileIsNamed) {
   EXPECT_NE(CellOf(html, 3, 1).find("the answer&#39;s first token"), std::string::npos)
       << CellOf(html, 3, 1);
   EXPECT_NE(CellOf(html, 3, 1).find("data-kind=\"output format\""), std::string::npos);
-  EXPECT_NE(CellOf(html, 3, 1).find("is not an integer; the program was ended by a signal (a crash)"),
+  EXPECT_NE(CellOf(html, 3, 1).find("is not an integer; the program was ended by a signal, a crash"),
             std::string::npos);
   EXPECT_NE(CellOf(html, 3, 4).find("data-kind=\"no program\""), std::string::npos);
   std::string right = CellOf(html, 2, 1);

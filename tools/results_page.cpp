@@ -12,6 +12,7 @@
 #include <map>
 
 #include "kvalor/kvalor.h"
+#include "kvalor/run_record.h"
 
 namespace page {
 
@@ -87,7 +88,7 @@ std::string Limit(long double s) {
 // A grade file's time in words, against the limit.
 std::string TimeText(int32_t ticks, long double limit) {
   if (ticks == -1) return "not run";
-  if (ticks == 999) return "999 ticks: the run failed";
+  if (ticks == kFailedRunTime) return std::to_string(kFailedRunTime) + " ticks: the run failed";
   long double s = TicksToSeconds(ticks);
   return Seconds(s) + " of " + Limit(limit) + " (" + std::to_string(ticks) + " ticks)";
 }
@@ -106,38 +107,24 @@ std::string RunStatus(const std::string& path) {
       return "there is no time file";
     return "the time file is not read: " + score::WhatStandsAt(path);
   }
-  uint8_t bytes[8];
+  uint8_t bytes[kTimeFileBytes];
   uint32_t have = 0;
-  while (have < 8) {
+  while (have < kTimeFileBytes) {
     uint32_t got = 0;
-    if (!PlatformRead(h, bytes + have, 8 - have, &got, &code) || got == 0) break;
+    if (!PlatformRead(h, bytes + have, kTimeFileBytes - have, &got, &code) || got == 0) break;
     have += got;
   }
   PlatformClose(h);
-  if (have < 8) return "the time file is shorter than 8 bytes";
-  int32_t ticks = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) |
-                                       (static_cast<uint32_t>(bytes[1]) << 8) |
-                                       (static_cast<uint32_t>(bytes[2]) << 16) |
-                                       (static_cast<uint32_t>(bytes[3]) << 24));
-  int32_t status = static_cast<int32_t>(static_cast<uint32_t>(bytes[4]) |
-                                        (static_cast<uint32_t>(bytes[5]) << 8) |
-                                        (static_cast<uint32_t>(bytes[6]) << 16) |
-                                        (static_cast<uint32_t>(bytes[7]) << 24));
-  return StatusText(status) + " (the time file: " + std::to_string(ticks) + " ticks, " +
-         Seconds(TicksToSeconds(ticks)) + ")";
+  if (have < kTimeFileBytes)
+    return "the time file is shorter than " + std::to_string(kTimeFileBytes) + " bytes";
+  TimeRecord record = DecodeTimeRecord(bytes);
+  return StatusText(record.Status) + " (the time file: " + std::to_string(record.Ticks) +
+         " ticks, " + Seconds(TicksToSeconds(record.Ticks)) + ")";
 }
 
 std::string StatusText(int32_t status) {
-  switch (status) {
-    case 0: return "the program ended normally";
-    case -1: return "the program could not be started or ended with a non-zero exit status";
-    case -2: return "the program was ended by a signal (a crash)";
-    case -3: return "the program was stopped at the time limit";
-    case -4: return "the program was stopped at the wall-clock bound";
-    case -5: return "the program was stopped at the memory limit";
-    case -6: return "the program was stopped at the output-size bound";
-    default: return "the run status " + std::to_string(status) + " is none the runner writes";
-  }
+  if (const char* phrase = RunStatusPhrase(status)) return std::string("the program ") + phrase;
+  return "the run status " + std::to_string(status) + " is none the runner writes";
 }
 
 std::string TestPath(const std::string& dir, const std::string& task, TestFile file, int t) {
@@ -287,8 +274,8 @@ std::string FrameworkWhy(VerdictKind kind, const std::string& verdict, const Pag
   switch (kind) {
     case kKindTime:
       // A failed run is held to the limit by its ticks, which the grade file
-      // records as 999; the time file keeps them.
-      if (c.Grades.times[t] == 999) return "over the limit of " + Limit(task.limit) + "; " + status;
+      // records as kFailedRunTime; the time file keeps them.
+      if (c.Grades.times[t] == kFailedRunTime) return "over the limit of " + Limit(task.limit) + "; " + status;
       return "ran " + TimeText(c.Grades.times[t], task.limit) + ", over the limit; " + status;
     case kKindNoOutput:
       if (verdict == kFrameworkVerdicts[kVerdictTooLarge].Text)
@@ -487,7 +474,7 @@ std::string ResultsPage(const PageRequest& r) {
             cell.Why = j->Witness;
             // A run that failed left what it wrote; why it failed is the
             // time file's.
-            if (c.Grades.times[t] == 999)
+            if (c.Grades.times[t] == kFailedRunTime)
               cell.Why += "; " + RunStatus(TestPath(c.Dir, task.name, kTestTime, t));
             // The view program gives item 1's verdict.
             if (ri == 1 && j->Verdict != verdict)

@@ -572,7 +572,7 @@ TEST_F(Runner, AnOutputBeyondTheLimitIsStoppedThere) {
   ProgramRun r = Run({});
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.output.find("stopped at the output limit"), std::string::npos) << Escape(r.output);
+  EXPECT_NE(r.output.find("stopped at the output-size bound of 67108865 bytes"), std::string::npos) << Escape(r.output);
   struct stat info;
   ASSERT_EQ(stat((work_ + "/T.ki1").c_str(), &info), 0);
   EXPECT_EQ(info.st_size, (64 << 20) + 1);
