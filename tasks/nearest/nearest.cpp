@@ -62,7 +62,10 @@ void Check() {
     if (i > 0 && (gW.Best == 0 || d < gW.BestD)) gW.Best = i, gW.BestD = d;
   }
   gReading = false;
-  if (!sound) return Judge(1, kBadCount), Judge(2, kBadCount);
+  if (!sound) {
+    Judge(1, kBadCount);
+    return Judge(2, kBadCount);
+  }
   ReadInteger(OutputFile, gW.C);  // unchecked mode: the error number tells
   gW.CRead = TakeErrorNumber() == 0;
   gW.DRead = gW.CRead && ReadD(gW.D);
@@ -72,7 +75,10 @@ void Check() {
   Judge(2, !gW.DRead ? kFormat : gW.D == gW.BestD ? kRight : kWrongDistance);
 }
 
-bool NoteFatal(uint16_t number) { return gReading && (gW.Fatal = number) != 0; }
+bool NoteFatal(uint16_t number) {
+  if (gReading) gW.Fatal = number;
+  return gReading;
+}
 
 // The answer as read, then the nearest point the check found: one line of ASCII.
 ByteString WitnessLine() {
