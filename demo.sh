@@ -98,35 +98,11 @@ say "           $task.ki1..$task.kik (the reference outputs)"
 say "<name>/    one directory per contestant: the program $task.exe, what the runner"
 say "           leaves ($task.ki<id> outputs, $task.st<id> time files), and the grade file $task.grd"
 
-# A short English gloss of every verdict, keyed by its Windows-1250 bytes:
-# the grade file is glossed before it is converted, one byte a character.
-glosses=$(
-  printf '%s\t%s\n' \
-    "HELYES" "correct" \
-    $'HIBA: Output form\xe1tum hiba!' "the output does not begin with an integer" \
-    $'HIBA: hib\xe1s pont sorsz\xe1m!' "the answer is no point number 1..n" \
-    "HIBA: c nem lehet sem a, sem b!" "the answer is one of the corners a, b" \
-    $'HIBA: a q pont nincs a h\xe1romsz\xf6gben!' "q is not strictly inside the triangle" \
-    $'HIBA: van a ponthalmaznak h\xe1romsz\xf6gbeli pontja!' "another point is inside or on the border" \
-    $'HIBA: Id\xf5limit t\xfall\xe9p\xe9s' "over the time limit" \
-    $'HIBA: Nincs output \xe1llom\xe1ny' "no output file" \
-    $'HIBA: nincs EXE \xe1llom\xe1ny!' "no program: nothing judged"
-)
-
-# Shows a grade file, converted from Windows-1250, each line with what it is.
+# Shows a contestant's grade file, each line beside what it is: the scorer
+# reads it and names each verdict's kind (kvscore --lines), in UTF-8.
 show_grades() {
-  awk -F '\t' -v items=1 '
-    FNR == NR { gloss[$1] = $2; next }
-    { sub(/\r$/, ""); line[++n] = $0; if (length($0) > width) width = length($0) }
-    END {
-      for (i = 1; i <= n; i++) {
-        s = line[i]
-        if (i <= items) about = "results of tests 1.." split(s, unused, " ") " in turn (1: passed)"
-        else if (i == n) about = "running times in ticks"
-        else { v = substr(s, 6); about = (v in gloss) ? gloss[v] : "" }
-        printf "    %-" width "s   %s\n", s, about
-      }
-    }' <(printf '%s\n' "$glosses") "$1" | iconv -f CP1250 -t "$charset"
+  (cd "$contest" && "$build/tools/kvscore" --lines judge "$1") | iconv -f UTF-8 -t "$charset" |
+    sed 's/^/    /'
 }
 
 # The scorer's line for one contestant, or every contestant's.
@@ -168,8 +144,8 @@ judge_contestant() {
     return
   fi
 
-  say "${dim}grade file $task.grd (Windows-1250, shown converted), each line glossed:${plain}"
-  show_grades "$dir/$task.grd"
+  say "${dim}grade file $task.grd (Windows-1250, shown converted by kvscore --lines), each line glossed:${plain}"
+  show_grades "$name"
 
   local lines total colour=$red
   lines=$(score "$name" | sed -n '2,3p') || true

@@ -50,6 +50,7 @@ function(kv_add_task name)
     endif()
     add_executable(${view} ${PROJECT_SOURCE_DIR}/programs/view.cpp)
     target_link_libraries(${view} PRIVATE ${KV_TASK_VIEW} ${KV_TASK_LIBRARY} kvalor_task grade_file
+                          tool_options
                           kvalor textio)
     set_target_properties(${view} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tools)
   endif()

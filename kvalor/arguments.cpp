@@ -143,8 +143,10 @@ void PrintHelp() {
   Out("Judge directory:   ");
   Out(dir.Length > 0 ? dir : StrFromC("(the current directory)"));
   OutLine("");
-  CatalogueLook look = LookAtCatalogue(StrConcat(dir, StrFromC("verseny.dat")), task);
-  Out("                   verseny.dat (");
+  CatalogueLook look = LookAtCatalogue(StrConcat(dir, StrFromC(kCatalogueFileName)), task);
+  Out("                   ");
+  Out(kCatalogueFileName);
+  Out(" (");
   Out(look.Opens ? "present" : "missing");
   Out("), the test inputs ");
   OutFile(task, ".be<id>");

@@ -81,7 +81,7 @@ void ReportTaskNotFound() {
   if (gTaskMatched) return;
   Begin();
   Put("no entry of the catalogue ");
-  Put(StrConcat(CheckerDir, StrFromC("verseny.dat")));
+  Put(StrConcat(CheckerDir, StrFromC(kCatalogueFileName)));
   Put(" is named ");
   PutQuoted(TaskName);
   Put(" (the checker's file name less its extension, in any letter case): no test is judged"
@@ -354,7 +354,9 @@ void PutFix(uint16_t number, const ReadNote& note) {
   if (number != kErrorBadNumber) {
     Put("the file could not be read (error ");
     Put(IntToText(number));
-    Put("): make verseny.dat a plain, readable file");
+    Put("): make ");
+    Put(kCatalogueFileName);
+    Put(" a plain, readable file");
     return;
   }
   if (HasByteOrderMark(t) && gField == kFieldEntryCount && note.Offset == 0) {
@@ -545,9 +547,11 @@ ByteString gRunNote;
 
 void ReportRunInJudgeDirectory() {
   ByteString input = StrConcat(TaskName, StrFromC(".be1"));
-  if (!PresentHere(StrFromC("verseny.dat")) || !PresentHere(input)) return;
+  if (!PresentHere(StrFromC(kCatalogueFileName)) || !PresentHere(input)) return;
   Begin();
-  Put("the current directory holds verseny.dat and ");
+  Put("the current directory holds ");
+  Put(kCatalogueFileName);
+  Put(" and ");
   Put(input);
   Put(": it looks like the judge directory, not a contestant's. The checker judges the files"
       " of the current directory as the contestant's (the reference outputs as the outputs)"

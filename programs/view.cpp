@@ -47,6 +47,7 @@
 #include "kvalor/task.h"
 #include "programs/view.h"
 #include "tools/grade_file.h"
+#include "tools/tool_options.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ void Help(FILE* to) {
   for (int32_t i = 0; i < kTaskView.HelpLineCount; i++) fprintf(to, "%s\n", kTaskView.HelpLines[i]);
   fprintf(to,
           "\n"
-          "  -o FILE   write the picture to FILE instead of standard output\n"
+          "  -o FILE, --output FILE\n"
+          "            write the picture to FILE instead of standard output\n"
           "  --help    show this text\n"
           "\n"
           "Exit status: 0 picture written, 1 no picture (no test input, output not\n"
@@ -319,7 +321,9 @@ int main(int argc, char** argv) {
   // --page are taken as they are, whatever their bytes.
   if (argc >= 2 && strcmp(argv[1], "--page") == 0) Page(argc - 2, argv + 2);
   if (argc == 2 && strcmp(argv[1], "--verdicts") == 0) Verdicts();
-  const option options[] = {{"help", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}};
+  const option options[] = {{"help", no_argument, nullptr, tools::kLongOnly},
+                            {"output", required_argument, nullptr, 'o'},
+                            {nullptr, 0, nullptr, 0}};
   opterr = 0;
   for (;;) {
     // Options and the two names in any order, as the organiser types them.
@@ -327,12 +331,13 @@ int main(int argc, char** argv) {
     if (c == -1) break;
     switch (c) {
       case 'h':
+      case tools::kLongOnly:
         Help(stdout);
         fflush(stdout);
         EndRun(0);
       case 'o': gOutputPath = optarg; break;
       case ':': UsageError("-o needs a file name");
-      default: UsageError("unknown option");
+      default: UsageError(tools::RefusedOption(argv, options).c_str());
     }
   }
   int count = argc - optind;

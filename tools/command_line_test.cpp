@@ -146,6 +146,31 @@ const Complaint kComplaints[] = {
     {"kvcat", {"--limit", "a", "b", "c"}, 2, "takes the catalogue and at most a task"},
     {"kvcat", {"--time"}, 2, "unknown option '--time'"},
     {"kvcat", {"none.dat", "--limit"}, 1, "none.dat: cannot be read"},
+    // The options of the tools are read by getopt_long: a value after "=" or
+    // as the next argument, a short option's glued to it or apart; an option
+    // that takes no value is refused one.
+    {"kvcontest", {"--jobs=0", "j", "c"}, 2, "-j needs a number of jobs from 1 to 1024, not '0'"},
+    {"kvcontest", {"--jobs", "0", "j", "c"}, 2, "-j needs a number of jobs from 1 to 1024, not '0'"},
+    {"kvcontest", {"-j0", "j", "c"}, 2, "-j needs a number of jobs from 1 to 1024, not '0'"},
+    {"kvcontest", {"j", "-j", "0", "c"}, 2, "-j needs a number of jobs from 1 to 1024, not '0'"},
+    {"kvcontest", {"--memory=lots", "j", "c"}, 2, "--memory needs a number of MiB, not 'lots'"},
+    {"kvcontest", {"--force=yes", "j", "c"}, 2, "--force takes no value"},
+    {"kvcontest", {"j", "c", "--state"}, 2, "--state needs a value"},
+    {"kvcontest", {"j", "c", "--state="}, 2, "--state needs a value"},
+    {"kvcontest", {"-x", "j", "c"}, 2, "unknown option '-x'"},
+    {"kvscore", {"--pictures=30", "--html=p.html", "j", "c"}, 2,
+     "--pictures takes a number 0..20, not '30'"},
+    {"kvscore", {"--task=", "j", "c"}, 2, "--task needs the task's name, not an empty one"},
+    {"kvscore", {"--summary=1", "j", "c"}, 2, "--summary takes no value"},
+    {"kvscore", {"j", "c", "--html"}, 2, "--html needs the page's file name"},
+    {"kvcat", {"--limit=2", "verseny.dat"}, 2, "--limit takes no value"},
+    {"kvcat", {"-x", "verseny.dat"}, 2, "unknown option '-x'"},
+    {"gen_triangle", {"--seed=1", "10", "random"}, 2, "unknown option '--seed=1'"},
+    {"gen_triangle", {"-v", "1", "10", "random"}, 2, "unknown option '-v'"},
+    {"solve_triangle", {"-q"}, 2, "unknown option '-q'"},
+    {"draw_triangle", {"t.be1", "-o"}, 2, "-o needs a file name"},
+    {"draw_triangle", {"--frame", "t.be1"}, 2, "unknown option '--frame'"},
+    {"draw_triangle", {"--help=all"}, 2, "--help takes no value"},
     {"make_contest.sh", {}, 2, "say what to make: judge or contestant"},
     {"make_contest.sh", {"contest"}, 2, "say what to make, judge or contestant, not 'contest'"},
     {"make_contest.sh", {"judge", "j", "--tests", "30"}, 2,
@@ -181,6 +206,39 @@ TEST_F(Tools, EveryToolSaysWhatIsWrongWithItsArguments) {
     EXPECT_FALSE(FileExists(Path("c")));
     EXPECT_FALSE(FileExists(Path("t.st1")));
   }
+}
+
+// A value is the same value whichever way getopt_long takes it: the
+// scorer's table and the picture are the same bytes from every form.
+TEST_F(Tools, OptionsTakeTheirValueInEveryForm) {
+  WriteFile(Path("verseny.dat"), "2\r\nOne\r\n1\r\n1\r\n1\r\n3\r\nTwo\r\n1\r\n1\r\n1\r\n4\r\n");
+  mkdir(Path("ann").c_str(), 0755);
+  WriteFile(Path("ann/Two.grd"), "  1\r\n 1.1 HELYES\r\n5 \r\n");
+  const std::vector<std::vector<std::string>> scored = {
+      {"--task", "two", ".", "ann"}, {"--task=two", ".", "ann"}, {".", "ann", "--task=TWO"}};
+  std::string first;
+  for (const auto& args : scored) {
+    SCOPED_TRACE(args[0]);
+    ProgramRun run = Run("kvscore", args);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.output.find("ann              4   4  1 HELYES"), std::string::npos) << run.output;
+    if (first.empty()) first = run.output;
+    EXPECT_EQ(run.output, first);
+  }
+
+  ASSERT_EQ(Run("gen_triangle", {"7", "20", "random", "t.be1"}).status, 0);
+  const std::vector<std::vector<std::string>> drawn = {
+      {"-o", "a.svg", "t.be1"}, {"-ob.svg", "t.be1"}, {"t.be1", "--output=c.svg"},
+      {"--output", "d.svg", "t.be1"}};
+  for (const auto& args : drawn) {
+    SCOPED_TRACE(args[0]);
+    ProgramRun run = Run("draw_triangle", args);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, "");
+  }
+  EXPECT_GT(ReadFile(Path("a.svg")).size(), 1000u);
+  for (const char* name : {"b.svg", "c.svg", "d.svg"})
+    EXPECT_EQ(ReadFile(Path(name)), ReadFile(Path("a.svg"))) << name;
 }
 
 // ---- the catalogue's values ----------------------------------------------------------

@@ -275,12 +275,12 @@ TEST_F(Contest, JudgesEveryKindOfContestantAsTheRunnerCheckerAndScorerDo) {
   std::string rows = RunProgramFull(csv, root_ + "/contestants", "").output;
   std::string crlf;
   for (char c : rows) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  EXPECT_EQ(Read(root_ + "/contestants/.kvcontest/results.csv"), crlf);
+  EXPECT_EQ(Read(root_ + "/contestants.kvcontest/results.csv"), crlf);
   EXPECT_NE(rows.find("correct,total,,20,20,"), std::string::npos) << rows;
 
   // The results page beside the CSV: every contestant that has a row there.
-  std::string page = Read(root_ + "/contestants/.kvcontest/results.html");
-  EXPECT_NE(run.output.find("Results page: " + root_ + "/contestants/.kvcontest/results.html"),
+  std::string page = Read(root_ + "/contestants.kvcontest/results.html");
+  EXPECT_NE(run.output.find("Results page: " + root_ + "/contestants.kvcontest/results.html"),
             std::string::npos)
       << run.output;
   EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u) << page.substr(0, 200);
@@ -473,7 +473,7 @@ TEST_F(Contest, ACtrlCInTheMiddleLeavesNothingHalfDoneAndARerunCompletes) {
     EXPECT_NE(Read(errors).find("kvcontest: stopped: "), std::string::npos) << Read(errors);
     bool cutOff = false;
     for (const char* name : {"s1", "s2", "s3"}) {
-      ExpectWholeOrNothing(Dir(name), root_ + "/contestants/.kvcontest/" + name + ".judged",
+      ExpectWholeOrNothing(Dir(name), root_ + "/contestants.kvcontest/" + name + ".judged",
                            cutOff);
       EXPECT_TRUE(LivingProcesses(Dir(name) + "/pids").empty()) << name;
     }
@@ -532,6 +532,175 @@ TEST_F(Contest, BuildsEveryLanguageWithItsOwnCommand) {
   EXPECT_EQ(run.output.find("alias"), std::string::npos);
   EXPECT_FALSE(FileExists(Dir("linked") + "/HAROM.exe"));
   if (!pascal) GTEST_SKIP() << "Debian's fpc is not installed: the Pascal build is not tried";
+}
+
+// A contestant who can write among the contestants plants a state
+// directory there, as the one kvcontest once kept there: the record of an
+// earlier judging and a grade file of full marks that it vouches for. It is
+// never read and never written; the state lies beside the contestants, the
+// organiser's alone.
+TEST_F(Contest, AStatePlantedAmongTheContestantsIsNeverUsed) {
+  Put("wrong", "HAROM.exe", ReadFile(CONTESTANT_WRONG));
+  chmod((Dir("wrong") + "/HAROM.exe").c_str(), 0755);
+  ASSERT_EQ(Judge({}).status, 0);
+  const std::string honest = Grade(Dir("wrong"));
+  const std::string state = root_ + "/contestants.kvcontest";
+  struct stat st;
+  ASSERT_EQ(lstat(state.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  EXPECT_FALSE(FileExists(Dir(".kvcontest")));
+  // The record keeps the grade file whole.
+  std::string record = Read(state + "/wrong.judged");
+  ASSERT_NE(record.find("\ngrades " + std::to_string(honest.size()) + "\n" + honest),
+            std::string::npos)
+      << record;
+
+  const std::string full =
+      "  1  1  1  1\r\n 1.1 HELYES\r\n 2.1 HELYES\r\n 3.1 HELYES\r\n 4.1 HELYES\r\n1 1 1 1 \r\n";
+  std::string forged = record.substr(0, record.find("\ngrades ")) + "\ngrades " +
+                       std::to_string(full.size()) + "\n" + full;
+  const std::string planted = Dir(".kvcontest");
+  mkdir(planted.c_str(), 0777);
+  WriteFile(planted + "/wrong.judged", forged);
+  WriteFile(Dir("wrong") + "/HAROM.grd", full);
+  RemoveTree(state);
+
+  ProgramRun again = Judge({});
+  EXPECT_EQ(again.status, 0) << again.errors;
+  EXPECT_EQ(again.errors.find("already judged"), std::string::npos) << again.errors;
+  EXPECT_NE(again.errors.find("wrong: judged"), std::string::npos) << again.errors;
+  EXPECT_EQ(ResultsAndVerdicts(Grade(Dir("wrong"))), ResultsAndVerdicts(honest));
+  EXPECT_NE(again.output.find("CSV: " + state + "/results.csv\nResults page: " + state +
+                              "/results.html\n"),
+            std::string::npos)
+      << again.output;
+  ChildResult left = RunProgram({"ls", "-A", planted}, root_);
+  EXPECT_EQ(left.output, "wrong.judged\n");
+  EXPECT_EQ(Read(planted + "/wrong.judged"), forged);
+}
+
+// A state directory that someone else could have written into, or that
+// lies where the contestants write, is refused before anything is judged.
+TEST_F(Contest, AStateDirectoryOthersCanWriteIsRefused) {
+  Put("correct", "HAROM.exe", ReadFile(CONTESTANT_CORRECT));
+  chmod((Dir("correct") + "/HAROM.exe").c_str(), 0755);
+  const std::string beside = root_ + "/contestants.kvcontest";
+  const std::string mine = root_ + "/mine";
+  const struct {
+    const char* name;
+    std::string state;  // for --state; "" the default, beside the contestants
+    int mode;           // of a directory made there; 0 none
+    bool root;          // made another user's, which only root can
+    std::string says;
+  } cases[] = {
+      {"writable by all", root_ + "/open", 0777, false, "can be written by others (mode 0777)"},
+      {"writable by its group, beside", "", 0770, false, "can be written by others (mode 0770)"},
+      {"another user's", root_ + "/theirs", 0700, true, "belongs to user 4242, not to this one"},
+      {"a link to one of mine", root_ + "/link", 0, false, "it is not a directory (a link?)"},
+      {"among the contestants", Dir(".kvcontest"), 0, false,
+       "lies in the contestants' directory, where they can write"},
+      {"the contestants' own", root_ + "/contestants/", 0, false,
+       "lies in the contestants' directory"},
+  };
+  mkdir(mine.c_str(), 0700);
+  ASSERT_EQ(symlink(mine.c_str(), (root_ + "/link").c_str()), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.root && geteuid() != 0) continue;
+    std::string dir = c.state.empty() ? beside : c.state;
+    if (c.mode != 0) {
+      mkdir(dir.c_str(), 0700);
+      chmod(dir.c_str(), static_cast<mode_t>(c.mode));
+      if (c.root) {
+        ASSERT_EQ(chown(dir.c_str(), 4242, 4242), 0);
+      }
+    }
+    std::vector<std::string> options;
+    if (!c.state.empty()) options = {"--state", c.state};
+    ProgramRun run = Judge(options);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+    EXPECT_FALSE(FileExists(Dir("correct") + "/HAROM.st1"));
+    EXPECT_FALSE(FileExists(dir + "/results.csv"));
+    EXPECT_FALSE(FileExists(mine + "/results.csv"));
+    if (c.mode != 0) RemoveTree(dir);
+  }
+  EXPECT_FALSE(FileExists(Dir(".kvcontest")));
+}
+
+// How many bytes of `text` a terminal would obey: every control byte but
+// the line end.
+int ControlBytes(const std::string& text) {
+  int n = 0;
+  for (unsigned char c : text) n += (c < 0x20 && c != '\n') || c == 0x7F ? 1 : 0;
+  return n;
+}
+
+// Names and compiler lines are the contestants' text: shown with their
+// controls escaped, one line a contestant, never a formula in the CSV.
+TEST_F(Contest, NamesAndCompilerLinesAreShownNotObeyed) {
+  const std::string title = "\x1B]0;PWNED\x07\x1B[2J";
+  const std::string forged = "x\ncorrect     judged, 20 of 20 points";
+  const std::string formula = "=1+2";
+  for (const std::string& name : {title, forged, formula}) {
+    Put(name, "HAROM.exe", ReadFile(CONTESTANT_CORRECT));
+    chmod((Dir(name) + "/HAROM.exe").c_str(), 0755);
+  }
+  Put("caf\xC3\xA9", "HAROM.c", "#error " + title + "\nint main(void) { return 0; }\n");
+  ProgramRun run = Judge({"--summary"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(ControlBytes(run.output), 0) << run.output;
+  EXPECT_EQ(ControlBytes(run.errors), 0) << run.errors;
+  const std::string shownTitle = "\\x1B]0;PWNED\\x07\\x1B[2J";
+  const std::string shownForged = "x\\x0Acorrect     judged, 20 of 20 points";
+  // kvcontest's lines and its table, one line each.
+  EXPECT_NE(run.errors.find("] " + shownTitle + ": judged, 20 of 20 points\n"), std::string::npos)
+      << run.errors;
+  EXPECT_NE(run.errors.find("] " + shownForged + ": judged, 20 of 20 points\n"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_NE(run.output.find("\n" + shownTitle + " "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\n" + shownForged + "  judged, 20 of 20 points\n"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("\ncorrect     judged"), std::string::npos) << run.output;
+  // The compiler's line about the source, and a name's letters, as they are.
+  EXPECT_NE(run.output.find("\ncaf\xC3\xA9 "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("build failed: HAROM.c:1:2: error: #error " + shownTitle),
+            std::string::npos)
+      << run.output;
+  // The scorer's table, and its CSV.
+  EXPECT_NE(run.output.find("\n" + shownForged + "      20  20  4 HELYES\n"), std::string::npos)
+      << run.output;
+  std::string csv = Read(root_ + "/contestants.kvcontest/results.csv");
+  EXPECT_NE(csv.find("\r\n'=1+2,total,,20,20,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\r\n" + shownTitle + ",total,,20,20,"), std::string::npos) << csv;
+  std::string lines;
+  for (size_t at = 0; at < csv.size(); at++)
+    if (csv.compare(at, 2, "\r\n") != 0) lines += csv[at];
+  EXPECT_EQ(ControlBytes(lines), 0) << csv;
+}
+
+// A build is bounded in memory and in what it writes, not by its time
+// alone: a 3 GiB object and a source that includes /dev/zero each end at
+// their bound, long before the build's time is up.
+TEST_F(Contest, BuildsAreBoundedInMemoryAndInWhatTheyWrite) {
+  Put("big", "HAROM.c", "char big[3UL << 30] = {1};\nint main(void) { return big[0] - 1; }\n");
+  Put("zero", "HAROM.c", "#include \"/dev/zero\"\n");
+  std::string scratch = root_ + "/tmp";
+  mkdir(scratch.c_str(), 0755);
+  std::vector<std::string> argv = {"/usr/bin/env", "TMPDIR=" + scratch, KVCONTEST_PATH, judge_,
+                                   root_ + "/contestants", "--summary"};
+  argv.insert(argv.end(), SandboxOptions().begin(), SandboxOptions().end());
+  ProgramRun run = RunProgramFull(argv, root_, "");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.output.find("\nbig         build failed: "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("File size limit exceeded"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\nzero        build failed: "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("out of memory"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("took longer than"), std::string::npos) << run.output;
+  EXPECT_FALSE(FileExists(Dir("big") + "/HAROM.exe"));
+  EXPECT_EQ(system(("test -z \"$(ls -A " + scratch + ")\"").c_str()), 0);
 }
 
 // Runs kvcontest on a terminal of its own and returns all it wrote there.

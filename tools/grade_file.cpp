@@ -365,16 +365,64 @@ std::string WhatStandsAt(const std::string& path) {
   return "it cannot be read";
 }
 
+namespace {
+
+// A byte shown as \xNN: how both texts below show what is not to be obeyed.
+void AppendEscaped(std::string& out, unsigned char b) {
+  const char hex[] = "0123456789ABCDEF";
+  out += "\\x";
+  out += hex[b >> 4];
+  out += hex[b & 15];
+}
+
+// The length of the well-formed UTF-8 sequence at text[at] and its code
+// point; 0 when the bytes there are none (a stray continuation byte, an
+// overlong form, a surrogate, beyond U+10FFFF, cut short).
+size_t Utf8Sequence(const std::string& text, size_t at, uint32_t& point) {
+  unsigned char b = static_cast<unsigned char>(text[at]);
+  size_t length = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3
+                             : b >= 0xF0 && b <= 0xF4   ? 4
+                                                        : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  point = length == 1 ? b : b & (0x7F >> length);
+  for (size_t i = 1; i < length; i++) {
+    unsigned char c = static_cast<unsigned char>(text[at + i]);
+    if ((c & 0xC0) != 0x80) return 0;
+    point = point << 6 | (c & 0x3F);
+  }
+  const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (point < least[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
+  return length;
+}
+
+}  // namespace
+
+std::string ShownText(const std::string& bytes) {
+  std::string out;
+  for (size_t at = 0; at < bytes.size();) {
+    uint32_t point = 0;
+    size_t length = Utf8Sequence(bytes, at, point);
+    bool control = point < 0x20 || point == 0x7F || (point >= 0x80 && point <= 0x9F);
+    if (length == 0 || control) {
+      // A control's every byte, or the one byte that begins no character.
+      for (size_t i = 0; i < (length == 0 ? 1 : length); i++)
+        AppendEscaped(out, static_cast<unsigned char>(bytes[at + i]));
+      at += length == 0 ? 1 : length;
+    } else {
+      out.append(bytes, at, length);
+      at += length;
+    }
+  }
+  return out;
+}
+
 std::string Utf8Text(const std::string& text) {
   std::string out;
   for (unsigned char b : text) {
     uint8_t encoded[3];
     int count = Win1250AsUtf8(b, encoded);
     if (b < 0x20 || b == 0x7F || Unassigned(encoded, count)) {
-      const char hex[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += hex[b >> 4];
-      out += hex[b & 15];
+      AppendEscaped(out, b);
     } else {
       out.append(reinterpret_cast<const char*>(encoded), static_cast<size_t>(count));
     }

@@ -89,6 +89,14 @@ std::string WhatStandsAt(const std::string& path);
 // page leaves undefined are shown as \xNN.
 std::string Utf8Text(const std::string& windows1250);
 
+// Text a contestant chose (a directory's name, a compiler's line about a
+// source), as the tools show it: valid UTF-8 letters stay, and every byte
+// of a control character (C0, DEL, the C1 range U+0080..U+009F) and every
+// byte that is no valid UTF-8 is shown as \xNN, as Utf8Text shows its
+// controls. The result holds no control byte: it cannot move the cursor,
+// set a terminal's title or begin a line of its own.
+std::string ShownText(const std::string& bytes);
+
 // The number of characters of UTF-8 text, for aligning columns.
 size_t DisplayWidth(const std::string& utf8);
 

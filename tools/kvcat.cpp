@@ -14,6 +14,7 @@
 // its files: 1..9, then a..k), one line per test; the identifiers need only
 // a number of tests from 1 to 20. Exit status 0; 1 when the catalogue cannot
 // be used, with the reason on standard error; 2 for wrong arguments.
+#include <getopt.h>
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -24,6 +25,7 @@
 
 #include "textio/textio.h"
 #include "tools/grade_file.h"
+#include "tools/tool_options.h"
 
 namespace {
 
@@ -74,24 +76,31 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+const option kLongOptions[] = {
+    {"help", no_argument, nullptr, tools::kLongOnly},
+    {"name", no_argument, nullptr, tools::kLongOnly + 1},
+    {"limit", no_argument, nullptr, tools::kLongOnly + 2},
+    {"tests", no_argument, nullptr, tools::kLongOnly + 3},
+    {"items", no_argument, nullptr, tools::kLongOnly + 4},
+    {"points", no_argument, nullptr, tools::kLongOnly + 5},
+    {"ids", no_argument, nullptr, tools::kLongOnly + 6},
+    {nullptr, 0, nullptr, 0},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> positional;
   std::string what;
-  for (int i = 1; i < argc; i++) {
-    std::string a = argv[i];
-    if (a == "--help" || a == "-h") return Help();
-    if (a == "--name" || a == "--limit" || a == "--tests" || a == "--items" || a == "--points" ||
-        a == "--ids") {
-      if (!what.empty()) return Wrong("asks for one value, not both " + what + " and " + a);
-      what = a;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return Wrong("unknown option '" + a + "'");
-    } else {
-      positional.push_back(a);
-    }
+  opterr = 0;
+  int option, index = 0;
+  while ((option = getopt_long(argc, argv, "h", kLongOptions, &index)) != -1) {
+    if (option == 'h' || option == tools::kLongOnly) return Help();
+    if (option == '?') return Wrong(tools::RefusedOption(argv, kLongOptions));
+    std::string a = std::string("--") + kLongOptions[index].name;
+    if (!what.empty()) return Wrong("asks for one value, not both " + what + " and " + a);
+    what = a;
   }
+  std::vector<std::string> positional(argv + optind, argv + argc);
   if (what.empty())
     return Wrong("which value: --name, --limit, --tests, --items, --points or --ids");
   if (positional.empty() || positional.size() > 2)

@@ -3,6 +3,7 @@
 //
 //   kvscore [--task NAME] [--summary] [--csv] [--html FILE [--pictures N]]
 //           CATALOGUE CONTESTANT_DIR...
+//   kvscore [--task NAME] --lines CATALOGUE CONTESTANT_DIR
 //
 // CATALOGUE is verseny.dat or the judge directory that holds it; the task
 // is NAME, or the only entry of a catalogue of one. Each contestant's grade
@@ -15,14 +16,17 @@
 // totals; --summary gives the totals only; --csv gives the same rows as CSV.
 // Verdicts are shown in UTF-8. --html also writes the results page
 // (results_page.h) to FILE, with the pictures of the first N wrong answers
-// of each contestant (1). Exit status: 0 every grade file complete, 1 some
+// of each contestant (1). --lines shows one contestant's grade file line by
+// line, each with what it is: results, a verdict's kind, times. Exit status: 0 every grade file complete, 1 some
 // are not, 2 wrong arguments or an unusable catalogue, 3 the page could not
 // be written.
+#include <getopt.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +35,7 @@
 #include "textio/textio.h"
 #include "tools/grade_file.h"
 #include "tools/results_page.h"
+#include "tools/tool_options.h"
 
 namespace {
 
@@ -38,7 +43,8 @@ using score::GradeState;
 
 const char kUsage[] =
     "usage: kvscore [--task NAME] [--summary] [--csv] [--html FILE [--pictures N]]\n"
-    "               CATALOGUE CONTESTANT_DIR...\n";
+    "               CATALOGUE CONTESTANT_DIR...\n"
+    "       kvscore [--task NAME] --lines CATALOGUE CONTESTANT_DIR\n";
 
 int Help() {
   printf("%s", kUsage);
@@ -56,6 +62,9 @@ int Help() {
       "                  test inputs and the contestants' outputs are read for them)\n"
       "  --pictures N    pictures of the first N wrong answers of each contestant\n"
       "                  (0..20, default 1)\n"
+      "  --lines         one contestant's grade file in UTF-8, each line beside what\n"
+      "                  it is: the results of the tests, a verdict's kind (correct,\n"
+      "                  wrong answer, ...), the running times\n"
       "An item earns the catalogue's points when its result is 1. A grade file that\n"
       "is missing, partial (the run was cut off) or malformed earns no total and is\n"
       "named as such. Exit status: 0 all grade files complete, 1 some are not,\n"
@@ -69,20 +78,27 @@ int Wrong(const std::string& what) {
 }
 
 struct Contestant {
-  std::string name;
+  std::string name;   // the directory as given
+  std::string shown;  // the name as shown (score::ShownText)
   score::Grades grades;
   int64_t total = 0;
 };
 
 // ---- output -------------------------------------------------------------------
 
-// A table of text cells, aligned when printed: numbers to the right.
+// A table of text cells, aligned when printed: numbers to the right. In a
+// CSV the cells of the columns that are not numbers are text.
 struct Table {
   std::vector<std::vector<std::string>> rows;
   std::vector<bool> right;
 };
 
-std::string CsvField(const std::string& s) {
+// A CSV cell. A text cell that begins as a formula does (=, +, - or @) gets
+// a leading apostrophe, so that a spreadsheet takes it as text and never
+// runs what a contestant put into its name or its grade file; numbers,
+// negative ones too, are written as they are.
+std::string CsvField(std::string s, bool number) {
+  if (!number && !s.empty() && strchr("=+-@", s[0]) != nullptr) s = "'" + s;
   if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
   std::string q = "\"";
   for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -101,7 +117,7 @@ void Print(const Table& t, bool csv) {
     std::string line;
     for (size_t c = 0; c < row.size(); c++) {
       if (csv) {
-        line += (c ? "," : "") + CsvField(row[c]);
+        line += (c ? "," : "") + CsvField(row[c], t.right[c]);
         continue;
       }
       std::string pad(width[c] - score::DisplayWidth(row[c]), ' ');
@@ -140,13 +156,13 @@ void AddTotals(Table& t, const score::TaskEntry& task, const std::vector<Contest
     std::string points = complete ? std::to_string(c.total) : (csv ? "" : "-");
     std::string state = score::StateName(c.grades.state);
     if (csv) {
-      t.rows.push_back({c.name, "total", "", points, max, "", "",
+      t.rows.push_back({c.shown, "total", "", points, max, "", "",
                         complete ? VerdictCounts(task, c.grades) : "", state,
                         c.grades.problem});
     } else {
       std::string about = complete ? VerdictCounts(task, c.grades)
                                    : "grade file " + state + ": " + c.grades.problem;
-      t.rows.push_back({c.name, points, max, about});
+      t.rows.push_back({c.shown, points, max, about});
     }
   }
 }
@@ -157,13 +173,14 @@ void PrintResults(const score::TaskEntry& task, const std::vector<Contestant>& a
     Table t;
     t.rows.push_back({"contestant", "test", "item", "points", "max_points", "result",
                       "time_ticks", "verdict", "grade_file", "problem"});
-    t.right.assign(10, false);
+    // Which columns are numbers: no cell of theirs is taken for text.
+    t.right = {false, false, true, true, true, true, true, false, false, false};
     for (const Contestant& c : all) {
       if (summary || c.grades.state != GradeState::kComplete) continue;
       for (int tt = 1; tt <= task.tests; tt++)
         for (int r = 1; r <= task.items; r++) {
           int32_t result = c.grades.results[r][tt];
-          t.rows.push_back({c.name, std::to_string(tt), std::to_string(r),
+          t.rows.push_back({c.shown, std::to_string(tt), std::to_string(r),
                             std::to_string(result == 1 ? task.points[r][tt] : 0),
                             std::to_string(task.points[r][tt]), std::to_string(result),
                             std::to_string(c.grades.times[tt]),
@@ -180,14 +197,14 @@ void PrintResults(const score::TaskEntry& task, const std::vector<Contestant>& a
     t.right = {false, false, true, true, true, true, false};
     for (const Contestant& c : all) {
       if (c.grades.state != GradeState::kComplete) {
-        t.rows.push_back({c.name, "-", "-", "-", "-", "-",
+        t.rows.push_back({c.shown, "-", "-", "-", "-", "-",
                           std::string("grade file ") + score::StateName(c.grades.state)});
         continue;
       }
       for (int tt = 1; tt <= task.tests; tt++)
         for (int r = 1; r <= task.items; r++) {
           int32_t result = c.grades.results[r][tt];
-          t.rows.push_back({c.name, Label(tt, r),
+          t.rows.push_back({c.shown, Label(tt, r),
                             std::to_string(result == 1 ? task.points[r][tt] : 0),
                             std::to_string(task.points[r][tt]), std::to_string(result),
                             std::to_string(c.grades.times[tt]),
@@ -204,6 +221,38 @@ void PrintResults(const score::TaskEntry& task, const std::vector<Contestant>& a
   Print(t, false);
 }
 
+// A complete grade file line by line, as the checker wrote it (in UTF-8),
+// each line beside what it is; a verdict by its kind, the results page's
+// name of it.
+void PrintLines(const score::TaskEntry& task, const score::Grades& g,
+                const std::vector<page::KnownVerdict>& rows) {
+  std::vector<std::pair<std::string, std::string>> lines;
+  std::string tests = std::to_string(task.tests);
+  for (int r = 1; r <= task.items; r++) {
+    std::string line;
+    for (int t = 1; t <= task.tests; t++) {
+      std::string v = std::to_string(g.results[r][t]);
+      line += std::string(v.size() < 3 ? 3 - v.size() : 0, ' ') + v;
+    }
+    std::string what = task.items == 1 ? "the results of tests 1.." + tests
+                                        : "item " + std::to_string(r) + ": the results of tests 1.." +
+                                              tests;
+    lines.push_back({line, what + " in turn (1: passed)"});
+  }
+  for (int t = 1; t <= task.tests; t++)
+    for (int r = 1; r <= task.items; r++)
+      lines.push_back({(t < 10 ? " " : "") + Label(t, r) + " " + score::Utf8Text(g.verdicts[r][t]),
+                       page::KindName(page::KindOf(g.verdicts[r][t], rows))});
+  std::string times;
+  for (int t = 1; t <= task.tests; t++) times += std::to_string(g.times[t]) + " ";
+  lines.push_back({times, "the running times in ticks (999: the run failed, -1: not run)"});
+  size_t width = 0;
+  for (const auto& l : lines) width = std::max(width, score::DisplayWidth(l.first));
+  for (const auto& l : lines)
+    printf("%s%s   %s\n", l.first.c_str(), std::string(width - score::DisplayWidth(l.first), ' ').c_str(),
+           l.second.c_str());
+}
+
 bool IsDirectory(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -214,53 +263,95 @@ std::string WithoutTrailingSlashes(std::string s) {
   return s;
 }
 
+enum LongOption {
+  kOptHelp = tools::kLongOnly,
+  kOptTask,
+  kOptSummary,
+  kOptCsv,
+  kOptHtml,
+  kOptPictures,
+  kOptLines
+};
+
+const option kLongOptions[] = {
+    {"help", no_argument, nullptr, kOptHelp},
+    {"task", required_argument, nullptr, kOptTask},
+    {"summary", no_argument, nullptr, kOptSummary},
+    {"csv", no_argument, nullptr, kOptCsv},
+    {"html", required_argument, nullptr, kOptHtml},
+    {"pictures", required_argument, nullptr, kOptPictures},
+    {"lines", no_argument, nullptr, kOptLines},
+    {nullptr, 0, nullptr, 0},
+};
+
+const char* Needs(int wanted) {
+  switch (wanted) {
+    case kOptTask: return "--task needs the task's name";
+    case kOptHtml: return "--html needs the page's file name";
+    default: return "--pictures needs a number";
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   StartTextFiles();
   std::string task;
-  bool summary = false, csv = false;
+  bool summary = false, csv = false, lines = false;
   std::string htmlPath;
   int pictures = 1;
   bool picturesGiven = false;
-  std::vector<std::string> paths;
-  for (int i = 1; i < argc; i++) {
-    std::string a = argv[i];
-    if (a == "--help" || a == "-h") return Help();
-    if (a == "--summary") {
-      summary = true;
-    } else if (a == "--csv") {
-      csv = true;
-    } else if (a == "--html") {
-      if (i + 1 >= argc || argv[i + 1][0] == '\0') return Wrong("--html needs the page's file name");
-      htmlPath = argv[++i];
-    } else if (a == "--pictures") {
-      if (i + 1 >= argc) return Wrong("--pictures needs a number");
-      std::string n = argv[++i];
-      if (n.empty() || n.size() > 2 || n.find_first_not_of("0123456789") != std::string::npos ||
-          std::stoi(n) > 20)
-        return Wrong("--pictures takes a number 0..20, not '" + n + "'");
-      pictures = std::stoi(n);
-      picturesGiven = true;
-    } else if (a == "--task") {
-      if (i + 1 >= argc) return Wrong("--task needs the task's name");
-      task = argv[++i];
-      if (task.empty()) return Wrong("--task needs the task's name, not an empty one");
-    } else if (a.size() > 1 && a[0] == '-') {
-      return Wrong("unknown option '" + a + "'");
-    } else {
-      paths.push_back(a);
+  opterr = 0;
+  int c;
+  while ((c = getopt_long(argc, argv, ":h", kLongOptions, nullptr)) != -1) {
+    std::string v = optarg != nullptr ? optarg : "";
+    switch (c) {
+      case 'h':
+      case kOptHelp:
+        return Help();
+      case kOptSummary:
+        summary = true;
+        break;
+      case kOptCsv:
+        csv = true;
+        break;
+      case kOptLines:
+        lines = true;
+        break;
+      case kOptHtml:
+        if (v.empty()) return Wrong(Needs(c));
+        htmlPath = v;
+        break;
+      case kOptPictures:
+        if (v.empty() || v.size() > 2 || v.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(v) > 20)
+          return Wrong("--pictures takes a number 0..20, not '" + v + "'");
+        pictures = std::stoi(v);
+        picturesGiven = true;
+        break;
+      case kOptTask:
+        if (v.empty()) return Wrong("--task needs the task's name, not an empty one");
+        task = v;
+        break;
+      case ':':
+        return Wrong(Needs(optopt));
+      default:
+        return Wrong(tools::RefusedOption(argv, kLongOptions));
     }
   }
+  std::vector<std::string> paths(argv + optind, argv + argc);
   if (paths.empty()) return Wrong("give the catalogue and at least one contestant's directory");
   if (paths.size() == 1) return Wrong("give at least one contestant's directory after " + paths[0]);
   if (picturesGiven && htmlPath.empty()) return Wrong("--pictures goes with --html");
+  if (lines && (summary || csv || !htmlPath.empty()))
+    return Wrong("--lines shows a grade file alone: not with --summary, --csv or --html");
+  if (lines && paths.size() > 2) return Wrong("--lines shows one contestant's grade file");
 
   std::string cataloguePath = paths[0];
   std::string judgeDir = ".";
   if (IsDirectory(cataloguePath)) {
     judgeDir = WithoutTrailingSlashes(cataloguePath);
-    cataloguePath = judgeDir + "/verseny.dat";
+    cataloguePath = judgeDir + "/" + kCatalogueFileName;
   } else if (cataloguePath.find('/') != std::string::npos) {
     judgeDir = cataloguePath.substr(0, cataloguePath.rfind('/'));
     if (judgeDir.empty()) judgeDir = "/";
@@ -283,6 +374,7 @@ int main(int argc, char** argv) {
   for (size_t i = 1; i < paths.size(); i++) {
     Contestant c;
     c.name = WithoutTrailingSlashes(paths[i]);
+    c.shown = score::ShownText(c.name);
     if (!IsDirectory(c.name)) {
       c.grades.state = GradeState::kMissing;
       c.grades.problem = "there is no directory " + c.name;
@@ -294,9 +386,25 @@ int main(int argc, char** argv) {
       c.total = ScoreSum(c.grades.results, entry.points, entry.tests, entry.items);
     } else {
       complete = false;
-      c.grades.problem = score::Utf8Text(c.grades.problem);
+      // The problem's words are ASCII; the path in it is the name.
+      c.grades.problem = score::ShownText(c.grades.problem);
     }
     all.push_back(c);
+  }
+  // The task's view program, installed beside its checker by
+  // make_contest.sh (the judge directory is the organiser's): it knows the
+  // task's verdicts and judges a test again for the page.
+  std::string view = judgeDir + "/" + entry.name + ".view";
+  if (access(view.c_str(), X_OK) != 0) view.clear();
+  if (lines) {
+    const Contestant& c = all[0];
+    if (c.grades.state != GradeState::kComplete) {
+      fprintf(stderr, "kvscore: %s: grade file %s: %s\n", c.shown.c_str(),
+              score::StateName(c.grades.state), c.grades.problem.c_str());
+      return 1;
+    }
+    PrintLines(entry, c.grades, page::TaskVerdicts(view));
+    return 0;
   }
   if (!csv) {
     printf("Task %s: %d tests, %d item%s, %lld points\n", score::Utf8Text(entry.name).c_str(),
@@ -308,10 +416,7 @@ int main(int argc, char** argv) {
     page::PageRequest request;
     request.Task = entry;
     request.JudgeDir = judgeDir;
-    // The task's view program, installed beside its checker by
-    // make_contest.sh: the judge directory is the organiser's.
-    std::string view = judgeDir + "/" + entry.name + ".view";
-    if (access(view.c_str(), X_OK) == 0) request.ViewProgram = view;
+    request.ViewProgram = view;
     request.PicturesEach = pictures;
     for (const Contestant& c : all) {
       page::PageContestant p;

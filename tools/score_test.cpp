@@ -314,6 +314,126 @@ TEST_F(Scorer, GradeFilesOfEveryKind) {
             "entry has 3 tests\n");
 }
 
+// One grade file line by line beside what each line is, for the demo and
+// for an organiser reading one: the verdict's kind is the results page's,
+// from the verdict tables; a grade file that is not complete is named.
+TEST_F(Scorer, LinesOfAGradeFileWithWhatTheyAre) {
+  const std::string two = "  1  0  0\r\n  0  1  0\r\n 1.1 HELYES\r\n 1.2 HIBA: Output form\xE1tum hiba!\r\n"
+                          " 2.1 " + kOverTime + "\r\n 2.2 HELYES\r\n 3.1 HIBA: nincs EXE \xE1llom\xE1ny!\r\n"
+                          " 3.2 TEST ERROR: Test input not found\r\n12 999 -1 \r\n";
+  WriteFile(root_ + "/judge/two.dat", "1\r\nTri\r\n1.0\r\n3\r\n2\r\n1 1 1\r\n2 2 2\r\n");
+  // The task's view program, which knows its verdicts, as make_contest.sh
+  // installs it.
+  ASSERT_EQ(symlink(DRAW_TRIANGLE_PATH, (root_ + "/judge/Tri.view").c_str()), 0);
+  Contestant("ann", &two);
+  ProgramRun run = Score({"--lines", "judge/two.dat", "ann"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
+            "  1  0  0                               item 1: the results of tests 1..3 in turn (1: passed)\n"
+            "  0  1  0                               item 2: the results of tests 1..3 in turn (1: passed)\n"
+            " 1.1 HELYES                             correct\n"
+            " 1.2 HIBA: Output form\xC3\xA1tum hiba!        output format\n"
+            " 2.1 HIBA: Id\xC5\x91limit t\xC3\xBAll\xC3\xA9p\xC3\xA9s            time limit\n"
+            " 2.2 HELYES                             correct\n"
+            " 3.1 HIBA: nincs EXE \xC3\xA1llom\xC3\xA1ny!          no program\n"
+            " 3.2 TEST ERROR: Test input not found   test problem\n"
+            "12 999 -1                               the running times in ticks (999: the run failed, "
+            "-1: not run)\n");
+  EXPECT_EQ(run.errors, "");
+
+  Contestant("bob", nullptr);
+  run = Score({"--lines", "judge", "bob"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "kvscore: bob: grade file missing: there is no bob/Tri.grd\n");
+  run = Score({"--lines", "--csv", "judge", "ann"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.errors.find("--lines shows a grade file alone"), std::string::npos) << run.errors;
+  run = Score({"--lines", "judge", "ann", "bob"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.errors.find("--lines shows one contestant's grade file"), std::string::npos);
+}
+
+// Names a contestant chose, as the scorer shows them: whatever they hold,
+// one line a contestant, no byte that a terminal obeys, letters kept; in
+// the CSV a name that begins as a formula is text, and numbers, negative
+// ones too, stay numbers.
+TEST_F(Scorer, ContestantsNamesAreShownNotObeyed) {
+  const std::string title = "\x1B]0;PWNED\x07\x1B[2J";
+  const std::string forged = "eve\nmal              60  60  3 HELYES";
+  const std::string formula = "=HYPERLINK(\"x\",\"y\")";
+  const std::string negative = "  1 -3  1\r\n 1.1 HELYES\r\n 2.1 HELYES\r\n 3.1 HELYES\r\n-1 2 3 \r\n";
+  for (const std::string& name : {title, forged, formula, std::string("caf\xC3\xA9")})
+    Contestant(name, &kExample);
+  Contestant("-neg", &negative);
+  ProgramRun run = Score({"--summary", "judge", title, forged, formula, "caf\xC3\xA9", "./-neg"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const std::string over = "2 HELYES, 1 HIBA: Id\xC5\x91limit t\xC3\xBAll\xC3\xA9p\xC3\xA9s";
+  EXPECT_EQ(run.output,
+            "Task Tri: 3 tests, 1 item, 60 points\n"
+            "contestant                                points  of  verdicts\n"
+            "\\x1B]0;PWNED\\x07\\x1B[2J                       40  60  " + over + "\n"
+            "eve\\x0Amal              60  60  3 HELYES      40  60  " + over + "\n"
+            "=HYPERLINK(\"x\",\"y\")                           40  60  " + over + "\n"
+            "caf\xC3\xA9                                          40  60  " + over + "\n"
+            "./-neg                                        40  60  3 HELYES\n");
+
+  Contestant("@SUM(A1)", &kExample);
+  run = Score({"--csv", "judge", formula, "./-neg", "@SUM(A1)"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const std::string quoted = "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\"";
+  EXPECT_EQ(run.output,
+            "contestant,test,item,points,max_points,result,time_ticks,verdict,grade_file,problem\n" +
+                quoted + ",1,1,10,10,1,12,HELYES,complete,\n" +
+                quoted + ",2,1,0,20,0,999,HIBA: Id\xC5\x91limit t\xC3\xBAll\xC3\xA9p\xC3\xA9s,"
+                "complete,\n" +
+                quoted + ",3,1,30,30,1,3,HELYES,complete,\n"
+                "./-neg,1,1,10,10,1,-1,HELYES,complete,\n"
+                "./-neg,2,1,0,20,-3,2,HELYES,complete,\n"
+                "./-neg,3,1,30,30,1,3,HELYES,complete,\n"
+                "'@SUM(A1),1,1,10,10,1,12,HELYES,complete,\n"
+                "'@SUM(A1),2,1,0,20,0,999,HIBA: Id\xC5\x91limit t\xC3\xBAll\xC3\xA9p\xC3\xA9s,"
+                "complete,\n"
+                "'@SUM(A1),3,1,30,30,1,3,HELYES,complete,\n" +
+                quoted + ",total,,40,60,,,\"" + over + "\",complete,\n"
+                "./-neg,total,,40,60,,,3 HELYES,complete,\n"
+                "'@SUM(A1),total,,40,60,,,\"" + over + "\",complete,\n");
+}
+
+// Text a contestant chose, as both tools show it.
+TEST(ShownText, ControlsAndBrokenUtf8EscapedLettersKept) {
+  const struct {
+    std::string bytes, shown;
+  } cases[] = {
+      {"plain name-1", "plain name-1"},
+      {"\x1B[2J\x07", "\\x1B[2J\\x07"},
+      {"a\r\nb\tc", "a\\x0D\\x0Ab\\x09c"},
+      {std::string("nul\0end", 7), "nul\\x00end"},
+      {"del\x7F", "del\\x7F"},
+      // Letters of two, three and four bytes stay.
+      {"\xC3\xA1rv\xC3\xADzt\xC5\xB1r\xC5\x91 \xE2\x82\xAC \xF0\x9F\x98\x80",
+       "\xC3\xA1rv\xC3\xADzt\xC5\xB1r\xC5\x91 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+      // The C1 controls, U+0080..U+009F, well-formed but obeyed by terminals
+      // (U+009B is a CSI).
+      {"\xC2\x9B" "2J \xC2\x85", "\\xC2\\x9B2J \\xC2\\x85"},
+      {"\xC2\xA0", "\xC2\xA0"},
+      // Bytes that begin no character: a lone C1 byte, a stray continuation,
+      // an overlong form, a surrogate, beyond U+10FFFF, a sequence cut short.
+      {"\x9B" "2J", "\\x9B2J"},
+      {"a\x80", "a\\x80"},
+      {"\xC0\xAF", "\\xC0\\xAF"},
+      {"\xE0\x80\xAF", "\\xE0\\x80\\xAF"},
+      {"\xED\xA0\x80", "\\xED\\xA0\\x80"},
+      {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+      {"\xE2\x82", "\\xE2\\x82"},
+      {"\xE2\x82" "A", "\\xE2\\x82" "A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(score::ShownText(c.bytes), c.shown);
+  }
+}
+
 struct ArgumentCase {
   std::vector<std::string> args;
   std::string complaint;  // a part of standard error

@@ -5,6 +5,7 @@
 // N is 3..100000; KIND is one of the kinds that --help lists. Without
 // OUTPUT the test goes to standard output.
 #include <errno.h>
+#include <getopt.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "tasks/triangle/triangle_data.h"
+#include "tools/tool_options.h"
 
 namespace {
 
@@ -50,11 +52,23 @@ bool ParseNumber(const char* s, unsigned long long& v) {
   return *s >= '0' && *s <= '9' && *end == '\0' && errno == 0;
 }
 
+const option kLongOptions[] = {
+    {"help", no_argument, nullptr, tools::kLongOnly},
+    {nullptr, 0, nullptr, 0},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; i++)
-    if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) return Help();
+  opterr = 0;
+  int c;
+  while ((c = getopt_long(argc, argv, "h", kLongOptions, nullptr)) != -1) {
+    if (c == 'h' || c == tools::kLongOnly) return Help();
+    return Wrong(tools::RefusedOption(argv, kLongOptions));
+  }
+  // The arguments from here on, as if they were the only ones.
+  argv += optind - 1;
+  argc -= optind - 1;
   if (argc != 4 && argc != 5)
     return Wrong("needs 3 or 4 arguments, not " + std::to_string(argc - 1));
   unsigned long long seed, n;

@@ -7,6 +7,7 @@
 // output. A test without any answer, or a malformed one, is an error
 // (exit status 1), so that a contest is never built on it.
 #include <errno.h>
+#include <getopt.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -35,17 +36,29 @@ int Help() {
   return 0;
 }
 
+const option kLongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {nullptr, 0, nullptr, 0},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; i++) {
-    std::string a = argv[i];
-    if (a == "--help" || a == "-h") return Help();
-    if (a.size() > 1 && a[0] == '-') {
-      fprintf(stderr, "solve_triangle: unknown option '%s'\n%s", argv[i], kUsage);
-      return 2;
-    }
+  opterr = 0;
+  int option;
+  while ((option = getopt_long(argc, argv, "h", kLongOptions, nullptr)) != -1) {
+    if (option == 'h') return Help();
+    // The solver travels alone as an accepted submission of the exports,
+    // so it names a refused option itself: glibc leaves optopt 0 for a
+    // long option it does not know.
+    std::string refused = optopt != 0 ? std::string("-") + static_cast<char>(optopt)
+                                      : std::string(argv[optind - 1]);
+    fprintf(stderr, "solve_triangle: unknown option '%s'\n%s", refused.c_str(), kUsage);
+    return 2;
   }
+  // The arguments from here on, as if they were the only ones.
+  argv += optind - 1;
+  argc -= optind - 1;
   if (argc > 3) {
     fprintf(stderr, "solve_triangle: takes at most 2 arguments, not %d\n%s", argc - 1, kUsage);
     return 2;

@@ -11,6 +11,7 @@
 #include "kvalor/kvalor.h"
 #include "tests/support/child_process.h"
 #include "tests/support/contest_files.h"
+#include "tests/support/one_test_fixture.h"
 
 namespace {
 
@@ -40,31 +41,14 @@ std::string Triangle3(int a, int b, const std::vector<std::string>& extra = {},
 const std::string kAbc = "the triangle a = 1 (0, 0), b = 2 (10, 0), c = 3 (0, 10)";
 const std::string kBac = "the triangle a = 2 (10, 0), b = 1 (0, 0), c = 3 (0, 10)";
 
-class WitnessTest : public ::testing::Test {
+class WitnessTest : public OneTestFixture<> {
  protected:
-  static void SetUpTestSuite() {
-    static bool started = false;
-    if (!started) StartTextFiles();
-    started = true;
-  }
-  void SetUp() override {
-    dir_ = MakeTempDir();
-    ErrorNumber = 0;
-  }
-  void TearDown() override {
-    CloseText(InputFile);
-    CloseText(OutputFile);
-    ErrorNumber = 0;
-    RemoveTree(dir_);
-  }
 
   // Judges one test; the verdict of item 1 afterwards.
   std::string Judge(const std::string& input, const std::string& output) {
     WriteFile(dir_ + "/test.in", input);
     WriteFile(dir_ + "/answer", output);
-    CloseText(InputFile);
-    CloseText(OutputFile);
-    ErrorNumber = 0;
+    EndOneTest();
     EXPECT_EQ(PrepareOneTest((dir_ + "/test.in").c_str(), (dir_ + "/answer").c_str()),
               kOneTestReady);
     CheckTest();
@@ -78,8 +62,6 @@ class WitnessTest : public ::testing::Test {
     }
     return verdict;
   }
-
-  std::string dir_;
 };
 
 struct WitnessCase {

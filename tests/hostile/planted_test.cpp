@@ -247,17 +247,24 @@ std::string GradeFileState(const std::string& path) {
   return ReadFile(path);
 }
 
-// Names the checker may have left beside the grade file.
-std::string Leftovers(const std::string& work) {
-  ChildResult ls = RunProgram({"ls", "-A", work}, "/");
-  std::string out;
+// Every name in the directory `dir`, in `ls -A`'s order.
+std::vector<std::string> NamesIn(const std::string& dir) {
+  ChildResult ls = RunProgram({"ls", "-A", dir}, "/");
+  std::vector<std::string> names;
   size_t at = 0;
   while (at < ls.output.size()) {
     size_t end = ls.output.find('\n', at);
-    std::string name = ls.output.substr(at, end - at);
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".new") == 0) out += name + " ";
+    names.push_back(ls.output.substr(at, end - at));
     at = end + 1;
   }
+  return names;
+}
+
+// Names the checker may have left beside the grade file.
+std::string Leftovers(const std::string& work) {
+  std::string out;
+  for (const std::string& name : NamesIn(work))
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".new") == 0) out += name + " ";
   return out;
 }
 
@@ -306,15 +313,9 @@ TEST(PlantedNames, EveryClassAtEveryContestantSideName) {
 // The names beside the grade file that a failed run moved aside, one per
 // line.
 std::string MovedAside(const std::string& work) {
-  ChildResult ls = RunProgram({"ls", "-A", work}, "/");
   std::string out;
-  size_t at = 0;
-  while (at < ls.output.size()) {
-    size_t end = ls.output.find('\n', at);
-    std::string name = ls.output.substr(at, end - at);
+  for (const std::string& name : NamesIn(work))
     if (name.compare(0, 16, "TRI.grd.refused-") == 0) out += name + "\n";
-    at = end + 1;
-  }
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include "kvalor/kvalor.h"
 #include "tests/support/child_process.h"
 #include "tests/support/escape.h"
+#include "tests/support/one_test_fixture.h"
 
 namespace {
 
@@ -27,11 +28,10 @@ struct OneTestCase {
   const char* verdict;  // of item 1, test 1, afterwards
 };
 
-class OneTestTest : public ::testing::TestWithParam<OneTestCase> {
+class OneTestTest : public OneTestFixture<::testing::TestWithParam<OneTestCase>> {
  protected:
   void SetUp() override {
-    dir_ = MakeTempDir();
-    ErrorNumber = 0;
+    OneTestFixture::SetUp();
     // A whole earlier run's worth of state, which must not leak into the one test.
     NumTests = 7;
     CurrentTest = 5;
@@ -39,13 +39,6 @@ class OneTestTest : public ::testing::TestWithParam<OneTestCase> {
     Task.Results[1][1] = 1;
     StrAssign(Task.Messages[1][1], kVerdictCapacity, StrFromC("stale"));
   }
-  void TearDown() override {
-    CloseText(InputFile);
-    CloseText(OutputFile);
-    ErrorNumber = 0;
-    RemoveTree(dir_);
-  }
-  std::string dir_;
 };
 
 TEST_P(OneTestTest, OpensWhatItCanAndRecordsWhatIsMissing) {
@@ -114,20 +107,7 @@ struct GuardedCase {
   const char* verdict;
 };
 
-class GuardedTestTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = MakeTempDir();
-    ErrorNumber = 0;
-  }
-  void TearDown() override {
-    CloseText(InputFile);
-    CloseText(OutputFile);
-    ErrorNumber = 0;
-    RemoveTree(dir_);
-  }
-  std::string dir_;
-};
+class GuardedTestTest : public OneTestFixture<> {};
 
 TEST_F(GuardedTestTest, OpensOnlyAPlainFileWithinTheBound) {
   const std::vector<GuardedCase> cases = {
@@ -166,9 +146,7 @@ TEST_F(GuardedTestTest, OpensOnlyAPlainFileWithinTheBound) {
     EXPECT_EQ(InputFile.Mode, kReading);
     EXPECT_EQ(OutputFile.Mode, c.state == kOneTestReady ? kReading : kClosed);
     if (c.state == kOneTestReady) { EXPECT_NE(OutputFile.Handle, PlatformStdInput()); }
-    CloseText(InputFile);
-    CloseText(OutputFile);
-    ErrorNumber = 0;
+    EndOneTest();
   }
 }
 
