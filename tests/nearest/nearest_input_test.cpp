@@ -56,8 +56,11 @@ TEST_P(NearestValidator, CheckersForm) {
   ProgramRun run = Validate(row.input, false);
   ASSERT_TRUE(run.exited);
   EXPECT_EQ(run.status, row.status) << run.errors;
-  if (row.status == 43) EXPECT_NE(run.errors.find(row.why), std::string::npos) << run.errors;
-  if (row.status == 42) EXPECT_EQ(run.errors, "");
+  if (row.status == 43) {
+    EXPECT_NE(run.errors.find(row.why), std::string::npos) << run.errors;
+  } else {
+    EXPECT_EQ(run.errors, "");
+  }
 }
 
 TEST_P(NearestValidator, StrictForm) {
@@ -65,7 +68,9 @@ TEST_P(NearestValidator, StrictForm) {
   ProgramRun run = Validate(row.input, true);
   ASSERT_TRUE(run.exited);
   EXPECT_EQ(run.status, row.strictStatus) << run.errors;
-  if (row.status == 43) EXPECT_NE(run.errors.find(row.why), std::string::npos) << run.errors;
+  if (row.status == 43) {
+    EXPECT_NE(run.errors.find(row.why), std::string::npos) << run.errors;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, NearestValidator, ::testing::ValuesIn(kRows),
