@@ -1,0 +1,78 @@
+// A contest of the nearest-point task made and judged by the task-free tools from its task.conf:
+// make_contest.sh lays out the judge directory (the generator's tests, the reference solver's
+// answers, a catalogue entry of two items, the task's checker, view program and type beside the
+// tests), and kvcontest builds, runs, judges and scores two contestants' sources.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/nearest/nearest_test_support.h"
+#include "tests/support/escape.h"
+
+namespace {
+
+std::string ToolsDir() {
+  std::string kvcontest = KVCONTEST_PATH;
+  return kvcontest.substr(0, kvcontest.rfind('/'));
+}
+
+// Sandboxed where the runner has a sandbox, as the tools' own contest test runs it.
+std::vector<std::string> SandboxOptions() {
+  ProgramRun help = RunProgramFull({ToolsDir() + "/kvrun", "--help"}, "/", "");
+  if (help.output.find("--no-sandbox") == std::string::npos) return {"--no-sandbox"};
+  return {};
+}
+
+TEST(NearestContest, MadeFromTaskConfAndJudgedByKvcontest) {
+  std::string root = MakeTempDir(), judge = root + "/judge";
+  ProgramRun made = RunProgramFull(
+      {"env", "KV_TOOLS_DIR=" + ToolsDir(), "bash", MAKE_CONTEST_PATH, "judge", judge, "--type",
+       "nearest", "--tests", "4", "--sizes", "3,40,1,200", "--kinds", "ties,ties,far,far",
+       "--checker", NEAREST_CHECKER_PATH},
+      root, "");
+  ASSERT_TRUE(made.exited && made.status == 0) << made.errors;
+  EXPECT_EQ(Escape(ReadFile(judge + "/verseny.dat")),
+            Escape(Crlf({"1", "KOZEL", "1.0", "4", "2", "5 5 5 5", "5 5 5 5"})));
+  EXPECT_EQ(Escape(ReadFile(judge + "/KOZEL.task")), Escape("nearest\r\n"));
+  EXPECT_EQ(ReadFile(judge + "/KOZEL.view"), ReadFile(NEAREST_VIEW_PATH));
+  EXPECT_EQ(ReadFile(judge + "/KOZEL.exe"), ReadFile(NEAREST_CHECKER_PATH));
+  for (const char* id : {"1", "2", "3", "4"}) {
+    ChildResult again = RunProgram({SOLVE_NEAREST_PATH, judge + "/KOZEL.be" + id}, root);
+    EXPECT_EQ(Escape(ReadFile(judge + "/KOZEL.ki" + id)), Escape(again.output)) << id;
+  }
+
+  // anna: the reference solver's source; bela: the same, d printed as a signed number, which
+  // the far tests' squared distances (past 2^63) turn negative.
+  std::string anna = root + "/contestants/anna", bela = root + "/contestants/bela";
+  RunProgram({"mkdir", "-p", anna, bela}, root);
+  std::string source = ReadFile(SOLVE_NEAREST_SOURCE);
+  WriteFile(anna + "/KOZEL.cpp", source);
+  size_t at = source.find("%lld %llu");
+  ASSERT_NE(at, std::string::npos);
+  WriteFile(bela + "/KOZEL.cpp", source.replace(at, 9, "%lld %lld"));
+  std::vector<std::string> argv = {KVCONTEST_PATH, judge, root + "/contestants"};
+  for (const std::string& option : SandboxOptions()) argv.push_back(option);
+  ProgramRun judged = RunProgramFull(argv, root, "");
+  ASSERT_TRUE(judged.exited) << judged.errors;
+  EXPECT_EQ(judged.status, 0) << judged.errors;
+  std::string r = kNearestRight, f = kNearestFormat;
+  std::string annaGrades = ReadFile(anna + "/KOZEL.grd"), belaGrades = ReadFile(bela + "/KOZEL.grd");
+  // The times vary: the grade files without their last line.
+  auto withoutTimes = [](const std::string& g) { return g.substr(0, g.rfind("\r\n", g.size() - 3) + 2); };
+  auto expected = [](const std::vector<GradeTest>& tests) {
+    std::string g = GradesOf(tests);
+    return g.substr(0, g.rfind("\r\n", g.size() - 3) + 2);
+  };
+  EXPECT_EQ(Escape(withoutTimes(annaGrades)),
+            Escape(expected(std::vector<GradeTest>(4, {{{1, r}, {1, r}}, 0}))));
+  EXPECT_EQ(Escape(withoutTimes(belaGrades)),
+            Escape(expected({{{{1, r}, {1, r}}, 0}, {{{1, r}, {1, r}}, 0}, {{{1, r}, {0, f}}, 0},
+                             {{{1, r}, {0, f}}, 0}})));
+  std::string csv = ReadFile(root + "/contestants.kvcontest/results.csv");
+  EXPECT_NE(csv.find("bela,3,2,0,5,0,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("anna,3,2,5,5,1,"), std::string::npos) << csv;
+  RemoveTree(root);
+}
+
+}  // namespace
