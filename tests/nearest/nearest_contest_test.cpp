@@ -72,6 +72,21 @@ TEST(NearestContest, MadeFromTaskConfAndJudgedByKvcontest) {
   std::string csv = ReadFile(root + "/contestants.kvcontest/results.csv");
   EXPECT_NE(csv.find("bela,3,2,0,5,0,"), std::string::npos) << csv;
   EXPECT_NE(csv.find("anna,3,2,5,5,1,"), std::string::npos) << csv;
+
+  // The CMS export of the judge directory: the task's own CMS door as its checker, scoring the
+  // exported tests as the door judges them (item 1).
+  ProgramRun exported = RunProgramFull({"env", "KV_TOOLS_DIR=" + ToolsDir(), "bash",
+                                        EXPORT_CMS_PATH, "--checker", NEAREST_CMS_PATH, judge,
+                                        root + "/cms"},
+                                       root, "");
+  ASSERT_TRUE(exported.exited && exported.status == 0) << exported.errors;
+  std::string task = root + "/cms/kozel";
+  EXPECT_EQ(ReadFile(task + "/check/checker"), ReadFile(NEAREST_CMS_PATH));
+  EXPECT_NE(ReadFile(task + "/task.yaml").find("n_input: 4"), std::string::npos);
+  ProgramRun scored = RunProgramFull({task + "/check/checker", task + "/input/input2.txt",
+                                      task + "/output/output2.txt", task + "/output/output2.txt"},
+                                     root, "");
+  EXPECT_EQ(scored.output, "1.0\r\n") << scored.errors;
   RemoveTree(root);
 }
 
