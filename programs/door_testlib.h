@@ -40,7 +40,8 @@ const TestlibStatuses kTestlibStatuses = {
     0, 1, 2, 3, "$N_testlib", true,
     "[--details] INPUT OUTPUT ANSWER [RESULT_FILE [-appes]]"};
 const TestlibStatuses kEjudgeStatuses = {
-    0, 5, 4, 6, "$N_ejudge", false, "[--details] INPUT OUTPUT ANSWER [INFO] [TGZDIR WORKDIR]"};
+    0, 5, 4, 6, "$N_ejudge", false,
+    "[--details] INPUT OUTPUT ANSWER [INFO] [TGZDIR WORKDIR]"};
 
 // The whole run of a door of the convention: the command line read (help,
 // options anywhere, the positional arguments), the test judged and its

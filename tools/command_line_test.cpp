@@ -2,7 +2,9 @@
 // answers --help and says what was wrong with its arguments; the time-file
 // tool writes and shows time files as the checker reads them; make_contest
 // lays out a judge directory for any task name, number of tests and sizes,
-// and a contestant's directory from a program through the runner.
+// and a contestant's directory from a program through the runner;
+// check_inputs checks every test input of a judge directory by the input
+// validators installed in it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +28,8 @@ std::vector<std::string> Command(const std::string& tool, const std::vector<std:
   std::vector<std::string> argv;
   if (tool == "make_contest.sh") {
     argv = {"env", "KV_TOOLS_DIR=" + ToolsDir(), "bash", MAKE_CONTEST_PATH};
+  } else if (tool == "check_inputs.sh") {
+    argv = {"env", "KV_TOOLS_DIR=" + ToolsDir(), "bash", CHECK_INPUTS_PATH};
   } else {
     argv = {ToolsDir() + "/" + tool};
   }
@@ -78,7 +82,9 @@ TEST_F(Tools, TheScriptsAnswerHelp) {
         "g++ make ",
         " g++-mingw-w64-i686 wine wine32:i386'\n", "Exit status: 0"}},
       {MAKE_CONTEST_PATH, "usage: tools/make_contest.sh judge DIR",
-       {"build/plain/tools", "Exit status: 0 done"}},
+       {"build/plain/tools", "--validator PATH", "Exit status: 0 done"}},
+      {CHECK_INPUTS_PATH, "usage: tools/check_inputs.sh JUDGE_DIR",
+       {"TASK.input", "strict mode", "Exit status: 0 every test input is sound"}},
   };
   for (const Script& s : scripts) {
     for (const char* ask : {"--help", "-h"}) {
@@ -139,7 +145,8 @@ const Complaint kComplaints[] = {
     {"kvtime", {"a.st", "--limit", "1"}, 2, "unknown option '--limit'"},
     {"kvtime", {"-x", "a.st"}, 2, "unknown option '-x'"},
     {"kvcat", {"verseny.dat"}, 2,
-     "which value: --name, --limit, --tests, --items, --points or --ids"},
+     "which value: --name, --limit, --tests, --items, --points, --ids or --tasks"},
+    {"kvcat", {"verseny.dat", "T", "--tasks"}, 2, "--tasks names every task: give no TASK"},
     {"kvcat", {"--limit", "--tests", "verseny.dat"}, 2,
      "asks for one value, not both --limit and --tests"},
     {"kvcat", {"--limit"}, 2, "takes the catalogue and at most a task"},
@@ -189,6 +196,12 @@ const Complaint kComplaints[] = {
     {"make_contest.sh", {"judge", "j", "--colour"}, 2, "unknown argument '--colour' for judge"},
     {"make_contest.sh", {"contestant", "c", "--judge", "."}, 2,
      "contestant needs --program PROGRAM"},
+    {"make_contest.sh", {"judge", "j", "--validator", "none"}, 2,
+     "--validator: there is no file 'none'"},
+    {"check_inputs.sh", {}, 2, "takes the judge directory alone, not 0 arguments"},
+    {"check_inputs.sh", {"j", "c"}, 2, "takes the judge directory alone, not 2 arguments"},
+    {"check_inputs.sh", {"j"}, 2, "there is no directory 'j'"},
+    {"check_inputs.sh", {"."}, 1, "./verseny.dat does not exist"},
 };
 
 // Nothing is made from arguments that are wrong.
@@ -264,6 +277,9 @@ TEST_F(Tools, CatalogueValuesOfTheEntryChosen) {
       // The identifiers that end the names of a test's files.
       {{".", "First Task", "--ids"}, "1\n2\n3\n"},
       {{"many.dat", "--ids"}, "1\n2\n3\n4\n5\n6\n7\n8\n9\na\nb\nc\n"},
+      // Every entry's name, as the catalogue spells it, in its order.
+      {{".", "--tasks"}, "First Task\nOther\n"},
+      {{"--tasks", "many.dat"}, "Many\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -286,6 +302,14 @@ TEST_F(Tools, CatalogueValuesOfTheEntryChosen) {
   EXPECT_EQ(cut.status, 1);
   EXPECT_EQ(cut.output, "");
   EXPECT_EQ(cut.errors, "kvcat: short.dat: entry 2: the time limit is not a valid number\n");
+  ProgramRun cutTasks = Run("kvcat", {"short.dat", "--tasks"});
+  EXPECT_EQ(cutTasks.status, 1);
+  EXPECT_EQ(cutTasks.output, "");
+  EXPECT_EQ(cutTasks.errors, cut.errors);
+  WriteFile(Path("empty.dat"), "0\r\n");
+  ProgramRun empty = Run("kvcat", {"empty.dat", "--tasks"});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.errors, "kvcat: empty.dat has no entry\n");
 }
 
 // ---- the time-file tool -----------------------------------------------------------
@@ -421,6 +445,47 @@ TEST_F(Tools, JudgeDirectoryForAnyTaskAndContestantThroughTheRunner) {
             std::string::npos)
       << run.errors;
   EXPECT_EQ(FirstLine(ReadFile(Path("j/verseny.dat")).substr(3)), "Tri");
+}
+
+// ---- check_inputs ---------------------------------------------------------------
+
+// Every test input of every task of a judge directory, by the validator
+// make_contest installs beside the checker: the generator's tests pass,
+// and each test input that is refused, missing or has no validator is
+// named with why, the counts last.
+TEST_F(Tools, EveryTestInputOfAJudgeDirectoryByItsTasksValidator) {
+  ProgramRun made = Run("make_contest.sh",
+                        {"judge", "j", "--task", "Tri", "--tests", "4", "--sizes", "3,10,50,8",
+                         "--checker", TRIANGLE_CHECKER_PATH, "--validator", TRIANGLE_INPUT_PATH});
+  ASSERT_EQ(made.status, 0) << made.errors;
+  EXPECT_EQ(access(Path("j/Tri.input").c_str(), X_OK), 0);
+  EXPECT_EQ(ReadFile(Path("j/Tri.input")), ReadFile(TRIANGLE_INPUT_PATH));
+  ProgramRun sound = Run("check_inputs.sh", {"j"});
+  EXPECT_EQ(sound.status, 0) << sound.errors;
+  EXPECT_EQ(sound.output, "1 task: 4 test inputs checked, 0 refused\n");
+  EXPECT_EQ(sound.errors, "");
+
+  // The same values, spelt otherwise: refused by the strict form, which
+  // the check's own reading would take.
+  std::string second = ReadFile(Path("j/Tri.be2"));
+  WriteFile(Path("j/Tri.be2"), "0" + second);
+  WriteFile(Path("j/Tri.be3"), ReadFile(Path("j/Tri.be3")) + "\r\n");
+  RemoveTree(Path("j/Tri.be4"));
+  // A second task of the catalogue, without a validator of its own.
+  std::string catalogue = ReadFile(Path("j/verseny.dat"));
+  WriteFile(Path("j/verseny.dat"),
+            "2" + catalogue.substr(1) + "Other\r\n1\r\n2\r\n1\r\n5 5\r\n");
+  ProgramRun refused = Run("check_inputs.sh", {"j"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.output,
+            "Tri.be2: line 1: a value with a leading zero\n"
+            // Test 3 has 50 points: its last line is line 51.
+            "Tri.be3: line 52: more follows the last point's line\n"
+            "Tri.be4: does not exist\n"
+            "Other: no input validator j/Other.input beside Other.exe: 2 test inputs not "
+            "checked\n"
+            "2 tasks: 3 test inputs checked, 2 refused, 3 not checked\n");
+  EXPECT_EQ(refused.errors, "");
 }
 
 // MIN..MAX sizes grow evenly: here each test doubles the one before.

@@ -167,8 +167,12 @@ sources() {
   done
 }
 
+# copy_program DIR MAIN BINARY [FLAG...]: the program in DIR, its run script
+# passing the FLAGs before the judging system's arguments.
 copy_program() {
   local dir=$1 main=$2 binary=$3
+  shift 3
+  local flags="${*:+ $*}"
   # Every source of the libraries the check is made of; the process entries
   # of the other programs stay out (a file that defines main, and the
   # framework's own entry with its command line).
@@ -202,13 +206,19 @@ rm -rf src
 ${layout}flags="-std=c++20 -O2 -ffp-contract=off -fno-optimize-sibling-calls"
 case \$(uname -m) in i?86) flags="\$flags -msse2 -mfpmath=sse" ;; esac
 \${CXX:-g++} \$flags -Isrc -o $binary \$(find src -name "*.cpp")
-printf '#!/bin/sh\nexec "\$(dirname "\$0")/$binary" "\$@"\n' >run
+printf '#!/bin/sh
+exec "\$(dirname "\$0")/$binary"$flags "\$@"
+' >run
 chmod +x run
 EOF
   chmod +x "$dir/build"
 }
 copy_program "$pkg/output_validators/triangle_validator" programs/door_kattis.cpp triangle_kattis
-copy_program "$pkg/input_validators/triangle_input" tasks/triangle/triangle_input.cpp triangle_input
+# Test inputs are the organiser's: the input validator takes only the
+# generator's form (--strict), so that it refuses every other spelling of
+# a test, as the format's tools expect of it.
+copy_program "$pkg/input_validators/triangle_input" tasks/triangle/triangle_input.cpp triangle_input \
+  --strict
 
 # Copies project files (paths from the source tree's root) into the flat
 # directory $1 with every project header they include, and the headers
@@ -236,7 +246,8 @@ ship_alone() {
     shipped[$base]=$f
     [ -f "$root/$f" ] || { rm -rf "$pkg"; fail "the source tree has no $f"; }
     for inc in $(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$root/$f"); do
-      [ -f "$root/$inc" ] || { rm -rf "$pkg"; fail "$f includes $inc, which the source tree has not"; }
+      [ -f "$root/$inc" ] ||
+        { rm -rf "$pkg"; fail "$f includes $inc, which the source tree has not"; }
       todo+=("$inc")
     done
     sed 's|^#include "\([^"]*/\)\{0,1\}\([^"/]*\)"|#include "\2"|' "$root/$f" >"$dest/$base"

@@ -170,7 +170,8 @@ std::vector<std::string> JudgesCompileLine(bool staticLink, const std::vector<st
   line.insert(line.end(), {"-o", "submission"});
   line.insert(line.end(), files.begin(), files.end());
   line.push_back("-lrt");
-  if (staticLink) line.insert(line.end(), {"-Wl,--whole-archive", "-lpthread", "-Wl,--no-whole-archive"});
+  if (staticLink)
+    line.insert(line.end(), {"-Wl,--whole-archive", "-lpthread", "-Wl,--no-whole-archive"});
   return line;
 }
 
@@ -285,13 +286,21 @@ TEST_F(ExampleExport, InputValidatorBuiltFromThePackageAloneAcceptsEveryTest) {
     const char* why;
   };
   for (const Bad& bad : {Bad{"3 1 1 1 2\n0 0\n10 0\n", "the input ends before its last value"},
-                         Bad{"3 1 1 1 2\n0 0\n10 0\n0 x\n", "a value is not a valid integer"},
+                         Bad{"3 1 1 1 2\n0 0\n10 0\n0 x\n",
+                             "line 4: a value that is no plain decimal integer"},
+                         // The package's validator takes the generator's
+                         // form alone.
+                         Bad{"3 1 1 1 2\n0 0\n10  0\n0 10\n",
+                             "line 3: more than one blank between two values"},
+                         Bad{"3 1 1 1 2\n0 0\n10 0\n0 10\n\n",
+                             "line 5: more follows the last point's line"},
                          Bad{"3 1 1 1 1\n0 0\n10 0\n0 10\n", "a and b are the same point"},
                          Bad{"3 1 1 1 4\n0 0\n10 0\n0 10\n", "a corner is not a point number 1..n"},
                          Bad{"0 1 1 1 2\n", "n is not within 1..100000"},
                          Bad{"3 1 1 1 2\n0 0\n10 0\n0 -1518500250\n",
                              "a coordinate lies beyond +-1518500249"},
-                         Bad{"3 1 1 1 2\n0 0\n10 0\n0 10\n4 4\n", "more follows the last point"}}) {
+                         Bad{"3 1 1 1 2\n0 0\n10 0\n0 10\n4 4\n",
+                             "line 5: more follows the last point's line"}}) {
     SCOPED_TRACE(bad.input);
     ProgramRun run = RunProgramFull({"./run"}, dir, bad.input);
     EXPECT_EQ(run.status, 43);

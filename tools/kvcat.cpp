@@ -4,6 +4,7 @@
 // parse the catalogue a second time:
 //
 //   kvcat CATALOGUE [TASK] --name|--limit|--tests|--items|--points|--ids
+//   kvcat CATALOGUE --tasks
 //
 // CATALOGUE is verseny.dat or the judge directory that holds it; TASK picks
 // the entry (any letter case), and may be left out when the catalogue has
@@ -12,8 +13,10 @@
 // the number of items, each test's points (the sum over its items), one
 // line per test, or each test's identifier (the byte that ends the names of
 // its files: 1..9, then a..k), one line per test; the identifiers need only
-// a number of tests from 1 to 20. Exit status 0; 1 when the catalogue cannot
-// be used, with the reason on standard error; 2 for wrong arguments.
+// a number of tests from 1 to 20. --tasks prints the name of every entry,
+// one a line, in the catalogue's order, for scripts that go over every task.
+// Exit status 0; 1 when the catalogue cannot be used, with the reason on
+// standard error; 2 for wrong arguments.
 #include <getopt.h>
 #include <math.h>
 #include <stdio.h>
@@ -30,7 +33,8 @@
 namespace {
 
 const char kUsage[] =
-    "usage: kvcat CATALOGUE [TASK] --name|--limit|--tests|--items|--points|--ids\n";
+    "usage: kvcat CATALOGUE [TASK] --name|--limit|--tests|--items|--points|--ids\n"
+    "       kvcat CATALOGUE --tasks\n";
 
 // The longest time limit a test of the task may be given. A judging system
 // holds a test's run for that long; a day is beyond any contest's need, and
@@ -56,6 +60,8 @@ int Help() {
       "  --ids      each test's identifier, the last byte of its files' names\n"
       "             (TASK.be<id>, TASK.ki<id>, TASK.st<id>), one line per test;\n"
       "             needs only 1..20 tests, whatever the limit and the points\n"
+      "  --tasks    every entry's name as the catalogue spells it, one a line, in\n"
+      "             its order (no TASK then)\n"
       "Exit status: 0 printed; 1 the catalogue cannot be used (the reason on standard\n"
       "error); 2 wrong arguments.\n");
   return 0;
@@ -84,6 +90,7 @@ const option kLongOptions[] = {
     {"items", no_argument, nullptr, tools::kLongOnly + 4},
     {"points", no_argument, nullptr, tools::kLongOnly + 5},
     {"ids", no_argument, nullptr, tools::kLongOnly + 6},
+    {"tasks", no_argument, nullptr, tools::kLongOnly + 7},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -102,14 +109,25 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> positional(argv + optind, argv + argc);
   if (what.empty())
-    return Wrong("which value: --name, --limit, --tests, --items, --points or --ids");
+    return Wrong("which value: --name, --limit, --tests, --items, --points, --ids or --tasks");
   if (positional.empty() || positional.size() > 2)
     return Wrong("takes the catalogue and at most a task");
   std::string path = positional[0];
   if (IsDirectory(path)) path = path + "/" + kCatalogueFileName;
   std::string task = positional.size() == 2 ? positional[1] : "";
+  if (what == "--tasks" && !task.empty()) return Wrong("--tasks names every task: give no TASK");
 
   StartTextFiles();
+  if (what == "--tasks") {
+    // The entries' names come with every catalogue that reads, whatever
+    // the number of its entries.
+    score::Catalogue all = score::ReadCatalogue(path, "");
+    if (all.names.empty() && all.error.rfind(path + " has 0 entries", 0) == 0)
+      return Unusable(path + " has no entry");
+    if (all.names.empty()) return Unusable(all.error);
+    for (const std::string& n : all.names) printf("%s\n", n.c_str());
+    return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
+  }
   score::Catalogue c = score::ReadCatalogue(path, task);
   if (!c.ok && task.empty() && c.names.size() > 1) {
     std::string names;

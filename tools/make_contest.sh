@@ -2,9 +2,9 @@
 # Lays out a contest of one task of tasks/ (tasks/tasks.txt lists them; the
 # first is the default): a judge directory (catalogue, test inputs from the
 # task's generator, reference outputs from its reference solver, the task's
-# view program and type, optionally the checker), and contestants'
-# directories, each made from a program through the runner and judged when
-# the checker is there. What a task offers is its tasks/TYPE/task.conf.
+# view program and type, optionally the checker and the input validator),
+# and contestants' directories, each made from a program through the runner
+# and judged when the checker is there. What a task offers is its tasks/TYPE/task.conf.
 #
 #   tools/make_contest.sh judge DIR [options]
 #   tools/make_contest.sh contestant DIR --judge JUDGE_DIR --program PROGRAM [options]
@@ -24,7 +24,7 @@ usage() {
   cat <<EOF
 usage: $me judge DIR [--type TYPE] [--task NAME] [--tests N] [--sizes LIST] [--kinds LIST]
                           [--seed N] [--plan FILE] [--limit SECONDS] [--points P]
-                          [--checker PATH] [--force]
+                          [--checker PATH] [--validator PATH] [--force]
        $me contestant DIR --judge JUDGE_DIR --program PROGRAM
                           [--task NAME] [--limit SECONDS]
 EOF
@@ -58,6 +58,9 @@ task's type) and TASK.view (its view program, for the results page).
   --limit SECONDS  the time limit in the catalogue (default 1.0)
   --points P       the points of each test and item (default 5)
   --checker PATH   also installs the checker, a copy of PATH, as DIR/TASK.exe
+  --validator PATH also installs the input validator, a copy of PATH, as
+                   DIR/TASK.input beside the checker, which tools/check_inputs.sh
+                   runs on every test input
   --force          replaces an existing verseny.dat
 
 contestant DIR: makes a contestant's directory: the program as DIR/TASK.exe,
@@ -92,7 +95,7 @@ is_limit() { [[ $1 =~ ^[0-9]+(\.[0-9]+)?$ ]] && [[ $1 =~ [1-9] ]]; }
 
 make_judge() {
   local dir='' type='' task='' tests='' sizes='' kinds='' seed='' plan='' limit=1.0 points=5
-  local checker='' force=0 s n k rest
+  local checker='' validator='' force=0 s n k rest
   [ $# -gt 0 ] || wrong "judge needs the directory to make"
   dir=$1
   shift
@@ -100,7 +103,8 @@ make_judge() {
   while [ $# -gt 0 ]; do
     case $1 in
       --force) force=1; shift; continue ;;
-      --type | --task | --tests | --sizes | --kinds | --seed | --plan | --limit | --points | --checker)
+      --type | --task | --tests | --sizes | --kinds | --seed | --plan | --limit | --points | \
+        --checker | --validator)
         [ $# -ge 2 ] || wrong "$1 needs a value" ;;
       *) wrong "unknown argument '$1' for judge" ;;
     esac
@@ -115,6 +119,7 @@ make_judge() {
       --limit) limit=$2 ;;
       --points) points=$2 ;;
       --checker) checker=$2 ;;
+      --validator) validator=$2 ;;
     esac
     shift 2
   done
@@ -128,6 +133,9 @@ make_judge() {
   is_limit "$limit" || wrong "--limit must be a positive number of seconds such as 1.0, not '$limit'"
   [[ $points =~ ^-?[0-9]{1,9}$ ]] || wrong "--points must be a whole number, not '$points'"
   if [ -n "$checker" ] && [ ! -f "$checker" ]; then wrong "--checker: there is no file '$checker'"; fi
+  if [ -n "$validator" ] && [ ! -f "$validator" ]; then
+    wrong "--validator: there is no file '$validator'"
+  fi
   if [ -n "$plan" ] && [ -n "$tests$sizes$kinds$seed" ]; then
     wrong "--plan gives every test; it goes with none of --tests, --sizes, --kinds, --seed"
   fi
@@ -226,14 +234,14 @@ make_judge() {
   # Which task the entry is, and its view program, beside the tests: every
   # tool finds a task's parts from the judge directory alone.
   printf '%s\r\n' "$type" >"$dir/$task.task"
-  rm -f "$dir/$task.view"
-  cp "$tools/$kv_task_view" "$dir/$task.view"
-  chmod 755 "$dir/$task.view"
-  if [ -n "$checker" ]; then
-    rm -f "$dir/$task.exe"
-    cp "$checker" "$dir/$task.exe"
-    chmod 755 "$dir/$task.exe"
-  fi
+  # The task's programs, each a copy installed under the task's name.
+  local program
+  for program in "$tools/$kv_task_view:view" "$checker:exe" "$validator:input"; do
+    [ -n "${program%:*}" ] || continue
+    rm -f "$dir/$task.${program##*:}"
+    cp "${program%:*}" "$dir/$task.${program##*:}"
+    chmod 755 "$dir/$task.${program##*:}"
+  done
   echo "$count tests of $task in $dir (time limit $limit s, $points points each)" >&2
 }
 

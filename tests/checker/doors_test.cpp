@@ -668,8 +668,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "triangle_cms [--details] INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT [ignored...]",
                  {"1.0 or 0.0", "ADMIN_MESSAGE:", "KV_DOOR_DETAILS=1", "0 judged"}},
         HelpCase{"InputValidator", "KV_INPUT_EXE", TRIANGLE_INPUT_PATH,
-                 "triangle_input [--input PATH] [flags...] < INPUT",
-                 {"42 a sound test", "43 not", "an answer c exists"}}),
+                 "triangle_input [--strict] [--input PATH] [flags...] < INPUT",
+                 {"42 a sound test", "43 not", "an answer c exists", "--strict",
+                  "generator's form"}}),
     [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
 
 // Paths of the judging system longer than a file name of the framework
