@@ -92,7 +92,7 @@ ByteString WitnessLine() {
   bool point = w.CRead && w.C >= 1 && w.C <= w.N;
   Pont q = NearestPoint(0), b = NearestPoint(w.Best), c = NearestPoint(point ? w.C : 0);
   if (w.Fatal != 0)
-    put("fatal error %u on line %" PRId32 " of the test input%s", w.Fatal, w.Read + 2,
+    put("fatal error %u on line %" PRId32 " of the test input%s", unsigned{w.Fatal}, w.Read + 2,
         w.Fatal == kFatalRangeCheck ? ": a squared distance passes 2^64 - 1" : "");
   else if (w.Read < 0)
     put("the test input gives n = %" PRId32 ", not within 1..100000", w.N);
