@@ -1,12 +1,11 @@
-# kv_add_task(NAME LIBRARY LIB [VALIDATOR SOURCE] [VIEW LIB [VIEW_NAME PROGRAM]] [FUZZ SOURCE])
+# kv_add_task(NAME LIBRARY LIB [VIEW LIB [VIEW_NAME PROGRAM]] [FUZZ SOURCE])
 #
 # Registers a task: LIB is the task's static library, which defines kTask
 # (kvalor/task.h) and the check behind it. Makes the task's programs from the
 # generic mains of programs/, into the build's checker/ folder:
 #   NAME_checker                      the framework's checker (installed as TASK.exe)
 #   NAME_kattis NAME_testlib NAME_ejudge NAME_cms   the doors to other judging systems
-#   NAME_input                        the input validator (from SOURCE while a task
-#                                     keeps a validator main of its own)
+#   NAME_input                        the input validator, by the task's input rule
 # and, on a POSIX host, from VIEW, the library that defines kTaskView
 # (programs/view.h), into the build's tools/ folder:
 #   NAME_view (or VIEW_NAME)          the task's picture of a test and an answer, and the
@@ -16,7 +15,7 @@
 # The checker, doors and validator are linked statically where the system
 # allows it (programs/CMakeLists.txt says why).
 function(kv_add_task name)
-  cmake_parse_arguments(KV_TASK "" "LIBRARY;VALIDATOR;VIEW;VIEW_NAME;FUZZ" "" ${ARGN})
+  cmake_parse_arguments(KV_TASK "" "LIBRARY;VIEW;VIEW_NAME;FUZZ" "" ${ARGN})
   if(NOT KV_TASK_LIBRARY)
     message(FATAL_ERROR "kv_add_task(${name}): LIBRARY is required")
   endif()
@@ -30,11 +29,7 @@ function(kv_add_task name)
     target_link_libraries(${name}_${door} PRIVATE kv_door ${KV_TASK_LIBRARY} kv_door)
     list(APPEND programs ${name}_${door})
   endforeach()
-  if(KV_TASK_VALIDATOR)
-    add_executable(${name}_input ${KV_TASK_VALIDATOR})
-  else()
-    add_executable(${name}_input $<TARGET_OBJECTS:kv_validator_main>)
-  endif()
+  add_executable(${name}_input $<TARGET_OBJECTS:kv_validator_main>)
   target_link_libraries(${name}_input PRIVATE kv_door ${KV_TASK_LIBRARY} kv_door)
   list(APPEND programs ${name}_input)
   foreach(program ${programs})
@@ -59,4 +54,21 @@ function(kv_add_task name)
   if(KV_TASK_FUZZ)
     set_property(GLOBAL PROPERTY KV_TASK_FUZZ_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${KV_TASK_FUZZ})
   endif()
+endfunction()
+
+# kv_task_conf(KEY VAR): the value of KEY in the calling task folder's
+# task.conf (one key=value a line), as a list of its blank-separated words;
+# a folder's check library is made of its check_sources, the same list the
+# exports build the doors from.
+function(kv_task_conf key var)
+  file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/task.conf lines REGEX "^${key}=")
+  if(NOT lines)
+    message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/task.conf has no ${key}=")
+  endif()
+  list(GET lines 0 line)
+  string(REGEX REPLACE "^${key}=" "" value "${line}")
+  string(STRIP "${value}" value)
+  separate_arguments(value UNIX_COMMAND "${value}")
+  set(${var} ${value} PARENT_SCOPE)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/task.conf)
 endfunction()

@@ -16,26 +16,17 @@
 
 #include "kvalor/verdict.h"
 #include "textio/bytestring.h"
-#include "textio/files.h"
-
-// What the input validator hands a task's rule: the test input, open for
-// reading, and the reads that keep the validator's form (the checker's
-// lenient reading rules, or with --strict exactly the form the task's
-// generator writes). Every read ends the run with the validator's "not a
-// sound test" status and a reason when the input breaks the form; see
-// programs/validator.h.
-struct ValidatorReads;
 
 struct TaskMethods {
   // The task's short name, letters, digits and '_': its programs are
   // NAME_checker, NAME_kattis, NAME_testlib, NAME_ejudge, NAME_cms,
   // NAME_input and NAME_view.
   const char* Name;
-  // The task in words, lower case ("triangle task"): the programs' help
-  // says "The triangle task's check ...".
+  // The task in words, lower case, ending in "task": the programs' help
+  // says "The <Noun>'s check ...".
   const char* Noun;
-  // The checker's first line of --help and --version
-  // ("Triangle task checker").
+  // The checker's first line of --help and --version: the Noun with a
+  // capital letter, then "checker".
   const char* CheckerTitle;
 
   // The task's verdict rows (kvalor/verdict.h), beside the framework's.
@@ -61,17 +52,6 @@ struct TaskMethods {
   // `number` while Check was judging, when it did, and answers whether it
   // did; WitnessLine then tells where the check had got to.
   bool (*NoteFatal)(uint16_t number);
-
-  // The rule a test input must keep to be judged: reads the whole input
-  // through `reads` (which ends the run for a value that breaks the form or
-  // a missing one) and ends the run through ValidatorRefuse with the reason
-  // when the test breaks the task's rule (the same rule Check applies, and
-  // whatever the task promises beyond it, such as that an answer exists).
-  // Returns when the input is a sound test.
-  void (*ValidateInput)(ValidatorReads& reads);
-  // The validator's --help lines that say what a sound test is.
-  const char* const* InputRuleLines;
-  int32_t InputRuleLineCount;
 };
 
 // Defined by the task's folder.

@@ -1,7 +1,7 @@
 // Verdict kinds: every verdict a run can record, as a row of a table that
 // gives its Windows-1250 text and what it means for the contestant. The
 // framework's own rows are here; a task checker keeps its task's rows
-// beside its check (the triangle task's in tasks/triangle/triangle.h). A verdict
+// beside its check, in its folder of tasks/ (kvalor/task.h). A verdict
 // is recorded as its row (SetVerdict, kvalor.h), so that the programs that
 // hand it on (the doors to other judging systems, the checker's console
 // line) sort it by its row, never by its bytes; the tools that read a grade

@@ -1,5 +1,5 @@
-// The reads a task's input rule (TaskMethods.ValidateInput, kvalor/task.h)
-// makes through the input validator, NAME_input (programs/validator.cpp).
+// A task's input rule, the record kTaskInput, and the reads the rule makes
+// through the input validator, NAME_input (programs/validator.cpp).
 // Each read keeps the validator's form: by default the checker's own
 // reading rules (a value may stand anywhere after blanks and line ends, as
 // the check would read it), with --strict exactly the form a test's
@@ -18,6 +18,23 @@
 
 // The open test input and the form it is read by; the validator's own.
 struct ValidatorReads;
+
+struct TaskInputMethods {
+  // The rule a test input must keep to be judged: reads the whole input
+  // through `reads` (which ends the run for a value that breaks the form or
+  // a missing one) and ends the run through RefuseInput with the reason
+  // when the test breaks the task's rule (the same rule the check applies,
+  // and whatever the task promises beyond it, such as that an answer
+  // exists). Returns when the input is a sound test.
+  void (*ValidateInput)(ValidatorReads& reads);
+  // The validator's --help lines that say what a sound test is.
+  const char* const* RuleLines;
+  int32_t RuleLineCount;
+};
+
+// Defined by the task's folder, apart from kTask, so that only the
+// validator carries the rule.
+extern const TaskInputMethods kTaskInput;
 
 // The next value of the current line: an integer within the signed 32-bit
 // range (the reader's integer rule). Refuses the input when it ends first
@@ -40,5 +57,10 @@ void EndInput(ValidatorReads& reads, const char* why);
 // line of ASCII, in the task's words).
 [[noreturn]] void RefuseInput(const char* why);
 [[noreturn]] void RefuseInputText(const DoorText& why);
+
+// The whole run of the input validator (programs/validator.cpp): the
+// command line read, the test input opened, the task's rule applied, and
+// the run ended with 42 for a sound test.
+[[noreturn]] void RunInputValidator(int argc, char** argv);
 
 #endif

@@ -39,8 +39,8 @@ const int kCompactPictureWidth = 500;
 const int kCompactPictureHeight = 252;
 
 struct TaskViewMethods {
-  // The view program's name for its messages and usage ("draw_triangle");
-  // null for NAME_view.
+  // The view program's name for its messages and usage, where a task keeps
+  // the name its picture tool had before it; null for NAME_view.
   const char* Program;
   // The --help lines between the usage and the options: what the picture
   // shows of a test and an answer.

@@ -50,8 +50,8 @@ class Tools : public ::testing::Test {
 
 TEST_F(Tools, EveryToolAnswersHelp) {
   for (const char* tool :
-       {"gen_triangle", "solve_triangle", "kvrun", "kvtime", "kvscore", "kvcat",
-        "make_contest.sh"}) {
+       {"gen_triangle", "solve_triangle", "kvrun", "kvtime", "kvscore", "kvcat", "kvcontest",
+        "draw_triangle", "make_contest.sh"}) {
     SCOPED_TRACE(tool);
     ProgramRun run = Run(tool, {"--help"});
     EXPECT_TRUE(run.exited);

@@ -552,14 +552,14 @@ TEST_F(Contest, AStatePlantedAmongTheContestantsIsNeverUsed) {
   EXPECT_FALSE(FileExists(Dir(".kvcontest")));
   // The record keeps the grade file whole.
   std::string record = Read(state + "/wrong.judged");
-  ASSERT_NE(record.find("\ngrades " + std::to_string(honest.size()) + "\n" + honest),
+  ASSERT_NE(record.find("\r\ngrades " + std::to_string(honest.size()) + "\r\n" + honest),
             std::string::npos)
       << record;
 
   const std::string full =
       "  1  1  1  1\r\n 1.1 HELYES\r\n 2.1 HELYES\r\n 3.1 HELYES\r\n 4.1 HELYES\r\n1 1 1 1 \r\n";
-  std::string forged = record.substr(0, record.find("\ngrades ")) + "\ngrades " +
-                       std::to_string(full.size()) + "\n" + full;
+  std::string forged = record.substr(0, record.find("\r\ngrades ")) + "\r\ngrades " +
+                       std::to_string(full.size()) + "\r\n" + full;
   const std::string planted = Dir(".kvcontest");
   mkdir(planted.c_str(), 0777);
   WriteFile(planted + "/wrong.judged", forged);
@@ -701,6 +701,33 @@ TEST_F(Contest, BuildsAreBoundedInMemoryAndInWhatTheyWrite) {
   EXPECT_EQ(run.output.find("took longer than"), std::string::npos) << run.output;
   EXPECT_FALSE(FileExists(Dir("big") + "/HAROM.exe"));
   EXPECT_EQ(system(("test -z \"$(ls -A " + scratch + ")\"").c_str()), 0);
+}
+
+// A descriptor on the judge directory that kvcontest's starter left open
+// reaches none of its children: a source that includes the reference output
+// through /proc/self/fd does not build, and a program that reads it there
+// finds nothing.
+TEST_F(Contest, NoInheritedDescriptorReachesABuildOrARun) {
+  Put("include", "HAROM.c",
+      "#include <stdio.h>\nstatic int answer =\n#include \"/proc/self/fd/7/HAROM.ki1\"\n;\n"
+      "int main(void) { printf(\"%d\\n\", answer); return 0; }\n");
+  Put("reader", "HAROM.c",
+      "#include <stdio.h>\nint main(void) {\n  FILE* f = fopen(\"/proc/self/fd/7/HAROM.ki1\", \"r\");\n"
+      "  int c = 0;\n  if (f != NULL && fscanf(f, \"%d\", &c) != 1) c = 0;\n"
+      "  printf(\"%d\\n\", c);\n  return 0;\n}\n");
+  std::vector<std::string> argv = {"/bin/sh", "-c", "exec 7<\"$1\"; shift; exec \"$@\"", "sh",
+                                   judge_, KVCONTEST_PATH, judge_, root_ + "/contestants",
+                                   "--summary"};
+  argv.insert(argv.end(), SandboxOptions().begin(), SandboxOptions().end());
+  ProgramRun run = RunProgramFull(argv, root_, "");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.output.find("\ninclude     build failed: HAROM.c:3:10: fatal error: "),
+            std::string::npos)
+      << run.output;
+  score::Grades reader = Parsed(Dir("reader"));
+  ASSERT_EQ(reader.state, score::GradeState::kComplete);
+  EXPECT_EQ(reader.results[1][1], 0) << Grade(Dir("reader"));
+  EXPECT_EQ(Read(Dir("reader") + "/HAROM.ki1"), "0\n");
 }
 
 // Runs kvcontest on a terminal of its own and returns all it wrote there.

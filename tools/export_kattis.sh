@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Turns a judge directory of the triangle task (verseny.dat, TASK.be<id>,
-# TASK.ki<id>) into a problem package of the Kattis problem package format,
+# Turns a judge directory of any task (verseny.dat, TASK.be<id>, TASK.ki<id>,
+# and TASK.task, which names the task's folder of tasks/; the first task of
+# tasks/tasks.txt when there is none) into a problem package of the Kattis problem package format,
 # version "legacy", which DOMjudge and Kattis load:
 #
 #   tools/export_kattis.sh [options] JUDGE_DIR OUTDIR [TASK]
@@ -115,6 +116,10 @@ tests=$kv_tests
 ids=("${kv_ids[@]}")
 kv_short_name package
 short=$kv_short
+# The task's own parts: its folder's check, solver, statement and sample.
+kv_judge_type "$judge" "$name"
+kv_task_conf "$kv_judge_type"
+type=$kv_task_type
 
 pkg=$outdir/$short
 [ ! -e "$pkg" ] || fail "$pkg exists already"
@@ -133,7 +138,7 @@ uuid=$(head -c 100 "$uuid_file" | tr -d '\r\n')
 [[ $uuid =~ $uuid_form ]] || fail "$uuid_file holds no uuid"
 
 mkdir -p "$pkg"/data/sample "$pkg"/data/secret "$pkg"/problem_statement \
-  "$pkg"/submissions/accepted/solve_triangle
+  "$pkg/submissions/accepted/$kv_task_solver"
 
 # Test data: the package's text files end their lines with LF alone. The
 # checker's reader takes CR LF and LF alike as one line end, so the values
@@ -144,11 +149,14 @@ for ((k = 1; k <= tests; k++)); do
   sed 's/\r$//' "$judge/$name.be$id" >"$pkg/data/secret/$num.in"
   sed 's/\r$//' "$judge/$name.ki$id" >"$pkg/data/secret/$num.ans"
 done
-# The sample, shown with the statement, is none of the secret tests: a
-# small one where the first point that holds q is not the answer (point 3
-# holds point 4 in its triangle).
-printf '5 2 1 1 2\n0 0\n8 0\n4 6\n3 2\n9 4\n' >"$pkg/data/sample/01.in"
-printf '4\n' >"$pkg/data/sample/01.ans"
+# The sample, shown with the statement, is none of the secret tests: the
+# task's own, from its folder.
+read -r sample_in sample_ans <<<"$kv_task_sample"
+for f in "$sample_in" "$sample_ans" "$kv_task_statement"; do
+  [ -n "$f" ] && [ -f "$kv_task_dir/$f" ] || { rm -rf "$pkg"; fail "tasks/$type has no sample or statement '$f'"; }
+done
+sed 's/\r$//' "$kv_task_dir/$sample_in" >"$pkg/data/sample/01.in"
+sed 's/\r$//' "$kv_task_dir/$sample_ans" >"$pkg/data/sample/01.ans"
 # A validator program: the one check's sources and a main, built by the
 # judging system with the build script beside them. The directory is flat:
 # DOMjudge takes a validator's files by their base names alone, so the
@@ -181,7 +189,7 @@ copy_program() {
     "geom:$(sources geom)"
     "kvalor:$(sources kvalor kvalor_main.cpp arguments.cpp)"
     "programs:$(sources programs checker_main.cpp)"
-    "tasks/triangle:$(sources tasks/triangle triangle_data.cpp triangle_data.h triangle_picture.cpp triangle_picture.h)"
+    "tasks/$type:$(cd "$kv_task_dir" && echo *.h) $kv_task_check_sources"
   )
   # The program's own main, in the directory it comes from.
   local i
@@ -213,12 +221,11 @@ chmod +x run
 EOF
   chmod +x "$dir/build"
 }
-copy_program "$pkg/output_validators/triangle_validator" programs/door_kattis.cpp triangle_kattis
+copy_program "$pkg/output_validators/${type}_validator" programs/door_kattis.cpp "${type}_kattis"
 # Test inputs are the organiser's: the input validator takes only the
 # generator's form (--strict), so that it refuses every other spelling of
 # a test, as the format's tools expect of it.
-copy_program "$pkg/input_validators/triangle_input" tasks/triangle/triangle_input.cpp triangle_input \
-  --strict
+copy_program "$pkg/input_validators/${type}_input" programs/validator.cpp "${type}_input" --strict
 
 # Copies project files (paths from the source tree's root) into the flat
 # directory $1 with every project header they include, and the headers
@@ -256,14 +263,16 @@ ship_alone() {
 
 # Submissions: the reference solver; the example contestants by what they
 # do when asked for; the organiser's own.
-ship_alone "$pkg/submissions/accepted/solve_triangle" tasks/triangle/solve_triangle.cpp \
-  tasks/triangle/triangle_data.cpp
+solver_files=()
+for f in $kv_task_solver_sources; do
+  case $f in *.cpp) solver_files+=("tasks/$type/$f") ;; esac
+done
+ship_alone "$pkg/submissions/accepted/$kv_task_solver" "${solver_files[@]}"
 if [ $examples -eq 1 ]; then
-  mkdir -p "$pkg"/submissions/wrong_answer "$pkg"/submissions/time_limit_exceeded \
-    "$pkg"/submissions/run_time_error
-  ship_alone "$pkg/submissions/wrong_answer" examples/contestants/wrong.cpp
-  ship_alone "$pkg/submissions/time_limit_exceeded" examples/contestants/slow.cpp
-  ship_alone "$pkg/submissions/run_time_error" examples/contestants/crash.cpp
+  # The task's example contestants, each "KIND:PATH" (task.conf).
+  for f in $kv_task_examples; do
+    ship_alone "$pkg/submissions/${f%%:*}" "${f#*:}"
+  done
 fi
 # The organiser's submissions as they are (a link taken for what it leads
 # to, so that the package stands alone), never over one made above.
@@ -299,25 +308,9 @@ EOF
   [ -z "$owner" ] || printf 'rights_owner: "%s"\n' "$(sed 's/[\\"]/\\&/g' <<<"$owner")"
   echo "validation: custom"
 } >"$pkg/problem.yaml"
-cat >"$pkg/problem_statement/problem.en.tex" <<EOF
-\problemname{$name}
-
-You are given a set of \$n\$ points in the plane, a point \$q\$, and two points
-\$a\$ and \$b\$ of the set. Find a third point \$c\$ of the set such that the
-triangle with corners \$a\$, \$b\$ and \$c\$ holds \$q\$ strictly inside, and
-no other point of the set lies inside the triangle or on its border.
-
-\section*{Input}
-The first line holds five integers \$n\$, \$q_x\$, \$q_y\$, \$a\$ and \$b\$
-(\$1 \le n \le 100\,000\$, \$1 \le a, b \le n\$, \$a \ne b\$). Each of the next
-\$n\$ lines holds the coordinates \$x\$ and \$y\$ of one point, the points
-numbered from \$1\$ to \$n\$ in this order. Every coordinate lies between
-\$-1\,518\,500\,249\$ and \$1\,518\,500\,249\$. Points may repeat. The input
-always has an answer.
-
-\section*{Output}
-Print the number \$c\$ of the third point. If there are several answers, any
-of them is accepted.
-EOF
+{
+  printf '\\problemname{%s}\n\n' "$name"
+  cat "$kv_task_dir/$kv_task_statement"
+} >"$pkg/problem_statement/problem.en.tex"
 
 echo "$pkg"

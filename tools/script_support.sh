@@ -76,7 +76,10 @@ kv_default_type() {
 # kv_task_sizes, kv_task_size_min, kv_task_size_max, kv_task_unit (what a
 # test's size counts, "points"), kv_task_items,
 # kv_task_plan (a path, or empty), kv_task_statement, kv_task_sample,
-# kv_task_solver_sources, kv_task_dir. The values are read as text, never
+# kv_task_solver_sources, kv_task_check_sources (the sources of the task's
+# check library, which the exported doors are built from), kv_task_examples
+# (the example contestants, KIND:PATH from the source tree's root),
+# kv_task_dir. The values are read as text, never
 # run.
 kv_task_conf() {
   local type=$1 key value
@@ -86,7 +89,7 @@ kv_task_conf() {
   kv_task_type=$type
   kv_task_catalogue='' kv_task_generator='' kv_task_solver='' kv_task_view=${type}_view
   kv_task_kinds='' kv_task_sizes='' kv_task_unit=items kv_task_items=1 kv_task_plan='' kv_task_statement=''
-  kv_task_sample='' kv_task_solver_sources=''
+  kv_task_sample='' kv_task_solver_sources='' kv_task_check_sources='' kv_task_examples=''
   while IFS='=' read -r key value; do
     case $key in
       '' | '#'*) continue ;;
@@ -102,6 +105,8 @@ kv_task_conf() {
       statement) kv_task_statement=$value ;;
       sample) kv_task_sample=$value ;;
       solver_sources) kv_task_solver_sources=$value ;;
+      check_sources) kv_task_check_sources=$value ;;
+      examples) kv_task_examples=$value ;;
       *) fail "tasks/$type/task.conf: unknown key '$key'" ;;
     esac
   done < <(tr -d '\r' <"$kv_task_dir/task.conf")

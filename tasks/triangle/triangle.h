@@ -48,6 +48,7 @@ enum TestDataFault : uint8_t {
 };
 TestDataFault TestDataRule(int32_t n, int32_t a, int32_t b);
 
+
 // Judges the current test: reads the test input (checked mode: a malformed
 // value ends the run with 106) and the contestant's single value (unchecked
 // mode), and records the verdict of item 1, with result 1 for a correct

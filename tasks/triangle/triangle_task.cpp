@@ -22,7 +22,4 @@ const TaskMethods kTask = {
     CheckTest,
     LastWitnessLine,
     NoteFatal,
-    nullptr,
-    nullptr,
-    0,
 };

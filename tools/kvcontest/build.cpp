@@ -19,15 +19,20 @@ constexpr size_t kMaxSource = 16 * 1024 * 1024;
 uint64_t Mebibytes(double mib) { return static_cast<uint64_t>(mib * 1024 * 1024); }
 
 // The sandbox of a build (tools/sandbox.h, the runner's own): the
-// system's files read-only, the build directory read-write, a /tmp of at
-// most `tmpBytes`; no network, its own processes, as many as the
-// compiler's passes need (the runner's one process is the runs' bound, not
-// a build's).
-std::vector<std::string> SandboxCommand(const std::string& bwrap, const std::string& buildDir,
-                                        uint64_t tmpBytes,
+// system's files read-only; the working directory /build a file system of
+// its own of at most `bytes`, holding the source `sourceName` read-only
+// (copied from `sourceFd`); a /tmp of at most `bytes`; no network, its own
+// processes, as many as the compiler's passes need (the runner's one
+// process is the runs' bound, not a build's). Nothing the build writes
+// reaches the host's disk but its standard output, itself bounded.
+std::vector<std::string> SandboxCommand(const std::string& bwrap, const std::string& sourceName,
+                                        int sourceFd, uint64_t bytes,
                                         const std::vector<std::string>& command) {
-  sandbox::Spec spec = sandbox::BuildSpec(bwrap, buildDir);
-  spec.tmpBytes = tmpBytes;
+  sandbox::Spec spec = sandbox::BuildSpec(bwrap, "");
+  spec.workBytes = bytes;
+  spec.tmpBytes = bytes;
+  spec.programName = sourceName;
+  spec.programFd = sourceFd;
   return sandbox::Command(spec, command);
 }
 
@@ -64,19 +69,37 @@ bool PrepareBuild(const Contest& k, Contestant& c, Launch& l, std::string& why) 
     why = "no Pascal compiler here (Debian's fpc)";
     return false;
   }
+  // The source is copied into a directory of kvcontest's own, and only
+  // that copy is opened again, for the sandbox.
+  std::string exe = k.task.name + ".exe";
   c.buildDir = FreshDirectory(k.scratch, "build");
   int bd = c.buildDir.empty() ? -1 : open(c.buildDir.c_str(), O_DIRECTORY | O_CLOEXEC);
   bool copied = bd >= 0 && CreateAt(bd, c.program, source, 0644);
-  if (bd >= 0) close(bd);
+  if (copied && k.sandbox) {
+    l.keepFd = openat(bd, c.program.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    l.outputFd = openat(bd, exe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    copied = l.keepFd >= 0 && l.outputFd >= 0;
+  }
+  l.dir = bd;
   if (!copied) {
     why = "cannot copy the source for the build: " + Errno();
     return false;
   }
   std::vector<std::string> command = BuildCommand(k.task.name, c.language);
-  // Without the sandbox the compiler runs in the build directory itself.
   uint64_t output = Mebibytes(k.opt.buildOutputMiB);
-  l.argv = k.sandbox ? SandboxCommand(k.bwrap, c.buildDir, output, command) : command;
-  l.dir = open(c.buildDir.c_str(), O_DIRECTORY | O_CLOEXEC);
+  if (k.sandbox) {
+    // The program leaves the sandbox as the build's standard output, into
+    // TASK.exe of the build directory; what the compiler says goes to its
+    // errors. Python leaves none: its program is its source.
+    if (c.language != "py") {
+      std::vector<std::string> shell = {"/bin/sh", "-c", "\"$@\" >&2 && exec cat -- " + exe, "sh"};
+      command.insert(command.begin(), shell.begin(), shell.end());
+    }
+    l.argv = SandboxCommand(k.bwrap, c.program, l.keepFd, output, command);
+  } else {
+    // Without the sandbox the compiler runs in the build directory itself.
+    l.argv = command;
+  }
   l.cpuSeconds = k.opt.buildSeconds;
   // Each process of the build (the sandbox's, the compiler's passes) gets
   // these bounds; a file written past the output bound ends its writer
@@ -115,7 +138,7 @@ std::string SandboxProblem(const std::string& bwrap) {
   if (bwrap.empty()) return "no bwrap in the search path";
   std::string out;
   Launch probe;
-  probe.argv = SandboxCommand(bwrap, "/tmp", 1024 * 1024, {"/usr/bin/true"});
+  probe.argv = SandboxCommand(bwrap, "", -1, 1024 * 1024, {"/usr/bin/true"});
   int status = RunToEnd(probe, out);
   if (status == 0) return "";
   std::string line = FirstLines(out, 1);

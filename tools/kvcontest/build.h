@@ -16,8 +16,8 @@ namespace contest {
 // The build of `c`'s source c.program (language c.language), ready to be
 // started: the source copied into c.buildDir, a fresh directory under
 // k.scratch, and into `l` the sandboxed command (the bare command with
-// k.sandbox false), its working directory the build directory (l.dir, which
-// the caller closes) and the build's bound. False, with the reason in
+// k.sandbox false), its working directory the build directory and the
+// build's bounds; the caller closes l.dir, l.keepFd and l.outputFd. False, with the reason in
 // `why`, when the source cannot be read (a link, a FIFO, too large), its
 // compiler is not installed or it cannot be copied.
 bool PrepareBuild(const Contest& k, Contestant& c, Launch& l, std::string& why);

@@ -86,10 +86,11 @@ int Help() {
       "                       one of another user, or that others can write, is refused)\n"
       "  --build-timeout S    the most seconds of one build (default 120)\n"
       "  --build-memory MiB   the address space of each process of a build (1024)\n"
-      "  --build-output MiB   the most a build may write: each file, and its /tmp (256)\n"
+      "  --build-output MiB   the most a build may write: each file, its directory and\n"
+      "                       its /tmp (256)\n"
       "Options take their value as --name VALUE or --name=VALUE, -j N or -jN.\n"
-      "Builds, in a fresh directory holding TASK.<ext>, in the runner's sandbox with\n"
-      "that directory and a /tmp of at most the output bound:\n"
+      "Builds, in the runner's sandbox, in a directory of their own holding TASK.<ext>\n"
+      "and a /tmp, each of at most the output bound:\n"
       "  c    gcc -std=gnu17 -O2 -pipe -o TASK.exe TASK.c -lm\n"
       "  cpp  g++ -std=gnu++20 -O2 -pipe -o TASK.exe TASK.cpp\n"
       "  pas  fpc -O2 -v0 -oTASK.exe TASK.pas     (where Debian's fpc is installed)\n"
@@ -270,6 +271,7 @@ int ReadCommandLine(int argc, char** argv, Options& o, std::vector<std::string>&
 }  // namespace
 
 int main(int argc, char** argv) {
+  CloseInheritedOnExec();
   Contest k;
   Options& o = k.opt;
   std::vector<std::string> paths;

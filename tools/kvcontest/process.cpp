@@ -33,6 +33,13 @@ void OnSignal(int signo) {
 }  // namespace
 
 pid_t Start(const Launch& l, int& output) {
+  // Everything the child needs is made before the fork: between the fork
+  // and the exec the child allocates nothing, so that the bounds it sets
+  // itself last (an address space smaller than what this process holds)
+  // cannot fail it before its program starts.
+  std::vector<char*> args;
+  for (const std::string& a : l.argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return -1;
   pid_t pid = fork();
@@ -42,7 +49,9 @@ pid_t Start(const Launch& l, int& output) {
     signal(SIGTERM, SIG_DFL);
     signal(SIGPIPE, SIG_DFL);
     int in = open("/dev/null", O_RDONLY);
-    if (in < 0 || dup2(in, 0) != 0 || dup2(fds[1], 1) != 1 || dup2(fds[1], 2) != 2) _exit(127);
+    int out = l.outputFd >= 0 ? l.outputFd : fds[1];
+    if (in < 0 || dup2(in, 0) != 0 || dup2(out, 1) != 1 || dup2(fds[1], 2) != 2) _exit(127);
+    if (l.keepFd >= 0 && fcntl(l.keepFd, F_SETFD, 0) != 0) _exit(127);
     if (l.dir >= 0 && fchdir(l.dir) != 0) _exit(127);
     for (const std::string& e : l.env) putenv(const_cast<char*>(e.c_str()));
     rlimit core{0, 0};
@@ -52,19 +61,20 @@ pid_t Start(const Launch& l, int& output) {
       rlimit cpu{s, s};
       setrlimit(RLIMIT_CPU, &cpu);
     }
-    if (l.memoryBytes > 0) {
-      rlimit as{l.memoryBytes, l.memoryBytes};
-      setrlimit(RLIMIT_AS, &as);
-    }
     if (l.fileBytes > 0) {
       rlimit fsize{l.fileBytes, l.fileBytes};
       setrlimit(RLIMIT_FSIZE, &fsize);
     }
-    std::vector<char*> args;
-    for (const std::string& a : l.argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
+    if (l.memoryBytes > 0) {
+      rlimit as{l.memoryBytes, l.memoryBytes};
+      setrlimit(RLIMIT_AS, &as);
+    }
     execv(args[0], args.data());
-    fprintf(stderr, "kvcontest: cannot start %s: %s\n", args[0], strerror(errno));
+    // Said without formatting, which could want memory the bound refuses.
+    const char* why = strerror(errno);
+    for (const char* part : {"kvcontest: cannot start ", static_cast<const char*>(args[0]), ": ",
+                             why, "\n"})
+      if (write(2, part, strlen(part)) < 0) break;
     _exit(127);
   }
   close(fds[1]);
@@ -124,6 +134,22 @@ std::vector<pid_t> Children() {
   }
   closedir(proc);
   return found;
+}
+
+void CloseInheritedOnExec() {
+  DIR* d = opendir("/proc/self/fd");
+  if (d == nullptr) {
+    // No /proc: every descriptor a process may have.
+    long most = sysconf(_SC_OPEN_MAX);
+    for (int fd = 3; fd < (most > 0 ? most : 1024); fd++) fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return;
+  }
+  while (dirent* e = readdir(d)) {
+    int fd = atoi(e->d_name);
+    if (e->d_name[0] >= '0' && e->d_name[0] <= '9' && fd > 2 && fd != dirfd(d))
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  closedir(d);
 }
 
 std::string WaitText(int status) {

@@ -19,11 +19,14 @@ struct Launch {
   double cpuSeconds = 0;          // RLIMIT_CPU when > 0
   uint64_t memoryBytes = 0;       // RLIMIT_AS when > 0
   uint64_t fileBytes = 0;         // RLIMIT_FSIZE when > 0
+  int outputFd = -1;  // the child's standard output when >= 0 (its errors still the pipe's)
+  int keepFd = -1;    // a descriptor the child's program inherits, when >= 0
 };
 
 // Starts the child in a process group of its own, its standard input empty
-// and its standard output and error into a pipe whose read end, not
-// blocking, is `output`. Every descriptor of kvcontest is closed on exec.
+// and its standard output (unless l.outputFd) and error into a pipe whose
+// read end, not blocking, is `output`. Every descriptor of kvcontest but
+// l.keepFd is closed on exec; the caller closes l.outputFd and l.keepFd.
 // The child's process id, or -1 when it could not be started.
 pid_t Start(const Launch& l, int& output);
 
@@ -31,6 +34,12 @@ pid_t Start(const Launch& l, int& output);
 // when it could not be started. For short runs before any contestant's
 // (the tools' --help, the sandbox probe, the scorer).
 int RunToEnd(const Launch& l, std::string& output);
+
+// Marks every descriptor above standard error that this process inherited
+// close-on-exec: one its starter left open (on the judge directory, say)
+// would otherwise reach every compiler, runner and checker, and through
+// /proc/self/fd a program or a source's #include.
+void CloseInheritedOnExec();
 
 // Every process whose parent is kvcontest, read from /proc.
 std::vector<pid_t> Children();

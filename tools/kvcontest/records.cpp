@@ -24,10 +24,13 @@ namespace {
 // forged file of full marks. A copy can only be matched by the same bytes;
 // a grade file is at most score::kMaxGradeFileSize, and the record lies in
 // the state directory, which nobody but the organiser can read or write.
+// Its lines end with CR LF, as every text file of the system; the grade
+// file follows byte for byte.
 std::string RecordText(const Contest& k, const Contestant& c, const std::string& grades) {
-  return "kvcontest record\n" + std::string("task ") + k.task.name + "\njudge " + k.judgeIdentity +
-         "\nprogram " + c.program + " " + Identity(c.programStat) + "\ngrades " +
-         std::to_string(grades.size()) + "\n" + grades;
+  return CrLf("kvcontest record\n" + std::string("task ") + k.task.name + "\njudge " +
+              k.judgeIdentity + "\nprogram " + c.program + " " + Identity(c.programStat) +
+              "\ngrades " + std::to_string(grades.size()) + "\n") +
+         grades;
 }
 
 // The largest record: its lines and a whole grade file.
@@ -133,7 +136,6 @@ bool AlreadyJudged(const Contest& k, Contestant& c) {
 }
 
 bool SaveRecord(const Contest& k, const Contestant& c, const std::string& grades) {
-  // Written as it is compared: the grade file's own CR LF kept byte for byte.
   return ReplaceAt(k.state, c.name + ".judged", RecordText(k, c, grades));
 }
 

@@ -118,12 +118,11 @@ void StartChecker(Contest& k, Contestant& c) {
 void StartBuild(Contest& k, Contestant& c) {
   Launch l;
   std::string why;
-  if (!PrepareBuild(k, c, l, why)) {
-    Finish(k, c, Outcome::kBuildFailed, why);
-    return;
-  }
-  Spawn(k, c, l, Stage::kBuilding, k.opt.buildSeconds);
-  if (l.dir >= 0) close(l.dir);
+  bool ready = PrepareBuild(k, c, l, why);
+  if (ready) Spawn(k, c, l, Stage::kBuilding, k.opt.buildSeconds);
+  for (int fd : {l.dir, l.keepFd, l.outputFd})
+    if (fd >= 0) close(fd);
+  if (!ready) Finish(k, c, Outcome::kBuildFailed, why);
 }
 
 // The contestant's program: one source, else TASK.exe.
