@@ -1,7 +1,8 @@
-// The nearest-point task's input rule (kTask.ValidateInput), for the input validator.
+// The nearest-point task's input rule (kTaskInput), for its input validator nearest_input.
 #include "programs/validator.h"
 #include "tasks/nearest/nearest.h"
 
+namespace {
 void ValidateInput(ValidatorReads& reads) {
   int32_t n = ReadInputValue(reads);
   if (n < 1 || n > 100000) RefuseInput("n is not within 1..100000");
@@ -15,3 +16,6 @@ void ValidateInput(ValidatorReads& reads) {
 }
 const char* const kRule[] = {"A sound test: \"n qx qy\", 1 <= n <= 100000, then n lines \"x y\";",
                              "every coordinate within +-1518500249, nothing after the last point."};
+}  // namespace
+
+const TaskInputMethods kTaskInput = {ValidateInput, kRule, 2};

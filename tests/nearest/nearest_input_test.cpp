@@ -19,6 +19,7 @@ struct Row {
   std::string input;
   int status, strictStatus;  // 42 sound, 43 not
   std::string why;           // a part of the reason for 43, "" when the form's reads refuse it
+  bool whyOfTheForm = false; // the reason is the checker's form's: the strict one has its own
 };
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
@@ -26,8 +27,12 @@ const std::vector<Row> kRows = {
     {"OnePoint", NearestInput(0, 0, {{1, 1}}), 42, 42, ""},
     {"TheSafeCorners", NearestInput(-kSafe, kSafe, {{kSafe, -kSafe}, {-kSafe, -kSafe}}), 42, 42, ""},
     {"LfLineEnds", "2 0 0\n1 1\n2 2\n", 42, 42, ""},
-    // The checker's form: blanks and line ends anywhere between the values.
-    {"ValuesAcrossLines", "2\r\n0 0\r\n1 1 2 2\r\n", 42, 43, ""},
+    // The checker's form: a line's values may stand on the lines after it, and whatever
+    // follows them on their last line is passed over, as the check passes over it.
+    {"QOnTheLinesAfterN", "2\r\n0\r\n 0\r\n1 1\r\n2 2\r\n", 42, 43, ""},
+    {"MoreOnALine", "2 0 0 q\r\n1 1 one\r\n2 2\r\n", 42, 43, ""},
+    {"TwoPointsOnALine", "2 0 0\r\n1 1 2 2\r\n", 43, 43, "the input ends before its last value",
+     true},
     {"BlankLinesAfterTheLast", Crlf({"1 0 0", "5 5", "", ""}), 42, 43, ""},
     {"NoPoints", Crlf({"0 0 0"}), 43, 43, "n is not within 1..100000"},
     {"TooManyPoints", Crlf({"100001 0 0", "1 1"}), 43, 43, "n is not within 1..100000"},
@@ -68,7 +73,7 @@ TEST_P(NearestValidator, StrictForm) {
   ProgramRun run = Validate(row.input, true);
   ASSERT_TRUE(run.exited);
   EXPECT_EQ(run.status, row.strictStatus) << run.errors;
-  if (row.status == 43) {
+  if (row.status == 43 && !row.whyOfTheForm) {
     EXPECT_NE(run.errors.find(row.why), std::string::npos) << run.errors;
   }
 }
