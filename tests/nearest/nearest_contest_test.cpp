@@ -1,7 +1,9 @@
 // A contest of the nearest-point task made and judged by the task-free tools from its task.conf:
 // make_contest.sh lays out the judge directory (the generator's tests, the reference solver's
 // answers, a catalogue entry of two items, the task's checker, view program and type beside the
-// tests), and kvcontest builds, runs, judges and scores two contestants' sources.
+// tests, and its validator, which check_inputs.sh runs on every test), kvcontest builds, runs,
+// judges and scores two contestants' sources, and both exports make the task for CMS and for
+// Kattis/DOMjudge with the task's own doors, statement and sample.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,9 +31,15 @@ TEST(NearestContest, MadeFromTaskConfAndJudgedByKvcontest) {
   ProgramRun made = RunProgramFull(
       {"env", "KV_TOOLS_DIR=" + ToolsDir(), "bash", MAKE_CONTEST_PATH, "judge", judge, "--type",
        "nearest", "--tests", "4", "--sizes", "3,40,1,200", "--kinds", "ties,ties,far,far",
-       "--checker", NEAREST_CHECKER_PATH},
+       "--checker", NEAREST_CHECKER_PATH, "--validator", NEAREST_INPUT_PATH},
       root, "");
   ASSERT_TRUE(made.exited && made.status == 0) << made.errors;
+  // Every test input sound by the task's validator, installed beside the checker.
+  ProgramRun checked = RunProgramFull(
+      {"env", "KV_TOOLS_DIR=" + ToolsDir(), "bash", CHECK_INPUTS_PATH, judge}, root, "");
+  EXPECT_EQ(checked.status, 0) << checked.output << checked.errors;
+  EXPECT_NE(checked.output.find("4 test inputs checked, 0 refused"), std::string::npos)
+      << checked.output;
   EXPECT_EQ(Escape(ReadFile(judge + "/verseny.dat")),
             Escape(Crlf({"1", "KOZEL", "1.0", "4", "2", "5 5 5 5", "5 5 5 5"})));
   EXPECT_EQ(Escape(ReadFile(judge + "/KOZEL.task")), Escape("nearest\r\n"));
@@ -87,6 +95,26 @@ TEST(NearestContest, MadeFromTaskConfAndJudgedByKvcontest) {
                                       task + "/output/output2.txt", task + "/output/output2.txt"},
                                      root, "");
   EXPECT_EQ(scored.output, "1.0\r\n") << scored.errors;
+
+  // The Kattis package: the task's statement and sample, and its output validator built from
+  // the package alone, judging the sample's answer.
+  ProgramRun package = RunProgramFull(
+      {"env", "KV_TOOLS_DIR=" + ToolsDir(), "bash", EXPORT_KATTIS_PATH, judge, root + "/kattis"},
+      root, "");
+  ASSERT_TRUE(package.exited && package.status == 0) << package.errors;
+  std::string pkg = root + "/kattis/kozel";
+  EXPECT_EQ(ReadFile(pkg + "/data/sample/01.in"), ReadFile(SAMPLE_IN));
+  EXPECT_EQ(ReadFile(pkg + "/data/sample/01.ans"), ReadFile(SAMPLE_ANS));
+  EXPECT_NE(ReadFile(pkg + "/problem_statement/problem.en.tex").find("the square $d$ of its"),
+            std::string::npos);
+  std::string validator = pkg + "/output_validators/nearest_validator";
+  ProgramRun built = RunProgramFull({"sh", validator + "/build"}, root, "");
+  ASSERT_TRUE(built.exited && built.status == 0) << built.errors;
+  RunProgram({"mkdir", root + "/feedback"}, root);
+  ProgramRun judgedSample = RunProgramFull({validator + "/run", pkg + "/data/sample/01.in",
+                                            pkg + "/data/sample/01.ans", root + "/feedback"},
+                                           root, "4 5\n");
+  EXPECT_EQ(judgedSample.status, 42) << ReadFile(root + "/feedback/judgemessage.txt");
   RemoveTree(root);
 }
 
