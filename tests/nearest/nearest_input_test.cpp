@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/nearest/nearest_test_support.h"
+#include "tests/support/checker_launch.h"
 #include "tests/support/escape.h"
 
 namespace {
@@ -49,10 +50,12 @@ const std::vector<Row> kRows = {
 
 class NearestValidator : public ::testing::TestWithParam<Row> {
  protected:
+  // The environment's validator (a Windows build under the wrapper) or the one built.
   ProgramRun Validate(const std::string& input, bool strict) {
-    std::vector<std::string> argv = {NEAREST_INPUT_PATH};
-    if (strict) argv.push_back("--strict");
-    return RunProgramFull(argv, "/", input);
+    std::vector<std::string> args;
+    if (strict) args.push_back("--strict");
+    std::string exe = CheckerUnderTest("KV_NEAREST_INPUT_EXE", NEAREST_INPUT_PATH);
+    return RunProgramFull(WrappedCommand(exe, args), "/tmp", input);
   }
 };
 
