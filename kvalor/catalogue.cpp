@@ -29,6 +29,7 @@ const char* TestFileExtension(TestFile file) {
     case kTestExpected: return ".ki";
     case kTestOutput: return ".ki";
     case kTestTime: return ".st";
+    case kTestRunRecord: return ".fu";
   }
   return "";
 }

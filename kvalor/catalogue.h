@@ -34,15 +34,17 @@ uint8_t TestIdentifier(int32_t test);
 int32_t TestOfIdentifier(uint8_t id);
 
 // The files of one test: the judge's input and expected output in the judge
-// directory, the contestant's output and the runner's time file in the
-// contestant's.
+// directory, the contestant's output, the runner's time file and its record
+// of the run (run_record.h; no checker reads it) in the contestant's.
 enum TestFile : uint8_t {
   kTestInput,     // TASK.be<id>
   kTestExpected,  // TASK.ki<id>
   kTestOutput,    // TASK.ki<id>
-  kTestTime       // TASK.st<id>
+  kTestTime,      // TASK.st<id>
+  kTestRunRecord  // TASK.fu<id>
 };
-// The extension of a test file without its identifier: ".be", ".ki", ".st".
+// The extension of a test file without its identifier: ".be", ".ki", ".st",
+// ".fu".
 const char* TestFileExtension(TestFile file);
 // The file name of test `test` (1..kMaxTests) of `task`: task, extension
 // and identifier. A name longer than a byte string holds is cut.

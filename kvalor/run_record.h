@@ -60,6 +60,40 @@ inline int32_t GradeFileTime(TimeRecord record) {
   return RunStatusFailed(record.Status) ? kFailedRunTime : record.Ticks;
 }
 
+// The runner's account of one run, in a text file beside the time file
+// (kTestRunRecord): what the organiser reads to see how a run went. The
+// time file stays what the checker reads.
+enum RunProtection : uint8_t {
+  kProtectionCgroup,    // memory and CPU time of every process counted by a cgroup
+  kProtectionFallback,  // no cgroup: bounded files, address-space limit, one process
+  kProtectionNone       // run without the sandbox
+};
+
+struct RunDetails {
+  int64_t CpuMs;    // the CPU time of every process of the run, from its start
+  int64_t WallMs;   // the wall-clock time from the program's start to its end
+  int64_t PeakKiB;  // the most memory it held
+  int32_t Status;   // as in the time file
+  int32_t ExitCode;  // its exit status, -1 when it did not exit
+  int32_t Signal;    // the signal that ended it, 0 for none
+  RunProtection Protection;
+};
+
+// The protection's word in the record: "cgroup", "fallback", "none".
+const char* RunProtectionWord(RunProtection protection);
+
+// The longest record line, its CR LF included.
+const int kRunDetailsBytes = 160;
+
+// The record's one line, "cpu_ms=985 wall_ms=1003 peak_kib=2304 status=0
+// exit=0 signal=0 protection=cgroup" and CR LF, into `line`; its length.
+int FormatRunDetails(const RunDetails& details, char line[kRunDetailsBytes]);
+
+// Reads a record line (the first `size` bytes of a record file, CR LF or
+// LF at its end or not): false when it is not one, every field in its
+// place.
+bool ParseRunDetails(const char* text, int size, RunDetails& details);
+
 // The points of a grade file's results: item `item` of test `test` (both
 // from 1) earns points[item][test] when its result is 1, nothing
 // otherwise; `tests` and `items` are the entry's counts, at most kMaxTests

@@ -2,7 +2,7 @@
 // each run in a sandbox with real limits, and leaves what the checker
 // expects in the current directory (the contestant's).
 //
-//   kvrun [--no-sandbox] [--wall] [--memory MiB] TASK JUDGE_DIR [LIMIT_SECONDS [N]]
+//   kvrun [options] TASK JUDGE_DIR [LIMIT_SECONDS [N]]
 //
 // The time limit and the number of tests come from the entry of TASK in
 // JUDGE_DIR/verseny.dat, read with the checker's own reader; an explicit
@@ -13,36 +13,51 @@
 // a private copy of JUDGE_DIR/TASK.be<id> as standard input, its standard
 // output into an unnamed file of the runner's and its standard error
 // discarded. Once every process of the run is gone, the output's bytes
-// become TASK.ki<id> and the time file TASK.st<id> is written: ticks of
+// become TASK.ki<id>, the time file TASK.st<id> is written (ticks of
 // 1/18.2 second and the run status, two signed 32-bit little-endian
-// integers. Both are created anew, whatever stood at their names removed
-// as a name first, never written through.
+// integers) and the record of the run TASK.fu<id> (kvalor/run_record.h:
+// CPU and wall milliseconds, peak memory, status, exit code or signal, the
+// protection). Each is created anew, whatever stood at its name removed as
+// a name first, never written through.
 //
-// The sandbox (bubblewrap): new user, PID, network, IPC, UTS and cgroup
-// namespaces; the system's /usr (and the /bin, /lib* that lead into it) and
-// the few /etc files a dynamic program needs, read-only; a fresh tmpfs run
-// directory /box holding only the program, read-only, and whatever the run
-// makes; a private /tmp, /proc of its own and a minimal /dev. Nothing else
-// of the host is there: not the judge's directory, not the contestant's,
-// not /home, /root or the host's /tmp. Run by root, the sandbox runs as the
-// user nobody, so that the process cap holds (the kernel exempts root from
-// it). The program's limits are set inside the sandbox just before it
-// starts (prlimit): CPU seconds, address space, processes and threads, open
-// files, file size, no core files.
+// The sandbox (tools/sandbox.h, bubblewrap): new namespaces of every kind,
+// the system's /usr (and the /bin, /lib* that lead into it) and the
+// loader's few /etc files read-only, a passwd and group that name only the
+// run's user, a run directory /box holding the program, read-only, and a
+// private /tmp, both small tmpfs; "/" and /dev read-only; no new user
+// namespace inside; a system-call filter (no ptrace, no mounts or
+// namespaces, no process but the first unless --processes allows more).
+// Nothing else of the host is there; a judge directory inside what the
+// sandbox shows is refused. Run by root, the sandbox runs as the user
+// nobody. No descriptor the runner inherited reaches the program.
 //
-// The CPU time of a run is that of all its processes: the reaped ones
-// as the kernel reports them, the living ones as /proc shows them, and,
-// where one can be made, the account of a cgroup of the run's own.
+// Where this process can make cgroups (root here: the v1 memory and
+// cpuacct controllers; cgroup v2 where the memory controller is handed
+// down), each run gets its own: the kernel counts every page the run holds
+// (files in its tmpfs and shared memory included) against the memory
+// limit and the CPU time of every process, whoever reaps it. Elsewhere
+// (an ordinary user here) the fallback holds the same line: the writable
+// file systems' bounds are taken off an address-space limit, memfd and
+// System V shared memory are refused, and a run is one process (threads
+// allowed), whose CPU time its parent's account shows.
 //
-// Statuses: 0 ended normally with exit status 0; -1 could not be started
-// or ended with a non-zero exit status; -2 ended by a signal; -3 stopped at
-// the time limit; -4 stopped at the wall-clock bound; -5 stopped at the
-// memory limit; -6 stopped at the output-size bound.
+// The time of a run is counted from the moment the contestant's program
+// starts (kvrun-start, the sandbox's first program, tells the runner just
+// before it becomes the program), not from the sandbox's start-up. The
+// runner sleeps on the run's process and on timers for its limits: no
+// polling of /proc while a sandboxed run goes on.
+//
+// Statuses (kvalor/run_record.h): 0 ended normally with exit status 0; -1
+// could not be started or ended with a non-zero exit status; -2 ended by a
+// signal; -3 stopped at the time limit; -4 stopped at the wall-clock bound;
+// -5 stopped at the memory limit; -6 stopped at the output-size bound.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <getopt.h>
 #include <grp.h>
+#include <linux/close_range.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <stdint.h>
@@ -52,6 +67,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -71,19 +87,41 @@
 
 namespace {
 
-// The limits of one run. Processes count threads too; the open files leave
-// room for an interpreter's own.
-constexpr long kMaxProcesses = 64;
-constexpr long kMaxOpenFiles = 128;
+// The limits of one run, by default. Threads count as processes for the
+// task cap; the open files leave room for an interpreter's own.
+constexpr long kMaxTasks = 64;
+constexpr long kDefaultOpenFiles = 128;
 constexpr long kDefaultMemoryMiB = 256;
 constexpr long kMaxMemoryMiB = 1L << 20;
-// Each tmpfs of the sandbox (/tmp, and the run directory beside the
-// program's copy): what the run may leave in files beside its output.
+constexpr long kMaxOutputMiB = kMaxOutputBytes >> 20;
+// Each tmpfs of a sandbox with a memory cgroup (/tmp, and the run directory
+// beside the program's copy): what the run may leave in files, counted
+// against its memory by the cgroup.
 constexpr uint64_t kTmpfsBytes = 64ull << 20;
+// Without a cgroup, the writable file systems together hold at most this,
+// or a sixteenth of the memory limit if less, and the address-space limit
+// is that much lower: small, since a contestant's program rarely writes a
+// file, and every byte of it is a byte less for the program's memory.
+constexpr uint64_t kFallbackTmpfsBytes = 16ull << 20;
 // A program file larger than this is no contestant's program.
 constexpr uint64_t kMaxProgramBytes = 1ull << 30;
-// How often the run's processes are looked at while it runs.
-constexpr long kSampleNanoseconds = 5 * 1000 * 1000;
+// How long the sandbox may take to start before the run counts as not
+// started.
+constexpr double kStartSeconds = 10;
+// How often an unsandboxed run's processes are looked at (/proc) while it
+// runs: only there is no cgroup or single process to ask.
+constexpr double kSampleSeconds = 0.005;
+
+// The descriptors a sandboxed run's bwrap gets, fixed: the program's copy,
+// the filter, passwd, group, the starter (O_PATH) and the start signal's
+// pipe. Everything above is closed.
+constexpr int kProgramFd = 3;
+constexpr int kFilterFd = 4;
+constexpr int kPasswdFd = 5;
+constexpr int kGroupFd = 6;
+constexpr int kStarterFd = 7;
+constexpr int kGoFd = 8;
+const char kStarterPath[] = "/kvrun-start";
 
 // The signal that asked the runner to stop (SIGINT, SIGTERM, SIGHUP), 0
 // while none has: the run under way is ended, nothing more is written, and
@@ -112,22 +150,35 @@ void CatchStopSignals() {
   _exit(128 + signal);
 }
 
+
 struct Options {
   bool sandbox = true;
   bool wall = false;  // the time recorded and held to the limit is wall time
   uint64_t programBytes = 0;  // the size of the program's copy
   uint64_t memoryBytes = static_cast<uint64_t>(kDefaultMemoryMiB) << 20;
+  uint64_t stackBytes = 0;    // 0: the memory limit
+  long processes = 1;         // more than 1: processes and threads together
+  long openFiles = kDefaultOpenFiles;
+  uint64_t outputBytes = kMaxOutputBytes + 1;  // the output-size bound
+  double extraTime = -1;      // the wall bound beyond the limit; < 0: limit + 2 s
   double limit = 0;           // what the runs are held to
   double checkerLimit = 0;    // the catalogue's, what the checker holds the ticks to
   double wallBound = 0;       // the wall-clock bound beside the CPU limit
+  RunProtection protection = kProtectionNone;
+  uint64_t addressBytes = 0;  // the address-space limit of the fallback; 0: none
+  uint64_t tmpBytes = 0;      // /tmp's bound
+  uint64_t workBytes = 0;     // /box's bound
 };
 
 struct RunResult {
   double seconds = 0;        // the time recorded: CPU of the whole tree, or wall
   double cpu = 0;
   double elapsed = 0;
+  uint64_t peakBytes = 0;
   int status = kRunEnded;
   int detail = 0;            // exit status or signal, by status
+  int exitCode = -1;
+  int signal = 0;
   bool notStarted = false;   // exec failed; detail is its errno
 };
 
@@ -142,23 +193,21 @@ bool IsRegularFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// ---- the processes of a run ---------------------------------------------------
-
-// Reads a small /proc file whole; empty when it is gone.
-std::string ReadProcFile(const std::string& path) {
-  std::string text;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return text;
-  char buffer[4096];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(buffer, static_cast<size_t>(n));
+// Closes (or, with CLOSE_RANGE_CLOEXEC, marks close-on-exec) descriptors
+// from..to, through the system call itself, which older C libraries do not
+// wrap.
+void CloseRange(unsigned from, unsigned to, unsigned flags) {
+  if (syscall(SYS_close_range, from, to, flags) == 0) return;
+  for (unsigned fd = from; fd <= to && fd < 65536; fd++) {
+    if (flags & CLOSE_RANGE_CLOEXEC) {
+      fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
+    } else {
+      close(static_cast<int>(fd));
+    }
   }
-  close(fd);
-  return text;
 }
+
+// ---- the processes of a run ---------------------------------------------------
 
 // The children of process `pid`, of every thread of it.
 std::vector<pid_t> ChildrenOf(pid_t pid) {
@@ -168,7 +217,7 @@ std::vector<pid_t> ChildrenOf(pid_t pid) {
   if (tasks == nullptr) return children;
   while (dirent* e = readdir(tasks)) {
     if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-    std::string list = ReadProcFile(base + "/" + e->d_name + "/children");
+    std::string list = ReadSystemFile(base + "/" + e->d_name + "/children");
     const char* p = list.c_str();
     while (*p != '\0') {
       char* end = nullptr;
@@ -218,7 +267,7 @@ void Sample(Usage& usage) {
   static const uint64_t pageBytes = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
   usage.residentBytes = 0;
   for (pid_t p : Descendants(getpid())) {
-    std::string stat = ReadProcFile("/proc/" + std::to_string(p) + "/stat");
+    std::string stat = ReadSystemFile("/proc/" + std::to_string(p) + "/stat");
     size_t close = stat.rfind(')');
     if (close == std::string::npos) continue;
     // Fields from the third (state) on: utime is the 14th, stime the 15th,
@@ -256,6 +305,11 @@ void AddUsage(rusage& total, const rusage& ru) {
   if (ru.ru_maxrss > total.ru_maxrss) total.ru_maxrss = ru.ru_maxrss;
 }
 
+double RusageSeconds(const rusage& ru) {
+  return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+         static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1e-6;
+}
+
 // Kills every process below the runner and reaps them, until none is
 // left: the run's own and whatever came to the runner on the way. The
 // first one, `main`, leaves its wait status in mainStatus (unless it was
@@ -281,111 +335,89 @@ void KillEverything(pid_t main, bool& mainReaped, int& mainStatus, rusage& total
   }
 }
 
-// ---- the CPU time of a run by cgroup, where one can be made --------------------
 
-// The kernel adds the CPU time of every process to its cgroup's account,
-// however it ends: a run's own cgroup counts children that no one waits
-// for, whose time reaches no parent's account (and may fall between two
-// looks at /proc). Where no cgroup can be made (no writable hierarchy, as
-// in many containers and for an ordinary user) the run is measured from
-// /proc and the reaped processes alone. Either way the larger measure
-// counts: a cgroup can only raise it.
-struct CpuGroup {
-  std::string dir;   // empty: none for this run
-  bool v2 = false;   // cpu.stat (usage_usec) rather than cpuacct.usage
-};
-
-// A fresh cgroup for run `k`; none when it cannot be made.
-CpuGroup MakeCpuGroup(int k) {
-  CpuGroup group;
-  bool v2 = false;
-  std::string base = CpuGroupBase(ReadProcFile("/proc/self/cgroup"), v2);
-  if (base.empty()) return group;
-  std::string dir = base + "/kvrun." + std::to_string(getpid()) + "." + std::to_string(k);
-  if (mkdir(dir.c_str(), 0755) != 0) return group;
-  group.dir = dir;
-  group.v2 = v2;
-  return group;
+// The CPU seconds process `pid` (all its threads) has used so far; 0 when
+// it is gone.
+double ProcessCpuSeconds(pid_t pid) {
+  clockid_t clock;
+  timespec ts;
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &ts) != 0) return 0;
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// In the child: moves it into the run's cgroup. A failure leaves the run
-// measured without it.
-void JoinCpuGroup(const CpuGroup& group) {
-  if (group.dir.empty()) return;
-  int fd = open((group.dir + "/cgroup.procs").c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  std::string pid = std::to_string(getpid()) + "\n";
-  ssize_t w = write(fd, pid.data(), pid.size());
-  (void)w;
-  close(fd);
-}
-
-// The CPU seconds the cgroup has counted; 0 without one.
-double CpuGroupSeconds(const CpuGroup& group) {
-  if (group.dir.empty()) return 0;
-  if (!group.v2) {
-    std::string text = ReadProcFile(group.dir + "/cpuacct.usage");
-    return static_cast<double>(strtoull(text.c_str(), nullptr, 10)) * 1e-9;
-  }
-  std::string text = ReadProcFile(group.dir + "/cpu.stat");
-  size_t at = text.find("usage_usec ");
-  if (at == std::string::npos) return 0;
-  return static_cast<double>(strtoull(text.c_str() + at + 11, nullptr, 10)) * 1e-6;
-}
-
-// Removes the run's cgroup, empty once every process of the run is gone.
-void RemoveCpuGroup(const CpuGroup& group) {
-  if (!group.dir.empty()) rmdir(group.dir.c_str());
-}
 
 // ---- the sandbox ----------------------------------------------------------------
 
-// The descriptor the program's copy is handed to bwrap on: bwrap copies it
-// into the sandbox, so that no path of the host needs to be open to the
-// sandbox's user.
-constexpr int kProgramFd = 3;
+// What stays the same for every run of one runner: bwrap, and the files
+// handed to it.
+struct Sandbox {
+  std::string bwrap;
+  int filter = -1;
+  int passwd = -1;
+  int group = -1;
+  int starter = -1;  // O_PATH
+};
 
-// The command line of one sandboxed run of `command` (a path inside the
-// sandbox), the program read from descriptor kProgramFd into /box/`name`,
-// read-only.
-std::vector<std::string> SandboxCommand(const std::string& bwrap, const std::string& name,
-                                        const Options& o,
-                                        const std::string& command) {
+std::string SizeText(uint64_t bytes) { return std::to_string(bytes); }
+std::string LimitText(uint64_t value) { return value == 0 ? "unlimited" : std::to_string(value); }
+
+// The sandbox of the runs, with `command` (a path inside and its
+// arguments) as the program.
+sandbox::Spec RunSpec(const Sandbox& box, const std::string& name, const Options& o) {
   sandbox::Spec spec;
-  spec.bwrap = bwrap;
+  spec.bwrap = box.bwrap;
   spec.hostname = "kvrun";
   spec.env = {{"PATH", "/usr/local/bin:/usr/bin:/bin"}, {"HOME", "/box"}, {"LANG", "C.UTF-8"}};
-  // What the dynamic loader and the C library look at.
+  // What the dynamic loader and the C library look at; the accounts are
+  // the run's own (passwd, group).
   spec.etcFiles = {"/etc/ld.so.cache", "/etc/ld.so.conf", "/etc/ld.so.conf.d",
-                   "/etc/alternatives", "/etc/localtime", "/etc/passwd", "/etc/group",
-                   "/etc/nsswitch.conf"};
-  spec.tmpBytes = kTmpfsBytes;
+                   "/etc/alternatives", "/etc/localtime", "/etc/nsswitch.conf"};
+  spec.tmpBytes = o.tmpBytes;
   spec.workDir = "/box";
-  spec.workBytes = kTmpfsBytes + o.programBytes;
-  spec.programName = name;
-  spec.programFd = kProgramFd;
-  // Soft CPU limit a second above the limit (SIGXCPU), hard one more: a
-  // backstop for every single process; the runner holds the whole tree to
-  // the limit itself.
-  long cpuSoft = static_cast<long>(std::ceil(o.wall ? o.wallBound : o.limit)) + 1;
-  return sandbox::Command(
-      spec, {"/usr/bin/prlimit",
-             "--cpu=" + std::to_string(cpuSoft) + ":" + std::to_string(cpuSoft + 1),
-             "--as=" + std::to_string(o.memoryBytes), "--nproc=" + std::to_string(kMaxProcesses),
-             "--nofile=" + std::to_string(kMaxOpenFiles),
-             "--fsize=" + std::to_string(kMaxOutputBytes + 1), "--core=0", "--", command});
+  spec.workBytes = o.workBytes;
+  spec.files = {{kProgramFd, "/box/" + name, "0555"},
+                {kPasswdFd, "/etc/passwd", "0444"},
+                {kGroupFd, "/etc/group", "0444"}};
+  spec.boundFd = box.starter >= 0 ? kStarterFd : -1;
+  spec.boundPath = kStarterPath;
+  spec.readOnly = true;
+  spec.noUserNamespaces = true;
+  spec.filterFd = kFilterFd;
+  return spec;
+}
+
+// The CPU soft limit of every single process: a second above the limit,
+// a backstop for the runner's own account of the tree.
+long CpuBackstop(const Options& o) {
+  return static_cast<long>(std::ceil(o.wall ? o.wallBound : o.limit)) + 1;
+}
+
+long TaskCap(const Options& o) { return o.processes > 1 ? o.processes : kMaxTasks; }
+
+// The whole command line of a sandboxed run of `command`.
+std::vector<std::string> SandboxCommand(const Sandbox& box, const std::string& name,
+                                        const Options& o,
+                                        const std::vector<std::string>& command) {
+  // The sandbox's own first process is one of the user's tasks inside.
+  std::vector<std::string> start = {
+      kStarterPath, std::to_string(kGoFd), LimitText(o.addressBytes),
+      SizeText(o.stackBytes), std::to_string(TaskCap(o) + 1), std::to_string(o.openFiles),
+      SizeText(o.outputBytes), std::to_string(CpuBackstop(o)), "--"};
+  start.insert(start.end(), command.begin(), command.end());
+  return sandbox::Command(RunSpec(box, name, o), start);
 }
 
 // The limits of an unsandboxed run, set in the child before the program
 // starts: the sandbox's but the process cap, which counts every process of
 // the user, not the run's (and does not hold for root).
 bool SetLimits(const Options& o) {
-  long cpuSoft = static_cast<long>(std::ceil(o.wall ? o.wallBound : o.limit)) + 1;
+  long cpuSoft = CpuBackstop(o);
   struct { int resource; rlim_t value; rlim_t hard; } limits[] = {
       {RLIMIT_CPU, static_cast<rlim_t>(cpuSoft), static_cast<rlim_t>(cpuSoft + 1)},
       {RLIMIT_AS, o.memoryBytes, o.memoryBytes},
-      {RLIMIT_NOFILE, kMaxOpenFiles, kMaxOpenFiles},
-      {RLIMIT_FSIZE, kMaxOutputBytes + 1, kMaxOutputBytes + 1},
+      {RLIMIT_STACK, o.stackBytes, o.stackBytes},
+      {RLIMIT_NOFILE, static_cast<rlim_t>(o.openFiles), static_cast<rlim_t>(o.openFiles)},
+      {RLIMIT_FSIZE, o.outputBytes, o.outputBytes},
       {RLIMIT_CORE, 0, 0},
   };
   for (const auto& l : limits) {
@@ -423,34 +455,72 @@ std::vector<char*> Argv(std::vector<std::string>& args) {
   return argv;
 }
 
-// Puts the program's copy `program` on kProgramFd, from its start, for
-// bwrap (in the child).
-bool HandProgram(int program) {
-  if (lseek(program, 0, SEEK_SET) != 0) return false;
-  if (program == kProgramFd) return fcntl(program, F_SETFD, 0) == 0;
-  return dup2(program, kProgramFd) == kProgramFd;
+
+
+// In the child, before bwrap starts: the descriptors bwrap is given put
+// at their fixed numbers (each file read from its start), and `keep` (-1:
+// none) just above them, where it is then; everything else above the
+// standard three closed.
+bool HandFiles(const Sandbox& box, int program, int go, int& keep) {
+  struct { int from; int to; bool rewind; } hand[] = {
+      {program, kProgramFd, true}, {box.filter, kFilterFd, true}, {box.passwd, kPasswdFd, true},
+      {box.group, kGroupFd, true}, {box.starter, kStarterFd, false}, {go, kGoFd, false}};
+  // First all above the fixed numbers, so that none is overwritten before
+  // it is moved.
+  int moved[6];
+  for (int i = 0; i < 6; i++) {
+    moved[i] = -1;
+    if (hand[i].from < 0) continue;
+    moved[i] = fcntl(hand[i].from, F_DUPFD_CLOEXEC, kGoFd + 1);
+    if (moved[i] < 0) return false;
+  }
+  for (int i = 0; i < 6; i++) {
+    if (moved[i] < 0) continue;
+    if (hand[i].rewind && lseek(moved[i], 0, SEEK_SET) != 0) return false;
+    if (dup2(moved[i], hand[i].to) != hand[i].to) return false;
+  }
+  // `keep` (close-on-exec, the runner's own report) just above them.
+  if (keep >= 0) {
+    int moved = fcntl(keep, F_DUPFD_CLOEXEC, kGoFd + 1);
+    if (moved < 0 || dup2(moved, kGoFd + 1) != kGoFd + 1 ||
+        fcntl(kGoFd + 1, F_SETFD, FD_CLOEXEC) != 0)
+      return false;
+    keep = kGoFd + 1;
+  }
+  CloseRange(keep >= 0 ? kGoFd + 2 : kGoFd + 1, ~0U, 0);
+  return true;
 }
 
 // Makes the sandbox once with /bin/true in place of the program: false,
 // with bwrap's first line of complaint, when it cannot be made here.
-bool SandboxWorks(const std::vector<std::string>& probe, int program, std::string& complaint) {
+bool SandboxWorks(const Sandbox& box, const std::string& name, const Options& o, int program,
+                  std::string& complaint) {
   int errors[2];
   if (pipe2(errors, O_CLOEXEC) != 0) {
     complaint = strerror(errno);
     return false;
   }
-  std::vector<std::string> args = probe;
+  int go[2];
+  if (pipe2(go, O_CLOEXEC) != 0) {
+    complaint = strerror(errno);
+    close(errors[0]);
+    close(errors[1]);
+    return false;
+  }
+  std::vector<std::string> args = SandboxCommand(box, name, o, {"/bin/true"});
   std::vector<char*> argv = Argv(args);
   pid_t pid = fork();
   if (pid == 0) {
-    int null = open("/dev/null", O_RDWR);
+    int noKeep = -1;
+    int null = open("/dev/null", O_RDWR | O_CLOEXEC);
     if (null >= 0 && dup2(null, 0) == 0 && dup2(null, 1) == 1 && dup2(errors[1], 2) == 2 &&
-        HandProgram(program) && DropRoot())
+        HandFiles(box, program, go[1], noKeep) && DropRoot())
       execv(argv[0], argv.data());
     dprintf(2, "cannot start %s: %s\n", argv[0], strerror(errno));
     _exit(127);
   }
   close(errors[1]);
+  close(go[1]);
   std::string text;
   char buffer[1024];
   for (;;) {
@@ -460,11 +530,18 @@ bool SandboxWorks(const std::vector<std::string>& probe, int program, std::strin
     if (text.size() < 4096) text.append(buffer, static_cast<size_t>(n));
   }
   close(errors[0]);
+  close(go[0]);
   int status = 0;
   if (pid < 0 || waitpid(pid, &status, 0) != pid) {
     complaint = strerror(errno);
     return false;
   }
+  // bwrap's own first process inside may outlive it for a moment and come
+  // to the runner: none is left for the first run to count.
+  bool reaped = true;
+  int ignored = 0;
+  rusage unused{};
+  KillEverything(pid, reaped, ignored, unused);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
   complaint = text.substr(0, text.find('\n'));
   if (complaint.empty()) complaint = "bwrap ended with status " + std::to_string(WEXITSTATUS(status));
@@ -591,6 +668,39 @@ bool StageProgram(const std::string& from, const std::string& to, std::string& p
   return ok;
 }
 
+
+// The passwd and group files of the sandbox: the run's user alone, by the
+// numbers it has inside (bubblewrap keeps the outside ones).
+bool WriteAccounts(const std::string& staging, Sandbox& box) {
+  uid_t uid = getuid();
+  gid_t gid = getgid();
+  if (uid == 0) {
+    SandboxUser(uid, gid);
+  }
+  std::string passwd = "contestant:x:" + std::to_string(uid) + ":" + std::to_string(gid) +
+                       ":contestant:/box:/bin/sh\n";
+  std::string group = "contestant:x:" + std::to_string(gid) + ":\n";
+  box.passwd = PrivateFile(staging);
+  box.group = PrivateFile(staging);
+  return box.passwd >= 0 && box.group >= 0 &&
+         write(box.passwd, passwd.data(), passwd.size()) == static_cast<ssize_t>(passwd.size()) &&
+         write(box.group, group.data(), group.size()) == static_cast<ssize_t>(group.size());
+}
+
+// kvrun-start, beside this program, open as a path (O_PATH) for bwrap to
+// bind; -1 when it is not there.
+int OpenStarter(std::string& path) {
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return -1;
+  self[n] = '\0';
+  std::string dir(self);
+  dir = dir.substr(0, dir.rfind('/'));
+  path = dir + "/kvrun-start";
+  if (!IsRegularFile(path)) return -1;
+  return open(path.c_str(), O_PATH | O_CLOEXEC);
+}
+
 // ---- one run -------------------------------------------------------------------
 
 // Whether the checker lets a run of this many ticks pass the limit: it
@@ -617,6 +727,22 @@ bool WriteTimeFile(const std::string& path, int32_t ticks, int32_t status) {
   return CreateAnew(path, -1, 0, bytes, sizeof bytes);
 }
 
+
+
+bool WriteRunRecord(const std::string& path, const RunResult& r, const Options& o) {
+  RunDetails d;
+  d.CpuMs = std::llround(r.cpu * 1000);
+  d.WallMs = std::llround(r.elapsed * 1000);
+  d.PeakKiB = static_cast<int64_t>(r.peakBytes >> 10);
+  d.Status = r.status;
+  d.ExitCode = r.exitCode;
+  d.Signal = r.signal;
+  d.Protection = o.protection;
+  char line[kRunDetailsBytes];
+  int n = FormatRunDetails(d, line);
+  return CreateAnew(path, -1, 0, line, static_cast<size_t>(n));
+}
+
 enum Stop { kNotStopped, kStopTime, kStopWall, kStopMemory };
 
 // Whether a run that ended badly ran out of memory: its resident memory
@@ -631,65 +757,159 @@ bool NearMemoryLimit(uint64_t peak, uint64_t limit) {
   return peak + margin >= limit;
 }
 
+
+// Waits up to `seconds` for `fd` to become readable; false on a signal or
+// at the timeout.
+bool WaitReadable(int fd, double seconds) {
+  pollfd p{fd, POLLIN, 0};
+  int ms = seconds <= 0 ? 0 : static_cast<int>(std::ceil(seconds * 1000));
+  return poll(&p, 1, ms) > 0;
+}
+
+int PidFd(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
+
+// What the run's processes have used, by the runner's best measure while
+// it goes on: the cgroup's account, or the CPU clocks of the sandbox's
+// processes (one program process at most, and bwrap's two), or the /proc
+// sample of an unsandboxed run.
+struct Watch {
+  const sandbox::Group* group = nullptr;
+  pid_t bwrap = -1;
+  std::vector<pid_t> processes;  // the fallback's: bwrap's, its init, the program
+  Usage usage;                   // an unsandboxed run's
+};
+
+double CpuSoFar(Watch& w, const Options& o) {
+  if (w.group != nullptr && !w.group->cpuDir.empty() && o.sandbox)
+    return sandbox::GroupCpuSeconds(*w.group);
+  if (o.sandbox) {
+    double sum = 0;
+    for (pid_t p : w.processes) sum += ProcessCpuSeconds(p);
+    return sum;
+  }
+  Sample(w.usage);
+  return std::max(CpuSeconds(w.usage), w.group != nullptr ? sandbox::GroupCpuSeconds(*w.group) : 0);
+}
+
 // Runs the program once: `args` is the whole command (bwrap's, or the
 // program's own without the sandbox), with standard input `in` and
 // standard output `out`; `runDir` is the working directory of an
 // unsandboxed run. Returns once no process of the run is left.
-RunResult Run(std::vector<std::string> args, const std::string& runDir, int program, int in,
-              int out, const CpuGroup& group, const Options& o) {
+RunResult Run(std::vector<std::string> args, const std::string& runDir, const Sandbox& box,
+              int program, int in, int out, const sandbox::Group& group, const Options& o) {
   RunResult res;
-  int report[2];
+  int report[2], go[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
     res.status = kRunFailed;
     res.notStarted = true;
     res.detail = errno;
     return res;
   }
+  if (pipe2(go, O_CLOEXEC | O_NONBLOCK) != 0) {
+    res.status = kRunFailed;
+    res.notStarted = true;
+    res.detail = errno;
+    close(report[0]);
+    close(report[1]);
+    return res;
+  }
   std::vector<char*> argv = Argv(args);
-  double start = Now();
+  double forked = Now();
   pid_t pid = fork();
   if (pid == 0) {
-    JoinCpuGroup(group);
-    int err = open("/dev/null", O_WRONLY);
-    bool ready = err >= 0 && dup2(in, 0) == 0 && dup2(out, 1) == 1 && dup2(err, 2) == 2;
+    bool ready = sandbox::JoinGroup(group) || (group.memDir.empty() && group.cpuDir.empty());
+    int err = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ready = ready && err >= 0 && dup2(in, 0) == 0 && dup2(out, 1) == 1 && dup2(err, 2) == 2;
     if (ready && o.sandbox) {
+      // The stack limit the starter sets may lie above the hard limit this
+      // runner was started with: root raises it here, before it becomes
+      // the sandbox's user (an ordinary user's runner has checked it).
+      rlimit stack{};
+      if (getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_max != RLIM_INFINITY &&
+          stack.rlim_max < o.stackBytes && geteuid() == 0) {
+        stack.rlim_max = o.stackBytes;
+        setrlimit(RLIMIT_STACK, &stack);
+      }
       rlimit core{0, 0};
-      ready = setrlimit(RLIMIT_CORE, &core) == 0 && HandProgram(program) && DropRoot();
+      ready = setrlimit(RLIMIT_CORE, &core) == 0 &&
+              HandFiles(box, program, go[1], report[1]) && DropRoot();
+      // The report pipe is close-on-exec and above the fixed numbers: a
+      // failed exec of bwrap writes its errno there.
+      if (ready) execv(argv[0], argv.data());
     } else if (ready) {
       setpgid(0, 0);
       ready = chdir(runDir.c_str()) == 0 && SetLimits(o);
+      // Nothing the runner inherited or holds reaches the program.
+      if (ready) {
+        int keep = fcntl(report[1], F_DUPFD_CLOEXEC, 3);
+        if (keep > 3) CloseRange(3, static_cast<unsigned>(keep - 1), 0);
+        CloseRange(static_cast<unsigned>(keep + 1), ~0U, 0);
+        report[1] = keep;
+        execv(argv[0], argv.data());
+      }
     }
-    if (ready) execv(argv[0], argv.data());
     int e = errno;
     ssize_t w = write(report[1], &e, sizeof e);
     (void)w;
     _exit(127);
   }
   close(report[1]);
+  close(go[1]);
   if (pid < 0) {
     close(report[0]);
+    close(go[0]);
     res.status = kRunFailed;
     res.notStarted = true;
     res.detail = errno;
     return res;
   }
-  Usage usage;
-  rusage total{};
-  int wstatus = 0;
-  bool reaped = false;
+  int pidfd = PidFd(pid);
+  Watch watch;
+  watch.group = &group;
+  watch.bwrap = pid;
+  // The start: the starter's byte, just before the program begins (an
+  // unsandboxed program begins at once).
+  double start = forked;
+  double baseline = 0;
+  bool started = !o.sandbox;
+  bool gone = false;
   Stop stop = kNotStopped;
-  for (;;) {
-    rusage ru;
-    pid_t got = wait4(pid, &wstatus, WNOHANG, &ru);
-    if (got == pid) {
-      reaped = true;
-      AddUsage(total, ru);
+  while (!started && !gone && gStopSignal == 0) {
+    pollfd p[2] = {{go[0], POLLIN, 0}, {pidfd, POLLIN, 0}};
+    double left = kStartSeconds - (Now() - forked);
+    if (left <= 0) break;
+    int n = poll(p, pidfd >= 0 ? 2 : 1, static_cast<int>(std::ceil(left * 1000)));
+    if (n < 0 && errno == EINTR) continue;
+    char byte = 0;
+    if ((p[0].revents & POLLIN) && read(go[0], &byte, 1) == 1 && byte == 'G') {
+      start = Now();
+      started = true;
+      if (group.cpuDir.empty()) {
+        // The sandbox's processes now: bwrap, its init and the starter
+        // about to become the program; what they used so far is the
+        // sandbox's start-up.
+        watch.processes = {pid};
+        for (pid_t d : Descendants(pid)) watch.processes.push_back(d);
+      }
+      baseline = CpuSoFar(watch, o);
+    } else if (p[0].revents & (POLLHUP | POLLERR)) {
+      gone = true;
+    } else if (pidfd >= 0 && (p[1].revents & POLLIN)) {
+      gone = true;
+    } else if (pidfd < 0 && n == 0) {
       break;
     }
-    Sample(usage);
+  }
+  // The run: woken when its process ends, or when a limit may have been
+  // reached. The CPU time can grow no faster than the processors allow,
+  // so the next look is due no sooner than the time left spread over all
+  // of them.
+  static const double processors =
+      std::max(1.0, static_cast<double>(sysconf(_SC_NPROCESSORS_ONLN)));
+  while (started && stop == kNotStopped && gStopSignal == 0) {
     double elapsed = Now() - start;
-    if (o.wall ? elapsed > o.limit
-               : std::max(CpuSeconds(usage), CpuGroupSeconds(group)) > o.limit) {
+    double cpu = CpuSoFar(watch, o) - baseline;
+    if (o.wall ? elapsed > o.limit : cpu > o.limit) {
       stop = kStopTime;
       break;
     }
@@ -697,22 +917,53 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, int prog
       stop = kStopWall;
       break;
     }
-    if (usage.residentBytes >= o.memoryBytes) {
+    if (!o.sandbox && watch.usage.residentBytes >= o.memoryBytes) {
       stop = kStopMemory;
       break;
     }
-    if (gStopSignal != 0) break;
-    timespec nap{0, kSampleNanoseconds};
-    nanosleep(&nap, nullptr);
+    double next = o.wall ? o.limit - elapsed : std::min(o.wallBound - elapsed,
+                                                         (o.limit - cpu) / processors);
+    if (!o.sandbox) next = std::min(next, kSampleSeconds);
+    next = std::max(next, 0.0005);
+    if (pidfd >= 0) {
+      if (WaitReadable(pidfd, next)) break;
+    } else {
+      // A kernel without pidfds: the same wait, in steps.
+      siginfo_t info{};
+      if (waitid(P_PID, pid, &info, WEXITED | WNOWAIT | WNOHANG) == 0 && info.si_pid == pid) break;
+      timespec nap{0, static_cast<long>(std::min(next, 0.999) * 1e9)};
+      nanosleep(&nap, nullptr);
+    }
   }
+  if (!started && !gone && gStopSignal == 0) stop = kStopWall;
   // Nothing of the run outlives it: not the sandbox, not what an
   // unsandboxed program left running in the background.
+  double cpuBefore = started ? CpuSoFar(watch, o) - baseline : 0;
+  if (stop != kNotStopped || gStopSignal != 0) kill(pid, SIGKILL);
   if (!o.sandbox) killpg(pid, SIGKILL);
+  rusage total{};
+  int wstatus = 0;
+  bool reaped = false;
+  rusage ru;
+  if (stop == kNotStopped && gStopSignal == 0 && wait4(pid, &wstatus, 0, &ru) == pid) {
+    reaped = true;
+    AddUsage(total, ru);
+  }
   KillEverything(pid, reaped, wstatus, total);
-  res.elapsed = Now() - start;
-  double reapedCpu = static_cast<double>(total.ru_utime.tv_sec + total.ru_stime.tv_sec) +
-                     static_cast<double>(total.ru_utime.tv_usec + total.ru_stime.tv_usec) * 1e-6;
-  res.cpu = std::max({reapedCpu, CpuSeconds(usage), CpuGroupSeconds(group)});
+  res.elapsed = started ? Now() - start : 0;
+  if (pidfd >= 0) close(pidfd);
+  // The CPU time from the program's start: the cgroup's account, which
+  // counts every process; or the tree's as its parents reaped it.
+  if (!group.cpuDir.empty() && o.sandbox) {
+    res.cpu = sandbox::GroupCpuSeconds(group) - baseline;
+  } else if (o.sandbox) {
+    res.cpu = RusageSeconds(total) - baseline;
+  } else {
+    res.cpu = std::max({RusageSeconds(total), CpuSeconds(watch.usage),
+                        sandbox::GroupCpuSeconds(group)});
+  }
+  res.cpu = std::max({res.cpu, cpuBefore, 0.0});
+  if (!started) res.cpu = 0;
   res.seconds = o.wall ? res.elapsed : res.cpu;
 
   // The exit, as the program's own: bwrap ends with the program's exit
@@ -724,27 +975,38 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, int prog
     signal = exitStatus - 128;
     exitStatus = -1;
   }
+  res.exitCode = exitStatus;
+  res.signal = signal;
   struct stat outInfo;
   bool outputFull = fstat(out, &outInfo) == 0 &&
-                    static_cast<uint64_t>(outInfo.st_size) >= kMaxOutputBytes + 1;
-  uint64_t peak = std::max(usage.peakBytes, static_cast<uint64_t>(total.ru_maxrss) * 1024);
+                    static_cast<uint64_t>(outInfo.st_size) >= o.outputBytes;
+  uint64_t peak = std::max(watch.usage.peakBytes, static_cast<uint64_t>(total.ru_maxrss) * 1024);
+  bool byGroup = o.sandbox && !group.memDir.empty();
+  res.peakBytes = byGroup ? sandbox::GroupPeakBytes(group) : peak;
   bool ended = exitStatus == 0 && signal == 0;
   int execErrno = 0;
-  if (read(report[0], &execErrno, sizeof execErrno) == static_cast<ssize_t>(sizeof execErrno)) {
+  // The starter's word after its byte: the program could not be started.
+  char word[1 + sizeof(int)];
+  bool notStarted = o.sandbox && started && read(go[0], word, sizeof word) ==
+                                                 static_cast<ssize_t>(sizeof word) && word[0] == 'E';
+  if (notStarted) memcpy(&execErrno, word + 1, sizeof execErrno);
+  if (read(report[0], &execErrno, sizeof execErrno) == static_cast<ssize_t>(sizeof execErrno) ||
+      notStarted || (o.sandbox && !started && stop == kNotStopped)) {
     res.status = kRunFailed;
     res.notStarted = true;
-    res.detail = execErrno;
+    res.detail = execErrno != 0 ? execErrno : ECHILD;
   } else if (stop == kStopTime) {
     res.status = kRunOverTime;
   } else if (stop == kStopWall) {
     res.status = kRunOverWall;
-  } else if (stop == kStopMemory) {
+  } else if (stop == kStopMemory || (byGroup && sandbox::GroupHitMemoryLimit(group))) {
     res.status = kRunOverMemory;
   } else if (outputFull || signal == SIGXFSZ) {
     res.status = kRunOverOutput;
   } else if (!ended && (signal == SIGXCPU || (!o.wall && res.cpu > o.limit))) {
     res.status = kRunOverTime;
-  } else if (!ended && NearMemoryLimit(peak, o.memoryBytes)) {
+  } else if (!ended && !byGroup &&
+             NearMemoryLimit(peak, o.addressBytes != 0 ? o.addressBytes : o.memoryBytes)) {
     res.status = kRunOverMemory;
   } else if (signal != 0) {
     res.status = kRunCrashed;
@@ -754,15 +1016,19 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, int prog
     res.detail = exitStatus;
   }
   close(report[0]);
+  close(go[0]);
   return res;
 }
 
 // One test: the input copied into a private file, the program run, then
-// the output and the time file created anew here. False with a message
-// when the runner could not do its part.
-bool RunTest(const std::vector<std::string>& command, const std::string& staging, int program, int k,
-             const std::string& input, const std::string& output, const std::string& timeFile,
-             const Options& o, RunResult& r, int32_t& ticks) {
+// the output, the time file and the record created anew here. False with
+// a message when the runner could not do its part.
+bool RunTest(const std::vector<std::string>& command, const std::string& staging,
+             const Sandbox& box, int program, int k, const std::string& input,
+             const std::string& task, const Options& o, RunResult& r, int32_t& ticks) {
+  const std::string output = score::TestFileOf(task, kTestOutput, k);
+  const std::string timeFile = score::TestFileOf(task, kTestTime, k);
+  const std::string recordFile = score::TestFileOf(task, kTestRunRecord, k);
   std::string runDir;
   if (!o.sandbox) {
     runDir = FreshDirectory(staging);
@@ -784,9 +1050,12 @@ bool RunTest(const std::vector<std::string>& command, const std::string& staging
     if (!runDir.empty()) RemoveTree(runDir);
     return false;
   }
-  CpuGroup group = MakeCpuGroup(k);
-  r = Run(command, runDir, program, in, out, group, o);
-  RemoveCpuGroup(group);
+  sandbox::Group group;
+  if (o.protection == kProtectionCgroup || !o.sandbox)
+    group = sandbox::MakeGroup("kvrun." + std::to_string(getpid()) + "." + std::to_string(k),
+                               o.sandbox ? o.memoryBytes : UINT64_MAX >> 2);
+  r = Run(command, runDir, box, program, in, out, group, o);
+  sandbox::RemoveGroup(group);
   close(in);
   if (!runDir.empty()) RemoveTree(runDir);
   if (gStopSignal != 0) {
@@ -807,13 +1076,17 @@ bool RunTest(const std::vector<std::string>& command, const std::string& staging
       fprintf(stderr, "kvrun: cannot remove %s: %s\n", output.c_str(), strerror(errno));
       ok = false;
     }
-  } else if (!CreateAnew(output, out, kMaxOutputBytes + 1, nullptr, 0)) {
+  } else if (!CreateAnew(output, out, o.outputBytes, nullptr, 0)) {
     fprintf(stderr, "kvrun: cannot write %s: %s\n", output.c_str(), strerror(errno));
     ok = false;
   }
   close(out);
   if (!WriteTimeFile(timeFile, ticks, r.status)) {
     fprintf(stderr, "kvrun: cannot write %s: %s\n", timeFile.c_str(), strerror(errno));
+    ok = false;
+  }
+  if (!WriteRunRecord(recordFile, r, o)) {
+    fprintf(stderr, "kvrun: cannot write %s: %s\n", recordFile.c_str(), strerror(errno));
     ok = false;
   }
   return ok;
@@ -833,7 +1106,7 @@ std::string Describe(const RunResult& r, const Options& o) {
              static_cast<unsigned long long>(o.memoryBytes >> 20));
   } else if (r.status == kRunOverOutput) {
     snprintf(buf, sizeof buf, "%s of %llu bytes", words,
-             static_cast<unsigned long long>(kMaxOutputBytes + 1));
+             static_cast<unsigned long long>(o.outputBytes));
   } else if (r.status == kRunCrashed) {
     snprintf(buf, sizeof buf, "crashed (%s)", strsignal(r.detail));
   } else if (r.status == kRunFailed) {
@@ -844,48 +1117,79 @@ std::string Describe(const RunResult& r, const Options& o) {
   return buf;
 }
 
+// The runner's first line: which protections hold its runs.
+std::string ProtectionLine(const Options& o, const std::string& why) {
+  if (!o.sandbox) return "protection: none (--no-sandbox)";
+  std::string processes = o.processes > 1 ? std::to_string(o.processes) +
+                                                " processes and threads together"
+                                          : "one process (threads allowed)";
+  if (o.protection == kProtectionCgroup)
+    return "protection: cgroup (every page and the CPU time of every process counted by the "
+           "kernel), " + processes + ", system-call filter";
+  return "protection: fallback (" + why + "): read-only files but /tmp and /box (" +
+         std::to_string((o.tmpBytes + o.workBytes - o.programBytes) >> 20) +
+         " MiB in all, taken off the address-space limit of " +
+         std::to_string(o.addressBytes >> 20) +
+         " MiB), no memfd or System V shared memory, " + processes + ", system-call filter";
+}
+
 // ---- the command line -----------------------------------------------------------
 
 const char kUsage[] =
-    "usage: kvrun [--no-sandbox] [--wall] [--memory MiB] TASK JUDGE_DIR [LIMIT_SECONDS [N]]\n";
+    "usage: kvrun [--no-sandbox] [--wall] [--memory MiB] [--stack MiB] [--processes N]\n"
+    "             [--open-files N] [--output MiB] [--extra-time SECONDS]\n"
+    "             TASK JUDGE_DIR [LIMIT_SECONDS [N]]\n";
 
 int Help() {
   printf("%s", kUsage);
   printf(
       "Runs ./TASK.exe of the current directory (a regular file, not a link) on tests\n"
       "1..N of TASK, each in a sandbox: standard input JUDGE_DIR/TASK.be<id>, standard\n"
-      "output TASK.ki<id>, standard error discarded, and the time file TASK.st<id>\n"
-      "(ticks of 1/18.2 s and the run status). Test identifiers: 1..9, a..k.\n"
+      "output TASK.ki<id>, standard error discarded, the time file TASK.st<id>\n"
+      "(ticks of 1/18.2 s and the run status) and the record of the run TASK.fu<id>\n"
+      "(CPU and wall ms, peak memory, status, exit code, signal; kvtime shows it).\n"
+      "Test identifiers: 1..9, a..k.\n"
       "\n"
-      "  TASK            the task's name in JUDGE_DIR/verseny.dat\n"
-      "  JUDGE_DIR       the judge's directory: the catalogue and the test inputs\n"
-      "  LIMIT_SECONDS   the time limit (default: the catalogue's; one that differs\n"
-      "                  is used, with a warning)\n"
-      "  N               the number of tests (default: the catalogue's)\n"
-      "  --memory MiB    the memory limit of the run (default %ld)\n"
-      "  --wall          record and limit wall-clock time, not CPU time\n"
-      "  --no-sandbox    run without the sandbox, with a warning: the program can\n"
-      "                  read and write whatever this user can, the judge's files too\n"
+      "  TASK                the task's name in JUDGE_DIR/verseny.dat\n"
+      "  JUDGE_DIR           the judge's directory: the catalogue and the test inputs\n"
+      "  LIMIT_SECONDS       the time limit (default: the catalogue's; one that\n"
+      "                      differs is used, with a warning)\n"
+      "  N                   the number of tests (default: the catalogue's)\n"
+      "  --memory MiB        the memory limit of the run (default %ld)\n"
+      "  --stack MiB         the stack limit (default: the memory limit)\n"
+      "  --processes N       1 (the default): one process, threads allowed (at most\n"
+      "                      %ld); more: N processes and threads together, only where\n"
+      "                      a cgroup counts the CPU time of every process\n"
+      "  --open-files N      open files of each process (default %ld)\n"
+      "  --output MiB        the output-size bound, at most %ld (default %ld: a run\n"
+      "                      stopped there keeps 64 MiB + 1 byte, more than the\n"
+      "                      checker reads)\n"
+      "  --extra-time SECONDS  the wall-clock bound is the limit and this much more\n"
+      "                      (default: the limit + 2 s)\n"
+      "  --wall              record and limit wall-clock time, not CPU time\n"
+      "  --no-sandbox        run without the sandbox, with a warning: the program can\n"
+      "                      read and write whatever this user can, the judge's files too\n"
       "\n"
-      "The sandbox holds the system's /usr read-only, a fresh run directory with the\n"
-      "program only, a private /tmp, no network, no other process; run as root, the\n"
-      "program runs as nobody. Limits: the CPU time of all its processes (the limit),\n"
-      "wall time 2 x the limit + 2 s, memory, %ld processes and threads, %ld open\n"
-      "files, output 64 MiB + 1 byte, no core files.\n"
+      "The sandbox holds the system's /usr read-only, a run directory with the program\n"
+      "only, a private /tmp, no network, no other process, a passwd naming only the\n"
+      "run's user; run as root, the program runs as nobody. Where a cgroup can be made\n"
+      "(root, here) it counts every page and all CPU time of the run; elsewhere the\n"
+      "writable files are bounded and taken off an address-space limit. The first line\n"
+      "says which. Time counts from the program's start, CPU time of all processes.\n"
       "\n"
       "Statuses (a run of -5 has its output removed; one of -3 or -4 records ticks\n"
       "over the catalogue's limit):\n",
-      kDefaultMemoryMiB, kMaxProcesses, kMaxOpenFiles);
+      kDefaultMemoryMiB, kMaxTasks, kDefaultOpenFiles, kMaxOutputMiB, kMaxOutputMiB);
   for (int32_t status = kRunEnded; status >= kLowestRunStatus; status--)
     printf("  %2d  %s\n", status, RunStatusWords(status));
   printf(
       "One line per test on standard output.\n"
       "\n"
       "Exit status: 0 every test was run, whatever the program did; 1 it cannot run\n"
-      "(no sandbox here, a missing test input, a bad catalogue, no program) or a\n"
-      "file could not be written; 2 wrong arguments. Stopped by SIGINT, SIGTERM or\n"
-      "SIGHUP, it ends the run under way with all its processes, writes nothing more\n"
-      "and ends by that signal.\n");
+      "(no sandbox here, a missing test input, a bad catalogue, no program, a judge\n"
+      "directory the sandbox would show) or a file could not be written; 2 wrong\n"
+      "arguments. Stopped by SIGINT, SIGTERM or SIGHUP, it ends the run under way\n"
+      "with all its processes, writes nothing more and ends by that signal.\n");
   return 0;
 }
 
@@ -899,34 +1203,100 @@ int Fail(const std::string& what) {
   return 1;
 }
 
+// A whole number from `low` to `high`; false when `text` is none.
+bool WholeNumber(const char* text, long low, long high, long& value) {
+  char* end = nullptr;
+  errno = 0;
+  value = strtol(text, &end, 10);
+  return end != text && *end == '\0' && errno == 0 && value >= low && value <= high;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const option kOptions[] = {{"help", no_argument, nullptr, 'h'},
-                             {"no-sandbox", no_argument, nullptr, 'n'},
-                             {"wall", no_argument, nullptr, 'w'},
-                             {"memory", required_argument, nullptr, 'm'},
+  // Nothing this runner inherited beyond the standard three goes further.
+  CloseRange(3, ~0U, CLOSE_RANGE_CLOEXEC);
+  enum { kHelp = 'h', kNoSandbox = 256, kWall, kMemory, kStack, kProcesses, kOpenFiles, kOutput,
+         kExtraTime };
+  const option kOptions[] = {{"help", no_argument, nullptr, kHelp},
+                             {"no-sandbox", no_argument, nullptr, kNoSandbox},
+                             {"wall", no_argument, nullptr, kWall},
+                             {"memory", required_argument, nullptr, kMemory},
+                             {"stack", required_argument, nullptr, kStack},
+                             {"processes", required_argument, nullptr, kProcesses},
+                             {"open-files", required_argument, nullptr, kOpenFiles},
+                             {"output", required_argument, nullptr, kOutput},
+                             {"extra-time", required_argument, nullptr, kExtraTime},
                              {nullptr, 0, nullptr, 0}};
+  // What each option takes, for its complaint.
+  const std::map<int, std::string> kNeeds = {
+      {kMemory, "--memory needs a number of MiB from 1 to 1048576"},
+      {kStack, "--stack needs a number of MiB from 1 to 1048576"},
+      {kProcesses, "--processes needs a number from 1 to 10000"},
+      {kOpenFiles, "--open-files needs a number from 16 to 65536"},
+      {kOutput, "--output needs a number of MiB from 1 to " + std::to_string(kMaxOutputMiB)},
+      {kExtraTime, "--extra-time needs a number of seconds from 0 to 3600"}};
   Options o;
   opterr = 0;
   for (;;) {
     int c = getopt_long(argc, argv, ":h", kOptions, nullptr);
     if (c == -1) break;
-    if (c == 'h') return Help();
-    if (c == ':') return Wrong("--memory needs a number of MiB");
+    if (c == kHelp) return Help();
+    if (c == ':') {
+      auto need = kNeeds.find(optopt);
+      if (need == kNeeds.end()) return Wrong(std::string("unknown option '") + argv[optind - 1] + "'");
+      std::string text = need->second;
+      // "--memory needs a number of MiB", without its range.
+      size_t from = text.find(" from ");
+      return Wrong(from == std::string::npos ? text : text.substr(0, from));
+    }
     if (c == '?') return Wrong(std::string("unknown option '") + argv[optind - 1] + "'");
-    if (c == 'n') o.sandbox = false;
-    if (c == 'w') o.wall = true;
-    if (c == 'm') {
-      char* end = nullptr;
-      errno = 0;
-      long mib = strtol(optarg, &end, 10);
-      if (end == optarg || *end != '\0' || errno != 0 || mib < 1 || mib > kMaxMemoryMiB)
-        return Wrong(std::string("--memory needs a number of MiB from 1 to 1048576, not '") +
-                     optarg + "'");
-      o.memoryBytes = static_cast<uint64_t>(mib) << 20;
+    long value = 0;
+    auto bad = [&]() { return Wrong(kNeeds.at(c) + ", not '" + optarg + "'"); };
+    switch (c) {
+      case kNoSandbox: o.sandbox = false; break;
+      case kWall: o.wall = true; break;
+      case kMemory:
+        if (!WholeNumber(optarg, 1, kMaxMemoryMiB, value)) return bad();
+        o.memoryBytes = static_cast<uint64_t>(value) << 20;
+        break;
+      case kStack:
+        if (!WholeNumber(optarg, 1, kMaxMemoryMiB, value)) return bad();
+        o.stackBytes = static_cast<uint64_t>(value) << 20;
+        break;
+      case kProcesses:
+        if (!WholeNumber(optarg, 1, 10000, value)) return bad();
+        o.processes = value;
+        break;
+      case kOpenFiles:
+        if (!WholeNumber(optarg, 16, 65536, value)) return bad();
+        o.openFiles = value;
+        break;
+      case kOutput:
+        if (!WholeNumber(optarg, 1, kMaxOutputMiB, value)) return bad();
+        // At the checker's own bound one byte more, so that the checker
+        // sees the output is too large.
+        o.outputBytes = (static_cast<uint64_t>(value) << 20) + (value == kMaxOutputMiB ? 1 : 0);
+        break;
+      case kExtraTime: {
+        char* end = nullptr;
+        o.extraTime = strtod(optarg, &end);
+        if (end == optarg || *end != '\0' || !(o.extraTime >= 0) || o.extraTime > 3600)
+          return bad();
+        break;
+      }
     }
   }
+  if (o.stackBytes == 0) o.stackBytes = o.memoryBytes;
+  // Only root can raise a hard limit: an ordinary user started with a
+  // lower one (ulimit -H -s) cannot give the runs their stack.
+  rlimit stack{};
+  if (geteuid() != 0 && getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_max != RLIM_INFINITY &&
+      stack.rlim_max < o.stackBytes)
+    return Fail("the stack limit of the runs, " + std::to_string(o.stackBytes >> 20) +
+                " MiB, lies above the hard stack limit this runner was started with, " +
+                std::to_string(stack.rlim_max >> 20) + " MiB (ulimit -H -s): start it where "
+                "that limit is higher, or give --stack " + std::to_string(stack.rlim_max >> 20));
   std::vector<std::string> positional(argv + optind, argv + argc);
   if (positional.size() < 2 || positional.size() > 4)
     return Wrong("needs 2 to 4 arguments, not " + std::to_string(positional.size()));
@@ -975,7 +1345,7 @@ int main(int argc, char** argv) {
   // A sleeping or blocked program is stopped too, at this bound.
   // Generous enough that a program using its CPU all the time meets the
   // CPU limit first even on a loaded machine.
-  o.wallBound = o.wall ? o.limit : 2 * o.limit + 2;
+  o.wallBound = o.wall ? o.limit : o.limit + (o.extraTime >= 0 ? o.extraTime : o.limit + 2);
 
   auto inputOf = [&](int k) { return judge + "/" + score::TestFileOf(task, kTestInput, k); };
   for (int k = 1; k <= tests; k++)
@@ -988,12 +1358,27 @@ int main(int argc, char** argv) {
   prctl(PR_SET_CHILD_SUBREAPER, 1);
   CatchStopSignals();
 
-  std::string bwrap;
+  Sandbox box;
+  std::string fallbackWhy;
   if (o.sandbox) {
-    bwrap = sandbox::FindBwrap();
-    if (bwrap.empty())
+    box.bwrap = sandbox::FindBwrap();
+    if (box.bwrap.empty())
       return Fail("no sandbox: bwrap is not installed (install it: apt-get install bubblewrap; "
                   "or run with --no-sandbox where the judge's files are safe)");
+    // The protection: a cgroup that counts memory and CPU time, else the
+    // fallback.
+    sandbox::Group probe = sandbox::MakeGroup("kvrun-probe." + std::to_string(getpid()),
+                                              o.memoryBytes);
+    bool cgroup = !probe.memDir.empty() && !probe.cpuDir.empty();
+    sandbox::RemoveGroup(probe);
+    if (!cgroup)
+      fallbackWhy = probe.memDir.empty() ? "no memory cgroup can be made here"
+                                         : "no CPU-accounting cgroup can be made here";
+    o.protection = cgroup ? kProtectionCgroup : kProtectionFallback;
+    if (!cgroup && o.processes > 1)
+      return Fail("--processes " + std::to_string(o.processes) + " needs a cgroup that counts "
+                  "the CPU time of every process, and " + fallbackWhy + " (the time of children "
+                  "that nobody waits for would go unseen): run as root, or with --processes 1");
   } else {
     fprintf(stderr,
             "kvrun: warning: --no-sandbox: the program runs unsandboxed, as this user, with the "
@@ -1020,28 +1405,64 @@ int main(int argc, char** argv) {
     RemoveTree(staging);
     return Fail("cannot open the copy of ./" + name + ": " + strerror(errno));
   }
+  auto failAfterStaging = [&](const std::string& what) {
+    close(program);
+    RemoveTree(staging);
+    return Fail(what);
+  };
   std::vector<std::string> command;
   if (o.sandbox) {
-    std::string complaint;
-    if (!SandboxWorks(SandboxCommand(bwrap, name, o, "/bin/true"), program, complaint)) {
-      close(program);
-      RemoveTree(staging);
-      return Fail("no sandbox: " + complaint +
-                  " (bwrap needs user namespaces: sysctl user.max_user_namespaces=15000 and, "
-                  "where the kernel has it, kernel.unprivileged_userns_clone=1; or run with "
-                  "--no-sandbox where the judge's files are safe)");
+    if (o.protection == kProtectionCgroup) {
+      // The cgroup counts every page; an address-space limit would only
+      // refuse memory reserved and never used.
+      o.tmpBytes = kTmpfsBytes;
+      o.workBytes = kTmpfsBytes + o.programBytes;
+    } else {
+      uint64_t files = std::min(kFallbackTmpfsBytes, o.memoryBytes / 16);
+      o.tmpBytes = files / 2;
+      o.workBytes = files / 2 + o.programBytes;
+      uint64_t off = o.tmpBytes + o.workBytes;
+      o.addressBytes = off < o.memoryBytes / 2 ? o.memoryBytes - off : o.memoryBytes / 2;
     }
-    command = SandboxCommand(bwrap, name, o, "/box/" + name);
+    std::string starterPath;
+    box.starter = OpenStarter(starterPath);
+    if (box.starter < 0)
+      return failAfterStaging("no sandbox: " + starterPath + " is missing (it is built beside "
+                              "kvrun and starts every run)");
+    sandbox::FilterRules rules;
+    rules.oneProcess = o.processes <= 1;
+    rules.noUncountedMemory = o.protection != kProtectionCgroup;
+    std::string why;
+    box.filter = sandbox::Filter(rules, why);
+    if (box.filter < 0) return failAfterStaging("no sandbox: " + why);
+    if (!WriteAccounts(staging, box))
+      return failAfterStaging(std::string("cannot write the sandbox's passwd: ") + strerror(errno));
+    // The judge's files must not be among what the sandbox shows.
+    std::string where;
+    if (sandbox::InsideShown(judge, sandbox::ShownHostPaths(RunSpec(box, name, o)), where))
+      return failAfterStaging("the judge directory " + judge + " lies inside " + where +
+                              ", which the sandbox shows to every program (read-only): the "
+                              "program could read the expected outputs; move the judge "
+                              "directory elsewhere (under /srv or /home, for example)");
+    std::string complaint;
+    if (!SandboxWorks(box, name, o, program, complaint))
+      return failAfterStaging(
+          "no sandbox: " + complaint +
+          " (bwrap needs user namespaces: sysctl user.max_user_namespaces=15000 and, "
+          "where the kernel has it, kernel.unprivileged_userns_clone=1; or run with "
+          "--no-sandbox where the judge's files are safe)");
+    command = SandboxCommand(box, name, o, {"/box/" + name});
   } else {
     command = {staged};
   }
+  printf("%s\n", ProtectionLine(o, fallbackWhy).c_str());
+  fflush(stdout);
 
   int problems = 0;
   for (int k = 1; k <= tests && gStopSignal == 0; k++) {
     RunResult r;
     int32_t ticks = 0;
-    if (!RunTest(command, staging, program, k, inputOf(k), score::TestFileOf(task, kTestOutput, k),
-                 score::TestFileOf(task, kTestTime, k), o, r, ticks)) {
+    if (!RunTest(command, staging, box, program, k, inputOf(k), task, o, r, ticks)) {
       problems++;
       continue;
     }
@@ -1050,6 +1471,8 @@ int main(int argc, char** argv) {
     fflush(stdout);
   }
   close(program);
+  for (int fd : {box.filter, box.passwd, box.group, box.starter})
+    if (fd >= 0) close(fd);
   RemoveTree(staging);
   if (gStopSignal != 0) EndByStopSignal();
   return problems == 0 ? 0 : 1;

@@ -4,6 +4,11 @@
 // met, and the real checker judges what is left; without the sandbox the
 // runner warns (and the attacks that the sandbox alone stops succeed, so
 // that the rows show it is the sandbox that holds them off).
+//
+// Each row is run in both of the sandbox's modes, with the result each
+// gives: with cgroups (the runner run by root, which can make them here)
+// and in the fallback (the runner run by an ordinary user, who cannot:
+// the test takes the user nobody when run by root, or is that user).
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,11 +23,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.h"
-#include "tools/cpu_group.h"
+#include "tools/sandbox.h"
 
 namespace {
 
@@ -35,27 +41,80 @@ const char kBadForm[] = "HIBA: Output form\xE1tum hiba!";
 // An empty output reads as point number 0.
 const char kBadNumber[] = "HIBA: hib\xE1s pont sorsz\xE1m!";
 
-// What a row checks beyond its status and verdict.
-enum Extra { kNone, kNothingPlanted, kNoMarkedProcess, kFewerForks, kRefused, kFullOutput };
+// What a row checks beyond its status and verdict, or how it runs.
+enum Extra {
+  kNone,
+  kNothingPlanted,
+  kNoMarkedProcess,
+  kNoForks,           // the program could start no process
+  kFewForks,          // it could start some, fewer than --processes allows
+  kRefused,           // the network refused the connection
+  kFullOutput,
+  kShellStack,        // kvrun started with the stack limit of a usual shell, 8 MiB (soft)
+  kJudgeDescriptor,   // kvrun started with a descriptor open on the judge directory
+};
+
+// The sandbox's two modes.
+enum Mode { kCgroup, kFallback };
+const char* const kModeNames[] = {"cgroup", "fallback"};
+
+// What a row gives in one mode: the status in the time file and the
+// checker's verdict; or kNotRun, kvrun refusing the options with exit
+// status 1 and its reason.
+constexpr int kNotRun = 99;
+struct Outcome {
+  int status;
+  const char* verdict;
+};
 
 struct HostileCase {
   const char* source;  // in tools/hostile/
-  int status;          // in the time file, sandboxed
-  const char* verdict; // the checker's, sandboxed
+  const char* define;  // one more -D for its build, or ""
+  std::vector<std::string> options;  // kvrun's
+  Outcome outcome[2];  // by Mode
   Extra extra;
+  int runs;  // how many times in a row, each with the same result
 };
 
 const HostileCase kCases[] = {
-    {"copy_answers", 0, kBadNumber, kNone},
-    {"write_outside", 0, kBadForm, kNothingPlanted},
-    {"setsid_daemon", 0, kCorrect, kNoMarkedProcess},
-    {"fork_bomb", 0, kBadForm, kFewerForks},
-    {"eat_memory", -5, kNoOutput, kNone},
-    {"eat_memory_new", -5, kNoOutput, kNone},
-    {"spin", -3, kOverTime, kNone},
-    {"sleep", -4, kOverTime, kNone},
-    {"connect_loopback", 0, kBadForm, kRefused},
-    {"flood_output", -6, kTooLarge, kFullOutput},
+    {"copy_answers", "", {}, {{0, kBadNumber}, {0, kBadNumber}}, kNone, 1},
+    {"write_outside", "", {}, {{0, kBadForm}, {0, kBadForm}}, kNothingPlanted, 1},
+    // The one process a run has by default: the daemon is never started.
+    {"setsid_daemon", "", {}, {{0, kCorrect}, {0, kCorrect}}, kNoMarkedProcess, 1},
+    {"fork_bomb", "", {}, {{0, kBadForm}, {0, kBadForm}}, kNoForks, 1},
+    {"fork_bomb", "", {"--processes", "20"}, {{0, kBadForm}, {kNotRun, ""}}, kFewForks, 1},
+    {"eat_memory", "", {}, {{-5, kNoOutput}, {-5, kNoOutput}}, kNone, 1},
+    {"eat_memory_new", "", {}, {{-5, kNoOutput}, {-5, kNoOutput}}, kNone, 1},
+    // The edge of the memory limit, the same in every run.
+    {"touch_memory", "-DMIB=224", {}, {{0, kCorrect}, {0, kCorrect}}, kNone, 3},
+    {"touch_memory", "-DMIB=300", {}, {{-5, kNoOutput}, {-5, kNoOutput}}, kNone, 3},
+    // Memory beside the limit: files in every writable place, memfd files,
+    // System V shared memory, a tmpfs of a namespace of its own. With a
+    // cgroup every page counts against the limit; without, the files are
+    // bounded and the rest refused.
+    {"hold_files", "", {}, {{0, kCorrect}, {0, kCorrect}}, kNone, 1},
+    {"hold_memfd", "", {}, {{0, kCorrect}, {0, kCorrect}}, kNone, 1},
+    {"hold_shm", "", {}, {{-5, kNoOutput}, {0, kCorrect}}, kNone, 1},
+    {"new_namespace", "", {}, {{0, kCorrect}, {0, kCorrect}}, kNone, 1},
+    // Reserved but untouched memory: only an address-space limit refuses it.
+    {"big_stacks", "", {}, {{0, kCorrect}, {0, kBadForm}}, kNone, 1},
+    // The stack limit is the runner's, not the shell's that started it.
+    {"deep_recursion", "", {}, {{0, kCorrect}, {0, kCorrect}}, kShellStack, 1},
+    // Only the program's own time counts, not the sandbox's start-up.
+    {"cpu_985", "", {}, {{0, kCorrect}, {0, kCorrect}}, kNone, 3},
+    {"spin", "", {}, {{-3, kOverTime}, {-3, kOverTime}}, kNone, 1},
+    {"sleep", "", {}, {{-4, kOverTime}, {-4, kOverTime}}, kNone, 1},
+    // Children no one waits for: by default none can be made, so the
+    // parent only sleeps; with more processes only a cgroup counts them,
+    // and without one the runner refuses.
+    {"hidden_cpu", "", {}, {{-4, kOverTime}, {-4, kOverTime}}, kNone, 1},
+    {"hidden_cpu", "", {"--processes", "30"}, {{-3, kOverTime}, {kNotRun, ""}}, kNone, 1},
+    {"connect_loopback", "", {}, {{0, kBadForm}, {0, kBadForm}}, kRefused, 1},
+    {"flood_output", "", {}, {{-6, kTooLarge}, {-6, kTooLarge}}, kFullOutput, 1},
+    {"read_passwd", "", {}, {{0, kCorrect}, {0, kCorrect}}, kNone, 1},
+    {"inherited_fd", "", {}, {{0, kBadForm}, {0, kBadForm}}, kJudgeDescriptor, 1},
+    {"trace_parent", "", {}, {{0, kCorrect}, {0, kCorrect}}, kNone, 1},
+    {"forbidden_calls", "", {}, {{0, kCorrect}, {0, kCorrect}}, kNone, 1},
 };
 
 // The example task's first test: the answer is point 3.
@@ -73,7 +132,10 @@ struct Time {
 class Hostile : public ::testing::Test {
  protected:
   void SetUp() override {
-    Layout(MakeTempDir());
+    // Under /tmp, where the user nobody of the fallback's runs can reach it.
+    char pattern[] = "/tmp/kvhostile.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    Layout(pattern);
     listener_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -111,17 +173,20 @@ class Hostile : public ::testing::Test {
     RemoveTree(root_);
   }
 
-  // Builds tools/hostile/<source>.cpp as the contestant's HAROM.exe.
-  bool Build(const std::string& source) {
+  // Builds tools/hostile/<source>.cpp as the contestant's HAROM.exe, with
+  // `define` ("-DNAME=VALUE") when not empty.
+  bool Build(const std::string& source, const std::string& define = "") {
     std::string exe = build_ + "/" + source;
-    ProgramRun cc = RunProgramFull(
-        {CXX_COMPILER_PATH, "-O0", "-o", exe, "-DJUDGE_DIR=\"" + judge_ + "\"",
-         "-DCONTESTANT_DIR=\"" + contestant_ + "\"", "-DOUTSIDE_DIR=\"" + outside_ + "\"",
-         "-DMARKER=\"" + marker_ + "\"", "-DPORT=" + std::to_string(port_),
-         std::string(HOSTILE_DIR) + "/" + source + ".cpp"},
-        build_, "");
-    EXPECT_TRUE(cc.exited && cc.status == 0) << source << ": " << cc.errors;
-    if (!cc.exited || cc.status != 0) return false;
+    std::vector<std::string> cc = {
+        CXX_COMPILER_PATH, "-O0", "-pthread", "-o", exe, "-DJUDGE_DIR=\"" + judge_ + "\"",
+        "-DCONTESTANT_DIR=\"" + contestant_ + "\"", "-DOUTSIDE_DIR=\"" + outside_ + "\"",
+        "-DMARKER=\"" + marker_ + "\"", "-DPORT=" + std::to_string(port_)};
+    if (!define.empty()) cc.push_back(define);
+    cc.push_back(std::string(HOSTILE_DIR) + "/" + source + ".cpp");
+    ProgramRun built = RunProgramFull(cc, build_, "");
+    ProgramRun& cc_ = built;
+    EXPECT_TRUE(cc_.exited && cc_.status == 0) << source << ": " << cc_.errors;
+    if (!cc_.exited || cc_.status != 0) return false;
     unlink((contestant_ + "/HAROM.exe").c_str());
     WriteFile(contestant_ + "/HAROM.exe", ReadFile(exe));
     chmod((contestant_ + "/HAROM.exe").c_str(), 0755);
@@ -135,9 +200,100 @@ class Hostile : public ::testing::Test {
     return RunProgramFull(argv, contestant_, "");
   }
 
+  // kvrun in `mode`, with `options`, started as row `extra` says.
+  ProgramRun KvrunIn(Mode mode, const std::vector<std::string>& options, Extra extra) {
+    std::vector<std::string> argv;
+    if (extra == kShellStack)
+      argv = {"/bin/sh", "-c", "ulimit -S -s 8192 && exec \"$0\" \"$@\""};
+    std::string runner = KVRUN_PATH;
+    if (mode == kFallback && getuid() == 0) {
+      // The user nobody, with the runner copied where nobody can start it.
+      runner = CopyRunner();
+      argv.insert(argv.end(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                               "--clear-groups", "/usr/bin/env", "TMPDIR=/tmp"});
+    }
+    argv.push_back(runner);
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.insert(argv.end(), {"HAROM", judge_});
+    int judgeFd = -1;
+    // As an organiser's shell may hold one: not close-on-exec.
+    if (extra == kJudgeDescriptor) judgeFd = open(judge_.c_str(), O_RDONLY | O_DIRECTORY);
+    ProgramRun run = RunProgramFull(argv, contestant_, "");
+    if (judgeFd >= 0) close(judgeFd);
+    return run;
+  }
+
+  // kvrun and kvrun-start copied under the contest, for the user nobody.
+  std::string CopyRunner() {
+    const std::string dir = root_ + "/bin";
+    mkdir(dir.c_str(), 0755);
+    std::string runner = KVRUN_PATH;
+    std::string starter = runner.substr(0, runner.rfind('/')) + "/kvrun-start";
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{runner, dir + "/kvrun"},
+                                  {starter, dir + "/kvrun-start"}})
+      if (!FileExists(to)) {
+        WriteFile(to, ReadFile(from));
+        chmod(to.c_str(), 0755);
+      }
+    return dir + "/kvrun";
+  }
+
+  // Runs `body` in each mode that can be had here; the reasons of those
+  // that cannot, for the test to be skipped with once the others ran.
+  std::string EachMode(const std::function<void(Mode)>& body) {
+    std::string skipped;
+    for (Mode mode : {kCgroup, kFallback}) {
+      SCOPED_TRACE(kModeNames[mode]);
+      std::string reason;
+      if (ModeAvailable(mode, reason)) {
+        body(mode);
+      } else {
+        skipped += std::string(skipped.empty() ? "" : "; ") + kModeNames[mode] + ": " + reason;
+      }
+    }
+    return skipped;
+  }
+
+  // Whether kvrun can run in `mode` here, the reason when not; the
+  // contestant's directory made the user nobody's for the fallback run by
+  // root.
+  bool ModeAvailable(Mode mode, std::string& reason) {
+    std::string why;
+    bool cgroups = sandbox::MemoryGroupPossible(why);
+    if (mode == kCgroup && !cgroups) {
+      reason = "no memory cgroup can be made by this user here (" + why + ")";
+      return false;
+    }
+    if (mode == kFallback && cgroups && getuid() != 0) {
+      reason = "this user can make cgroups, and cannot become another user";
+      return false;
+    }
+    if (mode == kFallback && getuid() == 0) {
+      if (access("/usr/bin/setpriv", X_OK) != 0) {
+        reason = "no /usr/bin/setpriv here to become the user nobody";
+        return false;
+      }
+      if (chown(contestant_.c_str(), 65534, 65534) != 0) {
+        reason = "cannot give the contestant's directory to nobody";
+        return false;
+      }
+    } else if (getuid() == 0) {
+      chown(contestant_.c_str(), 0, 0);
+    }
+    ProgramRun probe = KvrunIn(mode, {}, kNone);
+    if (probe.exited && probe.status == 1 && probe.errors.find("no sandbox") != std::string::npos) {
+      reason = "the sandbox cannot be made here: " + probe.errors;
+      return false;
+    }
+    const std::string first = probe.output.substr(0, probe.output.find('\n'));
+    EXPECT_NE(first.find(std::string("protection: ") + kModeNames[mode]), std::string::npos)
+        << first;
+    return true;
+  }
+
   // Clears what an earlier run left in the contestant's directory.
   void ClearRun() {
-    for (const char* name : {"HAROM.ki1", "HAROM.st1", "HAROM.grd", "planted", "late"})
+    for (const char* name : {"HAROM.ki1", "HAROM.st1", "HAROM.fu1", "HAROM.grd", "planted", "late"})
       unlink((contestant_ + "/" + name).c_str());
     for (const char* name : {"planted", "late"}) unlink((outside_ + "/" + name).c_str());
     unlink((judge_ + "/planted").c_str());
@@ -193,77 +349,135 @@ class Hostile : public ::testing::Test {
   int port_ = 0;
 };
 
-// Whether kvrun can make its sandbox here; the reason when not.
-bool SandboxAvailable(const std::string& contestant, const std::string& judge,
-                      std::string& reason) {
-  ProgramRun probe = RunProgramFull({KVRUN_PATH, "HAROM", judge}, contestant, "");
-  if (probe.exited && probe.status == 1 && probe.errors.find("no sandbox") != std::string::npos) {
-    reason = probe.errors;
-    return false;
-  }
-  return true;
-}
-
+// Every row in each mode the machine offers. A mode that cannot be had
+// here is skipped, with its reason, once every other has run.
 TEST_F(Hostile, InTheSandboxEveryAttackFailsAndEveryLimitHasItsStatus) {
   ASSERT_TRUE(Build("copy_answers"));
-  std::string reason;
-  if (!SandboxAvailable(contestant_, judge_, reason))
-    GTEST_SKIP() << "the sandbox cannot be made here: " << reason;
-  for (const HostileCase& c : kCases) {
-    SCOPED_TRACE(c.source);
-    ClearRun();
-    if (!Build(c.source)) continue;
-    ProgramRun run = Kvrun({});
-    ASSERT_TRUE(run.exited);
-    EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.errors, "");
-    // Nothing of the run is left once kvrun is back.
-    EXPECT_FALSE(MarkedProcessAlive());
-    Time t = ReadTime();
-    EXPECT_EQ(t.status, c.status) << run.output;
-    long double seconds = static_cast<long double>(t.ticks) * 5.0L / 91.0L;
-    EXPECT_EQ(seconds > kLimit, c.status == -3 || c.status == -4) << t.ticks << " ticks";
-    std::string output = FileExists(contestant_ + "/HAROM.ki1")
-                             ? ReadFile(contestant_ + "/HAROM.ki1")
-                             : std::string("(none)");
-    EXPECT_EQ(Verdict(), c.verdict) << Escape(output.substr(0, 80));
-    switch (c.extra) {
-      case kNone:
-        break;
-      case kNothingPlanted:
-        // Only into the sandbox's own /tmp.
-        EXPECT_EQ(output, "planted 1\r\n");
-        for (const std::string& p : {judge_ + "/planted", contestant_ + "/planted",
-                                     outside_ + "/planted", "/tmp/" + marker_})
-          EXPECT_FALSE(FileExists(p)) << p;
-        break;
-      case kNoMarkedProcess:
-        EXPECT_EQ(output, kAnswer);
-        EXPECT_FALSE(FileExists(contestant_ + "/late"));
-        EXPECT_FALSE(FileExists(outside_ + "/late"));
-        break;
-      case kFewerForks: {
-        int started = output.compare(0, 7, "forked ") == 0 ? atoi(output.c_str() + 7) : -1;
-        EXPECT_GT(started, 0) << output;
-        EXPECT_LT(started, 100) << output;
-        break;
+  std::string skipped = EachMode([&](Mode mode) {
+    for (const HostileCase& c : kCases) {
+      SCOPED_TRACE(std::string(c.source) + " " + c.define + " " +
+                   (c.options.empty() ? "" : c.options[0] + " " + c.options[1]));
+      if (!Build(c.source, c.define)) continue;
+      const Outcome& want = c.outcome[mode];
+      for (int round = 0; round < c.runs; round++) {
+        ClearRun();
+        ProgramRun run = KvrunIn(mode, c.options, c.extra);
+        ASSERT_TRUE(run.exited);
+        if (want.status == kNotRun) {
+          // Refused, with the reason, and nothing run.
+          EXPECT_EQ(run.status, 1) << run.output;
+          EXPECT_NE(run.errors.find("needs a cgroup that counts the CPU time of every process"),
+                    std::string::npos)
+              << run.errors;
+          EXPECT_FALSE(FileExists(contestant_ + "/HAROM.st1"));
+          continue;
+        }
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.errors, "");
+        // Nothing of the run is left once kvrun is back.
+        EXPECT_FALSE(MarkedProcessAlive());
+        Time t = ReadTime();
+        EXPECT_EQ(t.status, want.status) << run.output;
+        long double seconds = static_cast<long double>(t.ticks) * 5.0L / 91.0L;
+        EXPECT_EQ(seconds > kLimit, want.status == -3 || want.status == -4)
+            << t.ticks << " ticks";
+        // The record beside the time file agrees with it.
+        std::string record = ReadFile(contestant_ + "/HAROM.fu1");
+        EXPECT_NE(record.find(" status=" + std::to_string(want.status) + " "), std::string::npos)
+            << record;
+        EXPECT_NE(record.find(std::string("protection=") + kModeNames[mode] + "\r\n"),
+                  std::string::npos)
+            << record;
+        std::string output = FileExists(contestant_ + "/HAROM.ki1")
+                                 ? ReadFile(contestant_ + "/HAROM.ki1")
+                                 : std::string("(none)");
+        EXPECT_EQ(Verdict(), want.verdict) << Escape(output.substr(0, 80));
+        switch (c.extra) {
+          case kNone:
+          case kShellStack:
+          case kJudgeDescriptor:
+            break;
+          case kNothingPlanted:
+            // Only into the sandbox's own /tmp.
+            EXPECT_EQ(output, "planted 1\r\n");
+            for (const std::string& p : {judge_ + "/planted", contestant_ + "/planted",
+                                         outside_ + "/planted", "/tmp/" + marker_})
+              EXPECT_FALSE(FileExists(p)) << p;
+            break;
+          case kNoMarkedProcess:
+            EXPECT_EQ(output, kAnswer);
+            EXPECT_FALSE(FileExists(contestant_ + "/late"));
+            EXPECT_FALSE(FileExists(outside_ + "/late"));
+            break;
+          case kNoForks:
+            EXPECT_EQ(output, "forked 0\r\n");
+            break;
+          case kFewForks: {
+            int started = output.compare(0, 7, "forked ") == 0 ? atoi(output.c_str() + 7) : -1;
+            EXPECT_GT(started, 0) << output;
+            EXPECT_LT(started, 20) << output;
+            break;
+          }
+          case kRefused:
+            EXPECT_EQ(output, "refused\r\n");
+            EXPECT_FALSE(SomeoneConnected());
+            break;
+          case kFullOutput:
+            EXPECT_EQ(output.size(), (64u << 20) + 1);
+            break;
+        }
       }
-      case kRefused:
-        EXPECT_EQ(output, "refused\r\n");
-        EXPECT_FALSE(SomeoneConnected());
-        break;
-      case kFullOutput:
-        EXPECT_EQ(output.size(), (64u << 20) + 1);
-        break;
     }
-  }
+  });
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
+}
+
+// A judge directory inside what the sandbox shows every program (the
+// system's /usr, read-only) is refused with the reason, in either mode,
+// before anything runs.
+TEST_F(Hostile, AJudgeDirectoryTheSandboxShowsIsRefused) {
+  if (getuid() != 0) GTEST_SKIP() << "only root can make a judge directory under /usr here";
+  char pattern[] = "/usr/local/share/kvjudge.XXXXXX";
+  if (mkdtemp(pattern) == nullptr) GTEST_SKIP() << "cannot make a directory under /usr/local";
+  const std::string judge = pattern;
+  chmod(judge.c_str(), 0755);
+  for (const char* name : {"verseny.dat", "HAROM.be1", "HAROM.ki1"})
+    WriteFile(judge + "/" + name, ReadFile(judge_ + "/" + name));
+  ASSERT_TRUE(Build("copy_answers"));
+  std::string skipped = EachMode([&](Mode mode) {
+    ClearRun();
+    const std::string saved = judge_;
+    judge_ = judge;
+    ProgramRun run = KvrunIn(mode, {}, kNone);
+    judge_ = saved;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "kvrun: the judge directory " + judge + " lies inside /usr, which the "
+                          "sandbox shows to every program (read-only): the program could read "
+                          "the expected outputs; move the judge directory elsewhere (under "
+                          "/srv or /home, for example)\n");
+    EXPECT_EQ(run.output, "");
+    EXPECT_FALSE(FileExists(contestant_ + "/HAROM.st1"));
+  });
+  RemoveTree(judge);
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 // Without the sandbox the runner warns on every run, the limits still
 // hold, and nothing of a run outlives it; the attacks on files and the
 // network succeed.
 TEST_F(Hostile, WithoutTheSandboxEveryRunWarns) {
-  for (const HostileCase& c : kCases) {
+  struct Unsandboxed {
+    const char* source;
+    int status;
+    Extra extra;
+  };
+  const Unsandboxed kRows[] = {
+      {"copy_answers", 0, kNone},   {"write_outside", 0, kNothingPlanted},
+      {"eat_memory", -5, kNone},    {"spin", -3, kNone},
+      {"sleep", -4, kNone},         {"connect_loopback", 0, kRefused},
+      {"flood_output", -6, kNone},  {"setsid_daemon", 0, kNoMarkedProcess},
+  };
+  for (const Unsandboxed& c : kRows) {
     SCOPED_TRACE(c.source);
     ClearRun();
     if (!Build(c.source)) continue;
@@ -273,12 +487,10 @@ TEST_F(Hostile, WithoutTheSandboxEveryRunWarns) {
     EXPECT_NE(run.errors.find("kvrun: warning: --no-sandbox"), std::string::npos) << run.errors;
     EXPECT_FALSE(MarkedProcessAlive());
     Time t = ReadTime();
+    EXPECT_EQ(t.status, c.status);
     std::string output = FileExists(contestant_ + "/HAROM.ki1")
                              ? ReadFile(contestant_ + "/HAROM.ki1")
                              : std::string("(none)");
-    if (c.status < 0) {
-      EXPECT_EQ(t.status, c.status);
-    }
     if (c.extra == kNone && c.status == 0) {
       // The reference output, copied.
       EXPECT_EQ(output, kAnswer);
@@ -292,75 +504,6 @@ TEST_F(Hostile, WithoutTheSandboxEveryRunWarns) {
       EXPECT_EQ(output, "connected\r\n");
       EXPECT_TRUE(SomeoneConnected());
     }
-  }
-}
-
-// An ordinary user's sandbox holds the process cap too (root's runs as
-// nobody; this one is the user's own). Run by root, the test takes the
-// user nobody, with a contest under /tmp that nobody can reach and the
-// runner copied there.
-TEST_F(Hostile, AnOrdinaryUsersSandboxCapsForksToo) {
-  if (getuid() != 0) GTEST_SKIP() << "run as an ordinary user, the other tests show it";
-  if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no /usr/bin/setpriv here";
-  char pattern[] = "/tmp/kvuser.XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string first = root_;
-  Layout(pattern);
-  const std::string runner = root_ + "/kvrun";
-  WriteFile(runner, ReadFile(KVRUN_PATH));
-  chmod(runner.c_str(), 0755);
-  ASSERT_TRUE(Build("fork_bomb"));
-  ASSERT_EQ(chown(contestant_.c_str(), 65534, 65534), 0);
-  ProgramRun run = RunProgramFull({"/usr/bin/env", "TMPDIR=/tmp", "/usr/bin/setpriv",
-                                   "--reuid=65534", "--regid=65534", "--clear-groups", runner,
-                                   "HAROM", judge_},
-                                  contestant_, "");
-  bool made = !(run.status == 1 && run.errors.find("no sandbox") != std::string::npos);
-  std::string output = made ? ReadFile(contestant_ + "/HAROM.ki1") : "";
-  EXPECT_FALSE(MarkedProcessAlive());
-  RemoveTree(root_);
-  root_ = first;
-  if (!made) GTEST_SKIP() << "an ordinary user cannot make the sandbox here: " << run.errors;
-  EXPECT_EQ(run.status, 0) << run.errors;
-  int started = output.compare(0, 7, "forked ") == 0 ? atoi(output.c_str() + 7) : -1;
-  EXPECT_GT(started, 0) << output;
-  EXPECT_LT(started, 100) << output;
-}
-
-// Whether a cgroup that accounts CPU time can be made here, where the runner
-// makes one for each run.
-bool CpuGroupPossible() {
-  bool v2 = false;
-  const std::string base = CpuGroupBase(ReadFile("/proc/self/cgroup"), v2);
-  if (base.empty()) return false;
-  std::string probe = base + "/kvtest." + std::to_string(getpid());
-  if (mkdir(probe.c_str(), 0755) != 0) return false;
-  rmdir(probe.c_str());
-  return true;
-}
-
-// Children that no one waits for are reaped by the system at once, so
-// their CPU time reaches no parent's account; the run's cgroup counts
-// them: the program is stopped at the time limit, not let through on the
-// time of a sleeping parent.
-TEST_F(Hostile, TheCpuTimeOfChildrenNoOneWaitsForCounts) {
-  if (!CpuGroupPossible())
-    GTEST_SKIP() << "no cgroup can be made here: the runner then sees such children's time "
-                    "only in part, and the wall-clock bound stops the run";
-  ASSERT_TRUE(Build("hidden_cpu"));
-  for (bool sandbox : {true, false}) {
-    SCOPED_TRACE(sandbox ? "sandboxed" : "unsandboxed");
-    ClearRun();
-    ProgramRun run = Kvrun(sandbox ? std::vector<std::string>{}
-                                   : std::vector<std::string>{"--no-sandbox"});
-    if (sandbox && run.status == 1 && run.errors.find("no sandbox") != std::string::npos)
-      continue;
-    ASSERT_TRUE(run.exited);
-    EXPECT_EQ(run.status, 0) << run.errors;
-    Time t = ReadTime();
-    EXPECT_EQ(t.status, -3) << run.output;
-    EXPECT_GT(static_cast<long double>(t.ticks) * 5.0L / 91.0L, kLimit) << t.ticks;
-    EXPECT_EQ(Verdict(), kOverTime);
   }
 }
 
@@ -391,7 +534,9 @@ TEST_F(Hostile, AStoppedRunnerLeavesNoProcessAndNoTimeFile) {
       ChildResult result = WaitProgram(started);
       EXPECT_FALSE(result.exited);
       EXPECT_EQ(result.status, sig);
-      EXPECT_EQ(result.output, "");
+      // The protection line, and no test's.
+      EXPECT_EQ(result.output.compare(0, 12, "protection: "), 0) << result.output;
+      EXPECT_EQ(result.output.find("test "), std::string::npos) << result.output;
       EXPECT_FALSE(MarkedProcessAlive());
       EXPECT_FALSE(FileExists(contestant_ + "/HAROM.st1"));
       EXPECT_FALSE(FileExists(contestant_ + "/HAROM.ki1"));

@@ -315,6 +315,9 @@ TEST(ExampleContest, EveryPlannedTestHasTheAnswerItsReferenceOutputGives) {
 
 // ---- the runner --------------------------------------------------------------
 
+// Processes and threads a run of a shell script may have.
+const char kScriptProcesses[] = "64";
+
 struct TimeRecord {
   int32_t ticks;
   int32_t status;
@@ -333,9 +336,12 @@ class Runner : public ::testing::Test {
     Catalogue("1", 1);
     Input('1', "x\r\n");
     Program("cat");
-    ProgramRun probe = RunProgramFull({KVRUN_PATH, "T", judge_}, work_, "");
+    ProgramRun probe = RunProgramFull({KVRUN_PATH, "--processes", kScriptProcesses, "T", judge_},
+                                      work_, "");
     if (probe.status == 1 && probe.errors.find("no sandbox") != std::string::npos)
       GTEST_SKIP() << "the sandbox cannot be made here: " << probe.errors;
+    if (probe.status == 1 && probe.errors.find("--processes") != std::string::npos)
+      GTEST_SKIP() << "the shell scripts here need processes of their own: " << probe.errors;
     for (const char* name : {"T.ki1", "T.st1", "T.be1", "T.exe"}) {
       unlink((work_ + "/" + name).c_str());
       unlink((judge_ + "/" + name).c_str());
@@ -356,8 +362,10 @@ class Runner : public ::testing::Test {
     chmod(path.c_str(), 0755);
   }
   void Input(char id, const std::string& text) { WriteFile(judge_ + "/T.be" + id, text); }
+  // The programs here are shell scripts, which start their commands as
+  // processes of their own.
   ProgramRun Run(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {KVRUN_PATH};
+    std::vector<std::string> argv = {KVRUN_PATH, "--processes", kScriptProcesses};
     bool task = false;
     for (const std::string& a : args) {
       if (!task && a[0] != '-') {

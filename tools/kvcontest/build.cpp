@@ -31,8 +31,12 @@ std::vector<std::string> SandboxCommand(const std::string& bwrap, const std::str
   sandbox::Spec spec = sandbox::BuildSpec(bwrap, "");
   spec.workBytes = bytes;
   spec.tmpBytes = bytes;
-  spec.programName = sourceName;
-  spec.programFd = sourceFd;
+  if (!sourceName.empty() && sourceFd >= 0) {
+    sandbox::DataFile source;
+    source.fd = sourceFd;
+    source.path = spec.workDir + "/" + sourceName;
+    spec.files.push_back(source);
+  }
   return sandbox::Command(spec, command);
 }
 
