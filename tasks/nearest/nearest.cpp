@@ -1,4 +1,4 @@
-// The nearest-point task (kvalor/task.h): its verdicts, check, witness and input rule.
+// The nearest-point task (kvalor/task.h): its verdicts, check, witness line and fatal note.
 #include <inttypes.h>
 #include <stdio.h>
 #include "kvalor/kvalor.h"
@@ -32,10 +32,13 @@ bool ReadD(uint64_t& d) {
   TokenNote t;
   ReadIntegerNoted(OutputFile, ignored, t);
   TakeErrorNumber();  // the token decides
-  bool ok = t.Token.Length > 0 && t.Token.Length < kMaxStringLength;
-  for (int i = 0, digit; ok && i < t.Token.Length; i++)
-    ok = (digit = t.Token.Bytes[i] - '0') >= 0 && digit <= 9 &&
-         !__builtin_mul_overflow(d, 10, &d) && !__builtin_add_overflow(d, digit, &d);
+  bool ok = t.Token.Length > 0 && t.Token.Length < kMaxStringLength;  // a longer one is cut
+  d = 0;
+  for (int i = 0; ok && i < t.Token.Length; i++) {
+    int digit = t.Token.Bytes[i] - '0';
+    ok = digit >= 0 && digit <= 9 && !__builtin_mul_overflow(d, 10, &d) &&
+         !__builtin_add_overflow(d, digit, &d);
+  }
   return ok;
 }
 
