@@ -50,15 +50,12 @@ TEST(NearestContest, MadeFromTaskConfAndJudgedByKvcontest) {
     EXPECT_EQ(Escape(ReadFile(judge + "/KOZEL.ki" + id)), Escape(again.output)) << id;
   }
 
-  // anna: the reference solver's source; bela: the same, d printed as a signed number, which
-  // the far tests' squared distances (past 2^63) turn negative.
+  // anna: the reference solver's source; bela: the task's wrong example, which prints d as a
+  // signed number that the far tests' squared distances (past 2^63) turn negative.
   std::string anna = root + "/contestants/anna", bela = root + "/contestants/bela";
   RunProgram({"mkdir", "-p", anna, bela}, root);
-  std::string source = ReadFile(SOLVE_NEAREST_SOURCE);
-  WriteFile(anna + "/KOZEL.cpp", source);
-  size_t at = source.find("%lld %llu");
-  ASSERT_NE(at, std::string::npos);
-  WriteFile(bela + "/KOZEL.cpp", source.replace(at, 9, "%lld %lld"));
+  WriteFile(anna + "/KOZEL.cpp", ReadFile(SOLVE_NEAREST_SOURCE));
+  WriteFile(bela + "/KOZEL.cpp", ReadFile(WRONG_EXAMPLE_SOURCE));
   std::vector<std::string> argv = {KVCONTEST_PATH, judge, root + "/contestants"};
   for (const std::string& option : SandboxOptions()) argv.push_back(option);
   ProgramRun judged = RunProgramFull(argv, root, "");
@@ -99,7 +96,8 @@ TEST(NearestContest, MadeFromTaskConfAndJudgedByKvcontest) {
   // The Kattis package: the task's statement and sample, and its output validator built from
   // the package alone, judging the sample's answer.
   ProgramRun package = RunProgramFull(
-      {"env", "KV_TOOLS_DIR=" + ToolsDir(), "bash", EXPORT_KATTIS_PATH, judge, root + "/kattis"},
+      {"env", "KV_TOOLS_DIR=" + ToolsDir(), "bash", EXPORT_KATTIS_PATH, "--examples", judge,
+       root + "/kattis"},
       root, "");
   ASSERT_TRUE(package.exited && package.status == 0) << package.errors;
   std::string pkg = root + "/kattis/kozel";
@@ -107,6 +105,10 @@ TEST(NearestContest, MadeFromTaskConfAndJudgedByKvcontest) {
   EXPECT_EQ(ReadFile(pkg + "/data/sample/01.ans"), ReadFile(SAMPLE_ANS));
   EXPECT_NE(ReadFile(pkg + "/problem_statement/problem.en.tex").find("the square $d$ of its"),
             std::string::npos);
+  for (const char* kind : {"accepted", "wrong_answer", "time_limit_exceeded", "run_time_error"}) {
+    ChildResult listed = RunProgram({"ls", pkg + "/submissions/" + kind}, root);
+    EXPECT_TRUE(listed.exited && listed.status == 0 && !listed.output.empty()) << kind;
+  }
   std::string validator = pkg + "/output_validators/nearest_validator";
   ProgramRun built = RunProgramFull({"sh", validator + "/build"}, root, "");
   ASSERT_TRUE(built.exited && built.status == 0) << built.errors;
