@@ -114,5 +114,5 @@ ByteString WitnessLine() {
 
 const NearestWitness& LastNearest() { return gW; }
 Pont NearestPoint(int32_t index) { return Pont{gXY[2 * index], gXY[2 * index + 1], index}; }
-const TaskMethods kTask = {"nearest",   "nearest-point task", "Nearest-point task checker",
-                           kVerdicts,   6,     Check,    WitnessLine,   NoteFatal};
+const TaskMethods kTask = {"nearest", "nearest-point task", "Nearest-point task checker",
+                           kVerdicts, 6, Check, WitnessLine, NoteFatal};
