@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+
 #include <functional>
 #include <sstream>
 #include <string>
@@ -61,7 +63,11 @@ Layout LayOut(const TaskUnderTest& task) {
   WriteFile(l.Judge + "/verseny.dat", Crlf(catalogue));
   WriteFile(l.Judge + "/TRI.be1", ReadFile(task.Input));
   WriteFile(l.Judge + "/TRI.ki1", ReadFile(task.Answer));
-  InstallChecker(CheckerUnderTest("KV_EVERY_TASK_CHECKER", task.Checker), l.Judge, "TRI.exe");
+  // KV_<NAME>_CHECKER_EXE, when set, names another build of the task's
+  // checker (the Windows one, under KV_WRAPPER).
+  std::string variable = "KV_" + task.Name + "_CHECKER_EXE";
+  for (char& ch : variable) ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+  InstallChecker(CheckerUnderTest(variable.c_str(), task.Checker), l.Judge, "TRI.exe");
   WriteFile(l.Work + "/TRI.exe", "");
   WriteFile(l.Work + "/TRI.ki1", ReadFile(task.Answer));
   WriteFile(l.Work + "/TRI.st1", TimeBytes(1, 0));
