@@ -23,11 +23,12 @@ struct Row {
   const char* name;
   std::string input, output;
   std::string item1, item2;  // the verdicts
-  std::string witness;       // the console's line after the verdict of item 1; "" for none
+  std::string witness;       // the console's line after the verdict of the first item not right
 };
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 const std::string kRightC = "c = 1 (3, 4) lies at squared distance 25";
+const std::string kNoD = kRightC + ", d is not a decimal number" + kTiesNearest;
 const std::vector<Row> kRows = {
     // Item 1 takes any nearest point, item 2 the least squared distance, apart.
     {"FirstOfTheTies", kTies, "1 25\r\n", kNearestRight, kNearestRight, ""},
@@ -36,7 +37,7 @@ const std::vector<Row> kRows = {
      "c = 3 (10, 10) lies at squared distance 200, d = 25" + kTiesNearest},
     {"DistanceOfTheWrongPoint", kTies, "3 200", kNearestNotNearest, kNearestWrongD,
      "c = 3 (10, 10) lies at squared distance 200, d = 200" + kTiesNearest},
-    {"WrongDistance", kTies, "1 24", kNearestRight, kNearestWrongD, ""},
+    {"WrongDistance", kTies, "1 24", kNearestRight, kNearestWrongD, kRightC + ", d = 24" + kTiesNearest},
     {"IndexZero", kTies, "0 25", kNearestBadIndex, kNearestRight,
      "c = 0 is not a point number within 1..3, d = 25" + kTiesNearest},
     {"IndexBeyondN", kTies, "4 25", kNearestBadIndex, kNearestRight,
@@ -47,13 +48,13 @@ const std::vector<Row> kRows = {
     {"CInHexadecimal", kTies, "$2 25", kNearestRight, kNearestRight, ""},
     {"DOnTheNextLine", kTies, "1\r\n\r\n  25 and more", kNearestRight, kNearestRight, ""},
     {"DWithLeadingZeros", kTies, "1 00025", kNearestRight, kNearestRight, ""},
-    {"DInHexadecimal", kTies, "1 $19", kNearestRight, kNearestFormat, ""},
-    {"DWithASign", kTies, "1 +25", kNearestRight, kNearestFormat, ""},
-    {"NegativeD", kTies, "1 -25", kNearestRight, kNearestFormat, ""},
-    {"DReal", kTies, "1 25.0", kNearestRight, kNearestFormat, ""},
-    {"DThenLetters", kTies, "1 25x", kNearestRight, kNearestFormat, ""},
-    {"NoD", kTies, "1\r\n", kNearestRight, kNearestFormat, ""},
-    {"DPast2To64", kTies, "1 18446744073709551641", kNearestRight, kNearestFormat, ""},
+    {"DInHexadecimal", kTies, "1 $19", kNearestRight, kNearestFormat, kNoD},
+    {"DWithASign", kTies, "1 +25", kNearestRight, kNearestFormat, kNoD},
+    {"NegativeD", kTies, "1 -25", kNearestRight, kNearestFormat, kNoD},
+    {"DReal", kTies, "1 25.0", kNearestRight, kNearestFormat, kNoD},
+    {"DThenLetters", kTies, "1 25x", kNearestRight, kNearestFormat, kNoD},
+    {"NoD", kTies, "1\r\n", kNearestRight, kNearestFormat, kNoD},
+    {"DPast2To64", kTies, "1 18446744073709551641", kNearestRight, kNearestFormat, kNoD},
     // A malformed c leaves d unread: both items get the format verdict.
     {"CNotANumber", kTies, "x 25", kNearestFormat, kNearestFormat,
      "c is not an integer" + kTiesNearest},
@@ -69,7 +70,10 @@ const std::vector<Row> kRows = {
      "c = 1 (1518500249, 1518500249) lies at squared distance " + kFarD +
          ", d = 18446744043630495013; nearest to q (-1518500249, -1518500249) is point 2 "
          "(1518500249, 1518500248), at 18446744043630495013"},
-    {"FarOneLess", kFar, "2 18446744043630495012", kNearestRight, kNearestWrongD, ""},
+    {"FarOneLess", kFar, "2 18446744043630495012", kNearestRight, kNearestWrongD,
+     "c = 2 (1518500249, 1518500248) lies at squared distance 18446744043630495013, d = "
+     "18446744043630495012; nearest to q (-1518500249, -1518500249) is point 2 (1518500249, "
+     "1518500248), at 18446744043630495013"},
     {"QOnAPoint", NearestInput(7, -7, {{1, 1}, {7, -7}, {7, -7}}), "3 0", kNearestRight,
      kNearestRight, ""},
     {"OnePoint", NearestInput(kSafe, -kSafe, {{-kSafe, kSafe}}), "1 " + kFarD, kNearestRight,
@@ -101,10 +105,11 @@ TEST_P(NearestChecker, GradeFileAndConsole) {
   EXPECT_EQ(Escape(ReadFile(contest_.Work + "/KOZEL.grd")),
             Escape(GradesOf({{{{ResultOf(row.item1), row.item1}, {ResultOf(row.item2), row.item2}},
                               1}})));
-  // The console's line follows item 1: none when it is right.
-  std::string line = row.witness.empty()
+  // The console's line names the first item that is not right: none when both are.
+  const std::string& first = row.item1 != kNearestRight ? row.item1 : row.item2;
+  std::string line = first == kNearestRight
                          ? ""
-                         : "test 1 (1): " + Utf8Of(row.item1) + " -- " + row.witness + "\r\n";
+                         : "test 1 (1): " + Utf8Of(first) + " -- " + row.witness + "\r\n";
   EXPECT_EQ(Escape(run.errors), Escape(line));
 }
 
