@@ -11,9 +11,16 @@
 #include <vector>
 
 #include "tests/nearest/nearest_test_support.h"
+#include "tests/support/checker_launch.h"
 #include "tests/support/escape.h"
 
 namespace {
+
+// The checker under test: KV_NEAREST_CHECKER_EXE's (a Windows build under the wrapper, as the
+// Windows suite runs this test) or the one built with the tests.
+std::string Checker() {
+  return CheckerUnderTest("KV_NEAREST_CHECKER_EXE", NEAREST_CHECKER_PATH);
+}
 
 typedef unsigned __int128 Wide;  // the search's own arithmetic, independent of the check's
 const long long kSafe = 1518500249;
@@ -109,7 +116,7 @@ TEST(NearestBruteForce, ThreeThousandSeededTestsThroughTheChecker) {
       right[0] += ResultOf(a.Item1);
       right[1] += ResultOf(a.Item2);
     }
-    NearestContest contest = LayOutNearest(tests, NearestCheckerUnderTest());
+    NearestContest contest = LayOutNearest(tests, Checker());
     ProgramRun ran = JudgeNearest(contest);
     ASSERT_TRUE(ran.exited && ran.status == 0) << ran.output;
     ASSERT_EQ(Escape(ReadFile(contest.Work + "/KOZEL.grd")), Escape(GradesOf(grades)))
@@ -170,7 +177,7 @@ TEST(NearestBruteForce, TheGeneratorsTestsAreSoundAndTheSolverRight) {
       tests.push_back({input, ReadFile(dir + "/a.ans")});
     }
   }
-  NearestContest contest = LayOutNearest(tests, NearestCheckerUnderTest());
+  NearestContest contest = LayOutNearest(tests, Checker());
   ProgramRun ran = JudgeNearest(contest);
   ASSERT_TRUE(ran.exited && ran.status == 0);
   std::vector<GradeTest> all(tests.size(), {{{1, kNearestRight}, {1, kNearestRight}}, 1});

@@ -7,9 +7,16 @@
 #include <vector>
 
 #include "tests/nearest/nearest_test_support.h"
+#include "tests/support/checker_launch.h"
 #include "tests/support/escape.h"
 
 namespace {
+
+// The checker under test: KV_NEAREST_CHECKER_EXE's (a Windows build under the wrapper, as the
+// Windows suite runs this test) or the one built with the tests.
+std::string Checker() {
+  return CheckerUnderTest("KV_NEAREST_CHECKER_EXE", NEAREST_CHECKER_PATH);
+}
 
 // q (0, 0); points 1 (3, 4) and 2 (-4, 3) both at 25, point 3 (10, 10) at 200.
 const std::string kTies = NearestInput(0, 0, {{3, 4}, {-4, 3}, {10, 10}});
@@ -97,7 +104,7 @@ int ResultOf(const std::string& verdict) { return verdict == kNearestRight ? 1 :
 
 TEST_P(NearestChecker, GradeFileAndConsole) {
   const Row& row = GetParam();
-  contest_ = LayOutNearest({{row.input, row.output}}, NearestCheckerUnderTest());
+  contest_ = LayOutNearest({{row.input, row.output}}, Checker());
   ProgramRun run = JudgeNearest(contest_);
   ASSERT_TRUE(run.exited);
   EXPECT_EQ(run.status, 0);
@@ -120,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, NearestChecker, ::testing::ValuesIn(kRows),
 TEST(NearestContestRun, EveryTestAndItem) {
   NearestContest c = LayOutNearest({{kTies, "2 25"}, {kTies, "3 25"}, {kTies, "1 26"},
                                     {kFar, "2 18446744043630495013"}},
-                                   NearestCheckerUnderTest());
+                                   Checker());
   ProgramRun run = JudgeNearest(c);
   ASSERT_TRUE(run.exited);
   EXPECT_EQ(run.status, 0);
@@ -146,7 +153,7 @@ class NearestFatal : public ::testing::TestWithParam<FatalRow> {};
 
 TEST_P(NearestFatal, EndsTheRun) {
   const FatalRow& row = GetParam();
-  NearestContest c = LayOutNearest({{row.input, "1 0"}}, NearestCheckerUnderTest());
+  NearestContest c = LayOutNearest({{row.input, "1 0"}}, Checker());
   ProgramRun run = JudgeNearest(c);
   ASSERT_TRUE(run.exited);
   EXPECT_EQ(run.status, row.status);

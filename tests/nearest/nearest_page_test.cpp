@@ -140,7 +140,7 @@ TEST_F(NearestView, CompactPicturesOfLargeTestsStaySmall) {
 // witness of each wrong one from the task's view program installed beside the tests as
 // KOZEL.view, the points of each item from the catalogue, and a planted answer never read.
 TEST(NearestPage, TwoItemsAndTheirWitnesses) {
-  NearestContest a = LayOutNearest({{kTies, "2 25"}, {kTies, "3 24"}}, NearestCheckerUnderTest());
+  NearestContest a = LayOutNearest({{kTies, "2 25"}, {kTies, "3 24"}}, NEAREST_CHECKER_PATH);
   ASSERT_EQ(symlink(NEAREST_VIEW_PATH, (a.Judge + "/KOZEL.view").c_str()), 0);
   WriteFile(a.Judge + "/KOZEL.task", "nearest\r\n");
   ASSERT_EQ(JudgeNearest(a).status, 0);

@@ -47,10 +47,6 @@ NearestContest LayOutNearest(const std::vector<NearestTest>& tests, const std::s
   return c;
 }
 
-std::string NearestCheckerUnderTest() {
-  return CheckerUnderTest("KV_NEAREST_CHECKER_EXE", NEAREST_CHECKER_PATH);
-}
-
 ProgramRun JudgeNearest(const NearestContest& contest) {
   return RunInstalledCheckerFull(contest.Judge, "KOZEL.exe", contest.Work, {});
 }

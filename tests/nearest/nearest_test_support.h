@@ -36,10 +36,6 @@ struct NearestContest {
 };
 NearestContest LayOutNearest(const std::vector<NearestTest>& tests, const std::string& checker);
 
-// The checker to run: the environment's KV_NEAREST_CHECKER_EXE (a Windows build under the
-// wrapper) or the one built with the tests.
-std::string NearestCheckerUnderTest();
-
 // Windows-1250 bytes as UTF-8, by the C library's own table.
 std::string Utf8Of(const std::string& cp1250);
 
