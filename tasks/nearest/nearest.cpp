@@ -42,10 +42,18 @@ bool ReadD(uint64_t& d) {
   return ok;
 }
 
-void Judge(int32_t item, NearestVerdict verdict) {
-  if (item > Task.ItemCount) return;  // a door's run (item 1 alone), or an entry of one item
+void Record(int32_t item, NearestVerdict verdict) {
   SetVerdict(item, kVerdicts[verdict]);
   if (verdict == kRight) SetResult(item, 1);
+}
+
+// c's and d's verdicts as items 1 and 2. Where the run has a single item (a door's one test, or
+// a catalogue entry of one item), item 1 stands for the whole answer: right only when both are,
+// with c's verdict, or d's when only d is wrong.
+void Judge(NearestVerdict c, NearestVerdict d) {
+  if (Task.ItemCount == 1) return Record(1, c != kRight ? c : d);
+  Record(1, c);
+  Record(2, d);
 }
 
 // A malformed c gives both items the format verdict (d has no known place), a missing or
@@ -65,17 +73,14 @@ void Check() {
     if (i > 0 && (gW.Best == 0 || d < gW.BestD)) gW.Best = i, gW.BestD = d;
   }
   gReading = false;
-  if (!sound) {
-    Judge(1, kBadCount);
-    return Judge(2, kBadCount);
-  }
+  if (!sound) return Judge(kBadCount, kBadCount);
   ReadInteger(OutputFile, gW.C);  // unchecked mode: the error number tells
   gW.CRead = TakeErrorNumber() == 0;
   gW.DRead = gW.CRead && ReadD(gW.D);
   bool point = gW.CRead && gW.C >= 1 && gW.C <= gW.N;
   bool nearest = point && SquaredDistance(NearestPoint(gW.C), NearestPoint(0)) == gW.BestD;
-  Judge(1, !gW.CRead ? kFormat : !point ? kBadIndex : nearest ? kRight : kNotNearest);
-  Judge(2, !gW.DRead ? kFormat : gW.D == gW.BestD ? kRight : kWrongDistance);
+  Judge(!gW.CRead ? kFormat : !point ? kBadIndex : nearest ? kRight : kNotNearest,
+        !gW.DRead ? kFormat : gW.D == gW.BestD ? kRight : kWrongDistance);
 }
 
 bool NoteFatal(uint16_t number) {

@@ -5,7 +5,8 @@
 // the sanitizers watch every access.
 //
 // Input layout: two bytes (little endian) give the length of the test input; it follows, and
-// the rest is the contestant's output.
+// the rest is the contestant's output. An input of odd length is judged as a run of one item,
+// where item 1 stands for the whole answer.
 #include <stdint.h>
 
 #include <string>
@@ -133,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   OpenForReading(OutputFile, "KOZEL.ki1");
   if (TakeErrorNumber() != 0) Finding("the fake files did not open", "");
   CurrentTest = 1;
-  Task.ItemCount = 2;
+  const int32_t items = size % 2 == 0 ? 2 : 1;
+  Task.ItemCount = items;
   for (int item = 1; item <= 2; item++) {
     Task.Results[item][1] = 0;
     Task.Messages[item][1].Length = 0;
@@ -141,6 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   Judgement want = Judge(input, output);
+  if (items == 1) {
+    if (want.Verdict[1] == kRight) want.Verdict[1] = want.Verdict[2];
+    want.Verdict[2] = "";
+  }
   int status = 0;
   bool returned = RunGuarded(CallCheck, nullptr, &status);
   std::string where = "input \"" + Escape(input) + "\" output \"" + Escape(output) + "\": ";
@@ -157,6 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int item = 1; item <= 2; item++) {
     std::string verdict(reinterpret_cast<const char*>(Task.Messages[item][1].Bytes),
                         Task.Messages[item][1].Length);
+    if (item > items) {
+      if (!verdict.empty()) Finding("a run of one item got a verdict of item 2", where);
+      continue;
+    }
     if (verdict != want.Verdict[item] || Task.Results[item][1] != (verdict == kRight ? 1 : 0))
       Finding("a verdict differs from the model", where + "item " + std::to_string(item) + " \"" +
                                                       Escape(verdict) + "\", model \"" +

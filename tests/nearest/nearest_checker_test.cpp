@@ -139,6 +139,24 @@ TEST(NearestContestRun, EveryTestAndItem) {
   RemoveTree(c.Root);
 }
 
+// A catalogue entry of one item: item 1 stands for the whole answer, right only when c and d
+// both are, with c's verdict, or d's when only d is wrong.
+TEST(NearestContestRun, OneItemIsTheWholeAnswer) {
+  NearestContest c = LayOutNearest({{kTies, "2 25"}, {kTies, "3 25"}, {kTies, "1 26"},
+                                    {kTies, "1 +25"}, {kTies, "x 25"}, {kTies, "4 24"},
+                                    {Crlf({"0 0 0"}), "1 0"}},
+                                   Checker(), 1);
+  ProgramRun run = JudgeNearest(c);
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(Escape(ReadFile(c.Work + "/KOZEL.grd")),
+            Escape(OneItemGrades({{1, kNearestRight, 1}, {0, kNearestNotNearest, 1},
+                                  {0, kNearestWrongD, 1}, {0, kNearestFormat, 1},
+                                  {0, kNearestFormat, 1}, {0, kNearestBadIndex, 1},
+                                  {0, kNearestBadCount, 1}})));
+  RemoveTree(c.Root);
+}
+
 // A test input the check cannot read to its end: the run ends with the error's number as the
 // framework ends it, no grade file, and the console's line says where the check stood.
 struct FatalRow {

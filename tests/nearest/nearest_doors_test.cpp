@@ -1,7 +1,7 @@
 // The nearest-point task through the four doors to other judging systems, made for it by its
 // one registration: Kattis/DOMjudge's output validator, the testlib checker, the same in
-// ejudge's exit statuses, and the CMS checker. A door judges one test as one item: c, item 1
-// (the systems score a test as one answer); the witness line says what d was.
+// ejudge's exit statuses, and the CMS checker. A door judges one test as one item, which the
+// systems score as one answer: item 1 stands for the whole answer, c and d.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,8 +29,11 @@ const std::string kNearest = "; nearest to q (0, 0) is point 1 (3, 4), at 25";
 
 const std::vector<Row> kRows = {
     {"Right", kTies, "2 25\n", kAccepted, kNearestRight, ""},
-    // d wrong, c right: the door judges c.
-    {"RightPointWrongDistance", kTies, "1 24\n", kAccepted, kNearestRight, ""},
+    // c right, d wrong or malformed: the answer is not.
+    {"RightPointWrongDistance", kTies, "1 24\n", kWrong, kNearestWrongD,
+     "c = 1 (3, 4) lies at squared distance 25, d = 24" + kNearest},
+    {"RightPointMalformedDistance", kTies, "1 25.0", kFormat, kNearestFormat,
+     "c = 1 (3, 4) lies at squared distance 25, d is not a decimal number" + kNearest},
     {"NotNearest", kTies, "3 200", kWrong, kNearestNotNearest,
      "c = 3 (10, 10) lies at squared distance 200, d = 200" + kNearest},
     {"BadIndex", kTies, "9 25", kWrong, kNearestBadIndex,

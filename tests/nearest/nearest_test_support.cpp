@@ -25,7 +25,8 @@ std::string NearestInput(long long qx, long long qy,
   return Crlf(lines);
 }
 
-NearestContest LayOutNearest(const std::vector<NearestTest>& tests, const std::string& checker) {
+NearestContest LayOutNearest(const std::vector<NearestTest>& tests, const std::string& checker,
+                             int items) {
   NearestContest c;
   c.Root = MakeTempDir();
   c.Judge = c.Root + "/judge";
@@ -33,8 +34,10 @@ NearestContest LayOutNearest(const std::vector<NearestTest>& tests, const std::s
   RunProgram({"mkdir", "-p", c.Judge, c.Work}, c.Root);
   std::string three, two;
   for (size_t i = 0; i < tests.size(); i++) three += " 3", two += " 2";
-  WriteFile(c.Judge + "/verseny.dat",
-            Crlf({"1", "KOZEL", "1.0", std::to_string(tests.size()), "2", three, two}));
+  std::vector<std::string> entry = {"1", "KOZEL", "1.0", std::to_string(tests.size()),
+                                    std::to_string(items), three};
+  if (items == 2) entry.push_back(two);
+  WriteFile(c.Judge + "/verseny.dat", Crlf(entry));
   WriteFile(c.Work + "/KOZEL.exe", "contestant program");
   for (size_t i = 0; i < tests.size(); i++) {
     std::string id = TestIdOf(static_cast<int>(i) + 1);

@@ -28,13 +28,15 @@ struct NearestTest {
 };
 
 // The contest in a new temporary directory: Root/judge holds verseny.dat (KOZEL, time limit
-// 1.0, these tests, two items of 3 and 2 points a test), KOZEL.be<id> and KOZEL.ki<id> (the
-// reference output is never read); Root/work the contestant's KOZEL.exe, outputs and time files
-// of 1 tick. `checker` is installed as judge/KOZEL.exe.
+// 1.0, these tests, two items of 3 and 2 points a test, or one of 3 when `items` is 1),
+// KOZEL.be<id> and KOZEL.ki<id> (the reference output is never read); Root/work the
+// contestant's KOZEL.exe, outputs and time files of 1 tick. `checker` is installed as
+// judge/KOZEL.exe.
 struct NearestContest {
   std::string Root, Judge, Work;
 };
-NearestContest LayOutNearest(const std::vector<NearestTest>& tests, const std::string& checker);
+NearestContest LayOutNearest(const std::vector<NearestTest>& tests, const std::string& checker,
+                             int items = 2);
 
 // Windows-1250 bytes as UTF-8, by the C library's own table.
 std::string Utf8Of(const std::string& cp1250);
