@@ -299,6 +299,27 @@ TEST_F(Tools, TimeFilesAgainstALimitAndFilesThatAreNone) {
             "a.st: 18 ticks (0.989 s), status 0 (ended normally)\n");
 }
 
+// Beside a time file TASK.st<id>, the runner's record TASK.fu<id> is shown
+// on a second line; one that is none of the runner's says so.
+TEST_F(Tools, TimeFilesWithTheRecordOfTheirRun) {
+  WriteFile(Path("T.st1"), std::string("\x12\0\0\0\xFD\xFF\xFF\xFF", 8));
+  WriteFile(Path("T.fu1"),
+            "cpu_ms=1001 wall_ms=1010 peak_kib=3072 status=-3 exit=-1 signal=9 "
+            "protection=cgroup\r\n");
+  WriteFile(Path("T.st2"), std::string("\x02\0\0\0\0\0\0\0", 8));
+  WriteFile(Path("T.fu2"), "planted\r\n");
+  WriteFile(Path("T.st3"), std::string("\x02\0\0\0\0\0\0\0", 8));
+  ProgramRun run = Run("kvtime", {"T.st1", "T.st2", "T.st3"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output,
+            "T.st1: 18 ticks (0.989 s), status -3 (failed: stopped at the time limit)\n"
+            "  T.fu1: 1001 ms CPU, 1010 ms wall, peak 3.0 MiB, status -3, signal 9 (Killed), "
+            "protection cgroup\n"
+            "T.st2: 2 ticks (0.110 s), status 0 (ended normally)\n"
+            "  T.fu2: not a record of the runner's\n"
+            "T.st3: 2 ticks (0.110 s), status 0 (ended normally)\n");
+}
+
 // A link planted under the name is replaced, never written through.
 TEST_F(Tools, TimeFileWriteReplacesALink) {
   WriteFile(Path("outside"), "keep");

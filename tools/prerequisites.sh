@@ -122,8 +122,8 @@ kv_require() {
 # Chromium driven by chromium-driver from /usr/bin/python3; without them that
 # test is skipped with the reason), the Windows part's, and what CI adds for
 # fuzzing and benchmarks.
-KV_DEMO_PACKAGES=(cmake g++ make bubblewrap)
-KV_CORE_PACKAGES=(cmake g++ make libgtest-dev libpng-dev libxml2-utils librsvg2-bin python3 bubblewrap)
+KV_DEMO_PACKAGES=(cmake g++ make bubblewrap libseccomp-dev pkg-config)
+KV_CORE_PACKAGES=(cmake g++ make libgtest-dev libpng-dev libxml2-utils librsvg2-bin python3 bubblewrap libseccomp-dev pkg-config)
 KV_BROWSER_PACKAGES=(chromium chromium-driver python3-selenium)
 KV_WINDOWS_PACKAGES=(g++-mingw-w64-i686 wine wine32:i386)
 KV_CI_PACKAGES=(libbenchmark-dev clang libclang-rt-14-dev)
