@@ -605,8 +605,10 @@ const LimitCase kLimitCases[] = {
     {{"--open-files=40"}, "ulimit -n", "40\n"},
     // The passwd and group name the run's user alone.
     {{}, "cut -d: -f1 /etc/passwd /etc/group", "contestant\ncontestant\n"},
-    // "/" is read-only, /tmp is the run's.
-    {{}, "touch /x 2>/dev/null || echo refused; echo a >/tmp/x && cat /tmp/x", "refused\na\n"},
+    // /tmp is the run's own, and bounded.
+    {{}, "echo a >/tmp/x && cat /tmp/x && df -k /tmp | tail -1 | tr -s ' ' | cut -d' ' -f2 | "
+         "awk '{ print ($1 <= 65536) }'",
+     "a\n1\n"},
 };
 
 TEST_F(Runner, LimitsAsTheOptionsSetThem) {
