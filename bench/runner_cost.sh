@@ -16,17 +16,19 @@
 # Each round runs both, in an order that turns from round to round; a round
 # gives one ratio kvrun / bare, and the median and quartiles of the ratios
 # over the rounds are printed, with the median times, and the largest CPU
-# time kvrun recorded for the program (its records, TASK.fu<id>): the
+# time kvrun recorded for the program (its lines, to the millisecond): the
 # sandbox's start-up must not be the program's.
 #
 #   bash bench/runner_cost.sh [ROUNDS]        (default 15 rounds, after one warm-up)
 #
 # Environment:
 #   KV_BENCH_BUILD    the build with kvrun (default build/plain, built here)
+#   KV_BENCH_MODE     fallback: run by root, kvrun runs as the user nobody,
+#                     who can make no cgroup (the fallback's cost)
 #
-# Target: kvrun at most 1.3 x bare bubblewrap, paired. Run it as root for the
-# cgroup mode (a memory cgroup made for every run) and as an ordinary user
-# for the fallback.
+# Target: kvrun at most 1.3 x bare bubblewrap, paired, in either mode: run
+# by root, kvrun makes cgroups (the cgroup of its runs, and the probe at its
+# start); an ordinary user's, or KV_BENCH_MODE=fallback, runs the fallback.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-15}
@@ -59,11 +61,21 @@ bare+=(--proc /proc --dev /dev --size 67108864 --tmpfs /tmp --size 67108864 --tm
   /usr/bin/prlimit --cpu=2:3 --as=268435456 --nproc=65 --nofile=128 --fsize=67108865 --core=0
   -- /box/T.exe)
 
+# As root, KV_BENCH_MODE=fallback runs kvrun as the user nobody, who can
+# make no cgroup: the fallback's cost.
+as=()
+if [ "${KV_BENCH_MODE:-}" = fallback ] && [ "$(id -u)" = 0 ]; then
+  cp "$kvrun" "$build/tools/kvrun-start" "$work/bin/"
+  kvrun=$work/bin/kvrun
+  chown 65534:65534 "$work/run"
+  as=(setpriv --reuid=65534 --regid=65534 --clear-groups env TMPDIR=/tmp)
+fi
+
 now() { date +%s.%N; }
 kvrun_tests() { # N: the wall seconds of one kvrun of N tests
   local start end
   start=$(now)
-  (cd "$work/run" && "$kvrun" T "$work/judge" 1 "$1" >/dev/null 2>&1)
+  (cd "$work/run" && "${as[@]}" "$kvrun" T "$work/judge" 1 "$1" >"$work/kvrun.out" 2>/dev/null)
   end=$(now)
   echo "$end - $start" | bc -l
 }
@@ -74,8 +86,8 @@ bare_runs() { # the wall seconds of 19 bare runs
 
 kvrun_tests 20 >/dev/null
 bare_runs >/dev/null
-first=$(cd "$work/run" && "$kvrun" T "$work/judge" 1 1 2>/dev/null | sed -n 1p)
-ratios=() kv=() br=() cpu_ms=0
+first=$(cd "$work/run" && "${as[@]}" "$kvrun" T "$work/judge" 1 1 2>/dev/null | sed -n 1p)
+ratios=() kv=() br=() cpu=0
 for ((r = 0; r < rounds; r++)); do
   if ((r % 2 == 0)); then
     b=$(bare_runs); t20=$(kvrun_tests 20); t1=$(kvrun_tests 1)
@@ -85,10 +97,10 @@ for ((r = 0; r < rounds; r++)); do
   k=$(echo "($t20 - $t1) / 19" | bc -l)
   bb=$(echo "$b / 19" | bc -l)
   kv+=("$k") br+=("$bb") ratios+=("$(echo "$k / $bb" | bc -l)")
-  for f in "$work"/run/T.fu?; do
-    c=$(sed 's/^cpu_ms=\([0-9]*\) .*/\1/' "$f")
-    if ((c > cpu_ms)); then cpu_ms=$c; fi
-  done
+  # The seconds of each test's line ("test  1    0.001 s ..."), of the last
+  # kvrun of 20 tests or of 1.
+  c=$(awk '$1 == "test" { if ($3 > m) m = $3 } END { printf "%.3f", m + 0 }' "$work/kvrun.out")
+  cpu=$(echo "if ($c > $cpu) $c else $cpu" | bc -l)
 done
 
 quartiles() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
@@ -98,4 +110,5 @@ echo "kvrun: $first"
 echo "rounds: $rounds on $(nproc) processors"
 echo "one run: kvrun $(median_ms "${kv[@]}"), bare bubblewrap $(median_ms "${br[@]}") (medians)"
 echo "kvrun / bare: $(quartiles "${ratios[@]}")   target: at most 1.3"
-echo "the largest CPU time kvrun recorded for the empty program: $cpu_ms ms   target: under 2 ms"
+printf 'the largest CPU time kvrun recorded for the empty program: %.0f ms   target: under 2 ms\n' \
+  "$(echo "$cpu * 1000" | bc -l)"

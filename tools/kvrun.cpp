@@ -796,14 +796,6 @@ bool NearMemoryLimit(uint64_t peak, uint64_t limit) {
 }
 
 
-// Waits up to `seconds` for `fd` to become readable; false on a signal or
-// at the timeout.
-bool WaitReadable(int fd, double seconds) {
-  pollfd p{fd, POLLIN, 0};
-  int ms = seconds <= 0 ? 0 : static_cast<int>(std::ceil(seconds * 1000));
-  return poll(&p, 1, ms) > 0;
-}
-
 int PidFd(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
 
 // What the run's processes have used, by the runner's best measure while
@@ -902,6 +894,10 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, const Sa
     return res;
   }
   int pidfd = PidFd(pid);
+  // The program's own process, once it starts; the CPU time counted when
+  // it ended, or -1.
+  int programFd = -1;
+  double endCpu = -1;
   Watch watch;
   watch.group = &group;
   watch.bwrap = pid;
@@ -922,13 +918,15 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, const Sa
     if ((p[0].revents & POLLIN) && read(go[0], &byte, 1) == 1 && byte == 'G') {
       start = Now();
       started = true;
+      // The sandbox's processes now: bwrap, its init and the starter about
+      // to become the program (the last of them); what they used so far is
+      // the sandbox's start-up.
+      std::vector<pid_t> below = o.sandbox ? Descendants(pid) : std::vector<pid_t>();
       if (group.cpuDir.empty()) {
-        // The sandbox's processes now: bwrap, its init and the starter
-        // about to become the program; what they used so far is the
-        // sandbox's start-up.
         watch.processes = {pid};
-        for (pid_t d : Descendants(pid)) watch.processes.push_back(d);
+        for (pid_t d : below) watch.processes.push_back(d);
       }
+      if (!below.empty()) programFd = PidFd(below.back());
       baseline = CpuSoFar(watch, o);
     } else if (p[0].revents & (POLLHUP | POLLERR)) {
       gone = true;
@@ -964,7 +962,16 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, const Sa
     if (!o.sandbox) next = std::min(next, kSampleSeconds);
     next = std::max(next, 0.0005);
     if (pidfd >= 0) {
-      if (WaitReadable(pidfd, next)) break;
+      pollfd p[2] = {{pidfd, POLLIN, 0}, {programFd, POLLIN, 0}};
+      int n = poll(p, programFd >= 0 ? 2 : 1, static_cast<int>(std::ceil(next * 1000)));
+      if (n > 0 && programFd >= 0 && (p[1].revents & POLLIN)) {
+        // The program has ended: what the cgroup counts from here is the
+        // sandbox's ending, not the program's.
+        endCpu = CpuSoFar(watch, o);
+        close(programFd);
+        programFd = -1;
+      }
+      if (n > 0 && (p[0].revents & POLLIN)) break;
     } else {
       // A kernel without pidfds: the same wait, in steps.
       siginfo_t info{};
@@ -990,10 +997,11 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, const Sa
   KillEverything(pid, reaped, wstatus, total);
   res.elapsed = started ? Now() - start : 0;
   if (pidfd >= 0) close(pidfd);
+  if (programFd >= 0) close(programFd);
   // The CPU time from the program's start: the cgroup's account, which
   // counts every process; or the tree's as its parents reaped it.
   if (!group.cpuDir.empty() && o.sandbox) {
-    res.cpu = sandbox::GroupCpuSeconds(group) - baseline;
+    res.cpu = (endCpu >= 0 ? endCpu : sandbox::GroupCpuSeconds(group)) - baseline;
   } else if (o.sandbox) {
     res.cpu = RusageSeconds(total) - baseline;
   } else {
