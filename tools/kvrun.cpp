@@ -847,7 +847,7 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, const Sa
   double forked = Now();
   pid_t pid = fork();
   if (pid == 0) {
-    bool ready = sandbox::JoinGroup(group) || (group.memDir.empty() && group.cpuDir.empty());
+    bool ready = sandbox::JoinGroup(group);
     int err = open("/dev/null", O_WRONLY | O_CLOEXEC);
     ready = ready && err >= 0 && dup2(in, 0) == 0 && dup2(out, 1) == 1 && dup2(err, 2) == 2;
     if (ready && o.sandbox) {
