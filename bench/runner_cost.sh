@@ -11,7 +11,8 @@
 #   bare    one run of bwrap with the same namespaces and file systems, the
 #           program's limits set by prlimit (CPU, address space, processes,
 #           open files, file size, no core) as kvrun's starter sets them,
-#           started by bench/sandbox_runs.cpp: 19 runs, their sum / 19.
+#           started by bench/sandbox_runs.cpp as the same user as kvrun's
+#           sandboxes (nobody, when run by root): 19 runs, their sum / 19.
 #
 # Each round runs both, in an order that turns from round to round; a round
 # gives one ratio kvrun / bare, and the median and quartiles of the ratios
@@ -71,6 +72,11 @@ if [ "${KV_BENCH_MODE:-}" = fallback ] && [ "$(id -u)" = 0 ]; then
   as=(setpriv --reuid=65534 --regid=65534 --clear-groups env TMPDIR=/tmp)
 fi
 
+# Run by root, kvrun's sandboxes run as the user nobody: bare bubblewrap's
+# too, made as kvrun's are.
+bare_user=-1
+if [ "$(id -u)" = 0 ]; then bare_user=65534; fi
+
 now() { date +%s.%N; }
 kvrun_tests() { # N: the wall seconds of one kvrun of N tests
   local start end
@@ -80,7 +86,8 @@ kvrun_tests() { # N: the wall seconds of one kvrun of N tests
   echo "$end - $start" | bc -l
 }
 bare_runs() { # the wall seconds of 19 bare runs
-  "$work/bin/sandbox_runs" 19 "$work/judge/T.be1" "$work/run/bare.out" -- "$(command -v bwrap)" \
+  "$work/bin/sandbox_runs" 19 "$work/judge/T.be1" "$work/run/bare.out" "$bare_user" -- \
+    "$(command -v bwrap)" \
     "${bare[@]:1}" | awk '{ s += $1 } END { printf "%.6f\n", s }'
 }
 

@@ -2,10 +2,12 @@
 // from a file and standard output into a fresh file, and prints the wall
 // time of each run in seconds, one a line: the bare sandbox's runs of the
 // runner benchmark (bench/runner_cost.sh), started as the runner starts
-// its own.
+// its own: run by root, as the user nobody (USER 65534), as the runner
+// starts its sandboxes; USER -1 keeps the caller's.
 //
-//   sandbox_runs N INPUT OUTPUT -- COMMAND...
+//   sandbox_runs N INPUT OUTPUT USER -- COMMAND...
 #include <fcntl.h>
+#include <grp.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,11 +22,12 @@ static double Now() {
 }
 
 int main(int argc, char** argv) {
-  if (argc < 6 || strcmp(argv[4], "--") != 0) {
-    fprintf(stderr, "usage: sandbox_runs N INPUT OUTPUT -- COMMAND...\n");
+  if (argc < 7 || strcmp(argv[5], "--") != 0) {
+    fprintf(stderr, "usage: sandbox_runs N INPUT OUTPUT USER -- COMMAND...\n");
     return 2;
   }
   int runs = atoi(argv[1]);
+  int user = atoi(argv[4]);
   for (int i = 0; i < runs; i++) {
     double start = Now();
     pid_t pid = fork();
@@ -32,7 +35,10 @@ int main(int argc, char** argv) {
       int in = open(argv[2], O_RDONLY);
       int out = open(argv[3], O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (in < 0 || out < 0 || dup2(in, 0) != 0 || dup2(out, 1) != 1) _exit(127);
-      execv(argv[5], argv + 5);
+      if (user >= 0 && (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(user)) != 0 ||
+                        setuid(static_cast<uid_t>(user)) != 0))
+        _exit(127);
+      execv(argv[6], argv + 6);
       _exit(127);
     }
     int status = 0;

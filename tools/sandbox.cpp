@@ -101,7 +101,7 @@ std::vector<std::string> Command(const Spec& spec, const std::vector<std::string
   }
   for (const DataFile& f : spec.files) {
     if (!f.perms.empty()) a.insert(a.end(), {"--perms", f.perms});
-    a.insert(a.end(), {spec.readOnly ? "--file" : "--ro-bind-data", std::to_string(f.fd), f.path});
+    a.insert(a.end(), {"--file", std::to_string(f.fd), f.path});
   }
   for (const BoundFile& f : spec.bound)
     a.insert(a.end(), {"--ro-bind-fd", std::to_string(f.fd), f.path});
