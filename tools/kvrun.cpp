@@ -980,17 +980,20 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, const Sa
       nanosleep(&nap, nullptr);
     }
   }
-  if (!started && !gone && gStopSignal == 0) stop = kStopWall;
+  // A sandbox that never started its program: the runner's failure, not
+  // the program's; bwrap, if it is still there, goes with the rest.
+  bool startTimedOut = !started && !gone && gStopSignal == 0;
   // Nothing of the run outlives it: not the sandbox, not what an
   // unsandboxed program left running in the background.
   double cpuBefore = started ? CpuSoFar(watch, o) - baseline : 0;
-  if (stop != kNotStopped || gStopSignal != 0) kill(pid, SIGKILL);
+  if (stop != kNotStopped || gStopSignal != 0 || startTimedOut) kill(pid, SIGKILL);
   if (!o.sandbox) killpg(pid, SIGKILL);
   rusage total{};
   int wstatus = 0;
   bool reaped = false;
   rusage ru;
-  if (stop == kNotStopped && gStopSignal == 0 && wait4(pid, &wstatus, 0, &ru) == pid) {
+  if (stop == kNotStopped && gStopSignal == 0 && !startTimedOut &&
+      wait4(pid, &wstatus, 0, &ru) == pid) {
     reaped = true;
     AddUsage(total, ru);
   }
@@ -1040,7 +1043,7 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, const Sa
       notStarted || (o.sandbox && !started && stop == kNotStopped)) {
     res.status = kRunFailed;
     res.notStarted = true;
-    res.detail = execErrno != 0 ? execErrno : ECHILD;
+    res.detail = execErrno != 0 ? execErrno : startTimedOut ? ETIMEDOUT : ECHILD;
   } else if (stop == kStopTime) {
     res.status = kRunOverTime;
   } else if (stop == kStopWall) {
@@ -1160,7 +1163,12 @@ bool RunTest(const std::vector<std::string>& command, const std::string& staging
 std::string Describe(const RunResult& r, const Options& o) {
   char buf[160];
   const char* words = RunStatusWords(r.status);
-  if (r.notStarted) {
+  if (r.notStarted && r.detail == ETIMEDOUT) {
+    snprintf(buf, sizeof buf, "could not be started (the sandbox took more than %g s)",
+             kStartSeconds);
+  } else if (r.notStarted && r.detail == ECHILD) {
+    snprintf(buf, sizeof buf, "could not be started (the sandbox ended before the program)");
+  } else if (r.notStarted) {
     snprintf(buf, sizeof buf, "could not be started (%s)", strerror(r.detail));
   } else if (r.status == kRunOverTime) {
     snprintf(buf, sizeof buf, "%s of %g s", words, o.limit);
