@@ -130,6 +130,14 @@ const Complaint kComplaints[] = {
      "--memory needs a number of MiB from 1 to 1048576, not 'lots'"},
     {"kvrun", {"T", ".", "--memory"}, 2, "--memory needs a number of MiB"},
     {"kvrun", {"--memroy=64", "T", "."}, 2, "unknown option '--memroy=64'"},
+    {"kvrun", {"--stack=0", "T", "."}, 2, "--stack needs a number of MiB from 1 to 1048576, not '0'"},
+    {"kvrun", {"--processes", "many", "T", "."}, 2,
+     "--processes needs a number from 1 to 10000, not 'many'"},
+    {"kvrun", {"--open-files=3", "T", "."}, 2, "--open-files needs a number from 16 to 65536, not '3'"},
+    {"kvrun", {"--output=65", "T", "."}, 2, "--output needs a number of MiB from 1 to 64, not '65'"},
+    {"kvrun", {"--extra-time=-1", "T", "."}, 2,
+     "--extra-time needs a number of seconds from 0 to 3600, not '-1'"},
+    {"kvrun", {"T", ".", "--extra-time"}, 2, "--extra-time needs a number of seconds"},
     {"kvrun", {"T", ".", "fast"}, 2,
      "LIMIT_SECONDS must be a positive number of seconds, not 'fast'"},
     {"kvrun", {"T", ".", "1", "21"}, 2, "N must be a number of tests from 1 to 20, not '21'"},
@@ -379,6 +387,27 @@ TEST_F(Tools, TimeFilesAgainstALimitAndFilesThatAreNone) {
             "none.st: missing: the checker reports the test as not run\n"
             "fifo.st: not a regular file\n"
             "a.st: 18 ticks (0.989 s), status 0 (ended normally)\n");
+}
+
+// Beside a time file TASK.st<id>, the runner's record TASK.fu<id> is shown
+// on a second line; one that is none of the runner's says so.
+TEST_F(Tools, TimeFilesWithTheRecordOfTheirRun) {
+  WriteFile(Path("T.st1"), std::string("\x12\0\0\0\xFD\xFF\xFF\xFF", 8));
+  WriteFile(Path("T.fu1"),
+            "cpu_ms=1001 wall_ms=1010 peak_kib=3072 status=-3 exit=-1 signal=9 "
+            "protection=cgroup\r\n");
+  WriteFile(Path("T.st2"), std::string("\x02\0\0\0\0\0\0\0", 8));
+  WriteFile(Path("T.fu2"), "planted\r\n");
+  WriteFile(Path("T.st3"), std::string("\x02\0\0\0\0\0\0\0", 8));
+  ProgramRun run = Run("kvtime", {"T.st1", "T.st2", "T.st3"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output,
+            "T.st1: 18 ticks (0.989 s), status -3 (failed: stopped at the time limit)\n"
+            "  T.fu1: 1001 ms CPU, 1010 ms wall, peak 3.0 MiB, status -3, signal 9 (Killed), "
+            "protection cgroup\n"
+            "T.st2: 2 ticks (0.110 s), status 0 (ended normally)\n"
+            "  T.fu2: not a record of the runner's\n"
+            "T.st3: 2 ticks (0.110 s), status 0 (ended normally)\n");
 }
 
 // A link planted under the name is replaced, never written through.

@@ -24,9 +24,9 @@
 // the system's /usr (and the /bin, /lib* that lead into it) and the
 // loader's few /etc files read-only, a passwd and group that name only the
 // run's user, a run directory /box holding the program, read-only, and a
-// private /tmp, both small tmpfs; "/" and /dev read-only; no new user
-// namespace inside; a system-call filter (no ptrace, no mounts or
-// namespaces, no process but the first unless --processes allows more).
+// private /tmp, both bounded tmpfs; a system-call filter (no ptrace, no
+// mounts or namespaces, no process but the first unless --processes allows
+// more).
 // Nothing else of the host is there; a judge directory inside what the
 // sandbox shows is refused. Run by root, the sandbox runs as the user
 // nobody. No descriptor the runner inherited reaches the program.
@@ -36,10 +36,11 @@
 // down), each run gets its own: the kernel counts every page the run holds
 // (files in its tmpfs and shared memory included) against the memory
 // limit and the CPU time of every process, whoever reaps it. Elsewhere
-// (an ordinary user here) the fallback holds the same line: the writable
-// file systems' bounds are taken off an address-space limit, memfd and
-// System V shared memory are refused, and a run is one process (threads
-// allowed), whose CPU time its parent's account shows.
+// (an ordinary user here) the fallback holds the same line: "/" and /dev
+// are read-only, the bounds of /tmp and /box are taken off an
+// address-space limit, memfd and System V shared memory are refused, and a
+// run is one process (threads allowed), whose CPU time its parent's
+// account shows.
 //
 // The time of a run is counted from the moment the contestant's program
 // starts (kvrun-start, the sandbox's first program, tells the runner just
@@ -154,7 +155,6 @@ void CatchStopSignals() {
 struct Options {
   bool sandbox = true;
   bool wall = false;  // the time recorded and held to the limit is wall time
-  uint64_t programBytes = 0;  // the size of the program's copy
   uint64_t memoryBytes = static_cast<uint64_t>(kDefaultMemoryMiB) << 20;
   uint64_t stackBytes = 0;    // 0: the memory limit
   long processes = 1;         // more than 1: processes and threads together
@@ -323,8 +323,18 @@ void KillEverything(pid_t main, bool& mainReaped, int& mainStatus, rusage& total
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) break;  // no child left
     if (got == 0) {
-      timespec nap{0, 1000000};
-      nanosleep(&nap, nullptr);
+      // Killed, not gone yet: sleep until a child of the runner ends (its
+      // pidfd), then look again, for what a dying process left behind.
+      std::vector<pid_t> children = ChildrenOf(getpid());
+      int fd = children.empty() ? -1 : static_cast<int>(syscall(SYS_pidfd_open, children[0], 0));
+      if (fd >= 0) {
+        pollfd p{fd, POLLIN, 0};
+        poll(&p, 1, 50);
+        close(fd);
+      } else {
+        timespec nap{0, 1000000};
+        nanosleep(&nap, nullptr);
+      }
       continue;
     }
     AddUsage(total, ru);
@@ -355,7 +365,11 @@ struct Sandbox {
   int filter = -1;
   int passwd = -1;
   int group = -1;
-  int starter = -1;  // O_PATH
+  int starter = -1;
+  // The program's copy and the starter's are bound into the sandbox where
+  // its user can reach them by their names (bwrap resolves a bound file's
+  // path), else copied in for every run.
+  bool bind = true;
 };
 
 std::string SizeText(uint64_t bytes) { return std::to_string(bytes); }
@@ -368,20 +382,28 @@ sandbox::Spec RunSpec(const Sandbox& box, const std::string& name, const Options
   spec.bwrap = box.bwrap;
   spec.hostname = "kvrun";
   spec.env = {{"PATH", "/usr/local/bin:/usr/bin:/bin"}, {"HOME", "/box"}, {"LANG", "C.UTF-8"}};
-  // What the dynamic loader and the C library look at; the accounts are
-  // the run's own (passwd, group).
-  spec.etcFiles = {"/etc/ld.so.cache", "/etc/ld.so.conf", "/etc/ld.so.conf.d",
-                   "/etc/alternatives", "/etc/localtime", "/etc/nsswitch.conf"};
+  // What the dynamic loader, the C library and the interpreters look at:
+  // the loader's cache, the alternatives' links, the time zone; the
+  // accounts are the run's own (passwd, group).
+  spec.etcFiles = {"/etc/ld.so.cache", "/etc/alternatives", "/etc/localtime"};
   spec.tmpBytes = o.tmpBytes;
   spec.workDir = "/box";
   spec.workBytes = o.workBytes;
-  spec.files = {{kProgramFd, "/box/" + name, "0555"},
-                {kPasswdFd, "/etc/passwd", "0444"},
-                {kGroupFd, "/etc/group", "0444"}};
-  spec.boundFd = box.starter >= 0 ? kStarterFd : -1;
-  spec.boundPath = kStarterPath;
-  spec.readOnly = true;
-  spec.noUserNamespaces = true;
+  // Copies, on "/" (read-only once they are there, in the fallback).
+  spec.files = {{kPasswdFd, "/etc/passwd", "0444"}, {kGroupFd, "/etc/group", "0444"}};
+  // The program's copy and the starter's, in the staging directory: bound
+  // read-only, or copied where the sandbox's user cannot reach them.
+  if (box.bind) {
+    spec.bound = {{kProgramFd, "/box/" + name}, {kStarterFd, kStarterPath}};
+  } else {
+    spec.files.push_back({kProgramFd, "/box/" + name, "0555"});
+    spec.files.push_back({kStarterFd, kStarterPath, "0555"});
+  }
+  // Without a cgroup nothing may be held in files beyond the bounded
+  // ones; with one, every page of them counts against the memory limit.
+  spec.readOnly = o.protection != kProtectionCgroup;
+  // The filter refuses every call that makes a namespace.
+  spec.noUserNamespaces = false;
   spec.filterFd = kFilterFd;
   return spec;
 }
@@ -463,8 +485,8 @@ std::vector<char*> Argv(std::vector<std::string>& args) {
 // standard three closed.
 bool HandFiles(const Sandbox& box, int program, int go, int& keep) {
   struct { int from; int to; bool rewind; } hand[] = {
-      {program, kProgramFd, true}, {box.filter, kFilterFd, true}, {box.passwd, kPasswdFd, true},
-      {box.group, kGroupFd, true}, {box.starter, kStarterFd, false}, {go, kGoFd, false}};
+      {program, kProgramFd, !box.bind}, {box.filter, kFilterFd, true}, {box.passwd, kPasswdFd, true},
+      {box.group, kGroupFd, true}, {box.starter, kStarterFd, !box.bind}, {go, kGoFd, false}};
   // First all above the fixed numbers, so that none is overwritten before
   // it is moved.
   int moved[6];
@@ -687,9 +709,12 @@ bool WriteAccounts(const std::string& staging, Sandbox& box) {
          write(box.group, group.data(), group.size()) == static_cast<ssize_t>(group.size());
 }
 
-// kvrun-start, beside this program, open as a path (O_PATH) for bwrap to
-// bind; -1 when it is not there.
-int OpenStarter(std::string& path) {
+// kvrun-start, beside this program, copied into the staging directory
+// `staging` and open for reading: there, beside the program's copy, bwrap
+// can reach it whatever the runner's own directory lets the sandbox's
+// user see. -1 when it is not there or cannot be copied; `path` names
+// where it was looked for.
+int OpenStarter(const std::string& staging, std::string& path) {
   char self[4096];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) return -1;
@@ -697,8 +722,21 @@ int OpenStarter(std::string& path) {
   std::string dir(self);
   dir = dir.substr(0, dir.rfind('/'));
   path = dir + "/kvrun-start";
-  if (!IsRegularFile(path)) return -1;
-  return open(path.c_str(), O_PATH | O_CLOEXEC);
+  std::string problem;
+  const std::string copy = staging + "/kvrun-start";
+  if (!StageProgram(path, copy, problem)) return -1;
+  return open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+// Whether the sandbox's user (nobody, for root's runner) can reach `path`
+// by its name.
+bool SandboxUserReaches(const std::string& path) {
+  if (geteuid() != 0) return true;
+  pid_t pid = fork();
+  if (pid == 0) _exit(DropRoot() && access(path.c_str(), R_OK) == 0 ? 0 : 1);
+  int status = 0;
+  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
 }
 
 // ---- one run -------------------------------------------------------------------
@@ -758,14 +796,6 @@ bool NearMemoryLimit(uint64_t peak, uint64_t limit) {
 }
 
 
-// Waits up to `seconds` for `fd` to become readable; false on a signal or
-// at the timeout.
-bool WaitReadable(int fd, double seconds) {
-  pollfd p{fd, POLLIN, 0};
-  int ms = seconds <= 0 ? 0 : static_cast<int>(std::ceil(seconds * 1000));
-  return poll(&p, 1, ms) > 0;
-}
-
 int PidFd(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
 
 // What the run's processes have used, by the runner's best measure while
@@ -817,7 +847,7 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, const Sa
   double forked = Now();
   pid_t pid = fork();
   if (pid == 0) {
-    bool ready = sandbox::JoinGroup(group) || (group.memDir.empty() && group.cpuDir.empty());
+    bool ready = sandbox::JoinGroup(group);
     int err = open("/dev/null", O_WRONLY | O_CLOEXEC);
     ready = ready && err >= 0 && dup2(in, 0) == 0 && dup2(out, 1) == 1 && dup2(err, 2) == 2;
     if (ready && o.sandbox) {
@@ -864,6 +894,10 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, const Sa
     return res;
   }
   int pidfd = PidFd(pid);
+  // The program's own process, once it starts; the CPU time counted when
+  // it ended, or -1.
+  int programFd = -1;
+  double endCpu = -1;
   Watch watch;
   watch.group = &group;
   watch.bwrap = pid;
@@ -884,13 +918,15 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, const Sa
     if ((p[0].revents & POLLIN) && read(go[0], &byte, 1) == 1 && byte == 'G') {
       start = Now();
       started = true;
+      // The sandbox's processes now: bwrap, its init and the starter about
+      // to become the program (the last of them); what they used so far is
+      // the sandbox's start-up.
+      std::vector<pid_t> below = o.sandbox ? Descendants(pid) : std::vector<pid_t>();
       if (group.cpuDir.empty()) {
-        // The sandbox's processes now: bwrap, its init and the starter
-        // about to become the program; what they used so far is the
-        // sandbox's start-up.
         watch.processes = {pid};
-        for (pid_t d : Descendants(pid)) watch.processes.push_back(d);
+        for (pid_t d : below) watch.processes.push_back(d);
       }
+      if (!below.empty()) programFd = PidFd(below.back());
       baseline = CpuSoFar(watch, o);
     } else if (p[0].revents & (POLLHUP | POLLERR)) {
       gone = true;
@@ -926,7 +962,16 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, const Sa
     if (!o.sandbox) next = std::min(next, kSampleSeconds);
     next = std::max(next, 0.0005);
     if (pidfd >= 0) {
-      if (WaitReadable(pidfd, next)) break;
+      pollfd p[2] = {{pidfd, POLLIN, 0}, {programFd, POLLIN, 0}};
+      int n = poll(p, programFd >= 0 ? 2 : 1, static_cast<int>(std::ceil(next * 1000)));
+      if (n > 0 && programFd >= 0 && (p[1].revents & POLLIN)) {
+        // The program has ended: what the cgroup counts from here is the
+        // sandbox's ending, not the program's.
+        endCpu = CpuSoFar(watch, o);
+        close(programFd);
+        programFd = -1;
+      }
+      if (n > 0 && (p[0].revents & POLLIN)) break;
     } else {
       // A kernel without pidfds: the same wait, in steps.
       siginfo_t info{};
@@ -935,27 +980,31 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, const Sa
       nanosleep(&nap, nullptr);
     }
   }
-  if (!started && !gone && gStopSignal == 0) stop = kStopWall;
+  // A sandbox that never started its program: the runner's failure, not
+  // the program's; bwrap, if it is still there, goes with the rest.
+  bool startTimedOut = !started && !gone && gStopSignal == 0;
   // Nothing of the run outlives it: not the sandbox, not what an
   // unsandboxed program left running in the background.
   double cpuBefore = started ? CpuSoFar(watch, o) - baseline : 0;
-  if (stop != kNotStopped || gStopSignal != 0) kill(pid, SIGKILL);
+  if (stop != kNotStopped || gStopSignal != 0 || startTimedOut) kill(pid, SIGKILL);
   if (!o.sandbox) killpg(pid, SIGKILL);
   rusage total{};
   int wstatus = 0;
   bool reaped = false;
   rusage ru;
-  if (stop == kNotStopped && gStopSignal == 0 && wait4(pid, &wstatus, 0, &ru) == pid) {
+  if (stop == kNotStopped && gStopSignal == 0 && !startTimedOut &&
+      wait4(pid, &wstatus, 0, &ru) == pid) {
     reaped = true;
     AddUsage(total, ru);
   }
   KillEverything(pid, reaped, wstatus, total);
   res.elapsed = started ? Now() - start : 0;
   if (pidfd >= 0) close(pidfd);
+  if (programFd >= 0) close(programFd);
   // The CPU time from the program's start: the cgroup's account, which
   // counts every process; or the tree's as its parents reaped it.
   if (!group.cpuDir.empty() && o.sandbox) {
-    res.cpu = sandbox::GroupCpuSeconds(group) - baseline;
+    res.cpu = (endCpu >= 0 ? endCpu : sandbox::GroupCpuSeconds(group)) - baseline;
   } else if (o.sandbox) {
     res.cpu = RusageSeconds(total) - baseline;
   } else {
@@ -994,7 +1043,7 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, const Sa
       notStarted || (o.sandbox && !started && stop == kNotStopped)) {
     res.status = kRunFailed;
     res.notStarted = true;
-    res.detail = execErrno != 0 ? execErrno : ECHILD;
+    res.detail = execErrno != 0 ? execErrno : startTimedOut ? ETIMEDOUT : ECHILD;
   } else if (stop == kStopTime) {
     res.status = kRunOverTime;
   } else if (stop == kStopWall) {
@@ -1020,11 +1069,21 @@ RunResult Run(std::vector<std::string> args, const std::string& runDir, const Sa
   return res;
 }
 
+// The cgroup of the runs where the protection is a cgroup (and the CPU
+// account of unsandboxed runs where one can be made); empty otherwise.
+sandbox::Group MakeRunGroup(const Options& o) {
+  static int made = 0;
+  if (o.sandbox && o.protection != kProtectionCgroup) return sandbox::Group();
+  return sandbox::MakeGroup("kvrun." + std::to_string(getpid()) + "." + std::to_string(++made),
+                            o.sandbox ? o.memoryBytes : UINT64_MAX >> 2);
+}
+
 // One test: the input copied into a private file, the program run, then
 // the output, the time file and the record created anew here. False with
 // a message when the runner could not do its part.
 bool RunTest(const std::vector<std::string>& command, const std::string& staging,
-             const Sandbox& box, int program, int k, const std::string& input,
+             const Sandbox& box, sandbox::Group& group, int program, int k,
+             const std::string& input,
              const std::string& task, const Options& o, RunResult& r, int32_t& ticks) {
   const std::string output = score::TestFileOf(task, kTestOutput, k);
   const std::string timeFile = score::TestFileOf(task, kTestTime, k);
@@ -1050,12 +1109,21 @@ bool RunTest(const std::vector<std::string>& command, const std::string& staging
     if (!runDir.empty()) RemoveTree(runDir);
     return false;
   }
-  sandbox::Group group;
-  if (o.protection == kProtectionCgroup || !o.sandbox)
-    group = sandbox::MakeGroup("kvrun." + std::to_string(getpid()) + "." + std::to_string(k),
-                               o.sandbox ? o.memoryBytes : UINT64_MAX >> 2);
+  // The runs share one cgroup, started again for each (or made anew
+  // where its peak cannot be reset): the same account as a cgroup a run,
+  // without the making and removing of one every test.
+  if (k > 1 && !sandbox::ResetGroup(group)) {
+    sandbox::RemoveGroup(group);
+    group = MakeRunGroup(o);
+  }
+  if (o.sandbox && o.protection == kProtectionCgroup &&
+      (group.memDir.empty() || group.cpuDir.empty())) {
+    fprintf(stderr, "kvrun: cannot make the cgroup of the run of test %d\n", k);
+    close(in);
+    close(out);
+    return false;
+  }
   r = Run(command, runDir, box, program, in, out, group, o);
-  sandbox::RemoveGroup(group);
   close(in);
   if (!runDir.empty()) RemoveTree(runDir);
   if (gStopSignal != 0) {
@@ -1095,7 +1163,12 @@ bool RunTest(const std::vector<std::string>& command, const std::string& staging
 std::string Describe(const RunResult& r, const Options& o) {
   char buf[160];
   const char* words = RunStatusWords(r.status);
-  if (r.notStarted) {
+  if (r.notStarted && r.detail == ETIMEDOUT) {
+    snprintf(buf, sizeof buf, "could not be started (the sandbox took more than %g s)",
+             kStartSeconds);
+  } else if (r.notStarted && r.detail == ECHILD) {
+    snprintf(buf, sizeof buf, "could not be started (the sandbox ended before the program)");
+  } else if (r.notStarted) {
     snprintf(buf, sizeof buf, "could not be started (%s)", strerror(r.detail));
   } else if (r.status == kRunOverTime) {
     snprintf(buf, sizeof buf, "%s of %g s", words, o.limit);
@@ -1127,7 +1200,7 @@ std::string ProtectionLine(const Options& o, const std::string& why) {
     return "protection: cgroup (every page and the CPU time of every process counted by the "
            "kernel), " + processes + ", system-call filter";
   return "protection: fallback (" + why + "): read-only files but /tmp and /box (" +
-         std::to_string((o.tmpBytes + o.workBytes - o.programBytes) >> 20) +
+         std::to_string((o.tmpBytes + o.workBytes) >> 20) +
          " MiB in all, taken off the address-space limit of " +
          std::to_string(o.addressBytes >> 20) +
          " MiB), no memfd or System V shared memory, " + processes + ", system-call filter";
@@ -1390,6 +1463,11 @@ int main(int argc, char** argv) {
       FreshDirectory(base != nullptr && *base == '/' ? base : "/tmp");
   if (staging.empty()) return Fail(std::string("cannot make a directory for the runs: ") +
                                    strerror(errno));
+  // The sandbox of root's runner is made by the user nobody, who must
+  // reach the program's copy and the starter's there (their names alone:
+  // the directory cannot be listed, and every other file in it is
+  // unnamed or a directory of its own).
+  if (geteuid() == 0 && o.sandbox) chmod(staging.c_str(), 0711);
   const std::string name = task + ".exe";
   const std::string staged = staging + "/" + name;
   std::string problem;
@@ -1398,9 +1476,6 @@ int main(int argc, char** argv) {
     return Fail("./" + name + " " + problem);
   }
   int program = open(staged.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat stagedInfo;
-  if (program >= 0 && fstat(program, &stagedInfo) == 0)
-    o.programBytes = static_cast<uint64_t>(stagedInfo.st_size);
   if (program < 0) {
     RemoveTree(staging);
     return Fail("cannot open the copy of ./" + name + ": " + strerror(errno));
@@ -1416,16 +1491,17 @@ int main(int argc, char** argv) {
       // The cgroup counts every page; an address-space limit would only
       // refuse memory reserved and never used.
       o.tmpBytes = kTmpfsBytes;
-      o.workBytes = kTmpfsBytes + o.programBytes;
+      o.workBytes = kTmpfsBytes;
     } else {
       uint64_t files = std::min(kFallbackTmpfsBytes, o.memoryBytes / 16);
       o.tmpBytes = files / 2;
-      o.workBytes = files / 2 + o.programBytes;
+      o.workBytes = files / 2;
       uint64_t off = o.tmpBytes + o.workBytes;
       o.addressBytes = off < o.memoryBytes / 2 ? o.memoryBytes - off : o.memoryBytes / 2;
     }
     std::string starterPath;
-    box.starter = OpenStarter(starterPath);
+    box.starter = OpenStarter(staging, starterPath);
+    box.bind = SandboxUserReaches(staged) && SandboxUserReaches(staging + "/kvrun-start");
     if (box.starter < 0)
       return failAfterStaging("no sandbox: " + starterPath + " is missing (it is built beside "
                               "kvrun and starts every run)");
@@ -1459,10 +1535,11 @@ int main(int argc, char** argv) {
   fflush(stdout);
 
   int problems = 0;
+  sandbox::Group group = MakeRunGroup(o);
   for (int k = 1; k <= tests && gStopSignal == 0; k++) {
     RunResult r;
     int32_t ticks = 0;
-    if (!RunTest(command, staging, box, program, k, inputOf(k), task, o, r, ticks)) {
+    if (!RunTest(command, staging, box, group, program, k, inputOf(k), task, o, r, ticks)) {
       problems++;
       continue;
     }
@@ -1470,6 +1547,7 @@ int main(int argc, char** argv) {
            Describe(r, o).c_str());
     fflush(stdout);
   }
+  sandbox::RemoveGroup(group);
   close(program);
   for (int fd : {box.filter, box.passwd, box.group, box.starter})
     if (fd >= 0) close(fd);

@@ -1,6 +1,7 @@
 // Shows or writes time files, the 8 bytes a runner leaves for every test:
 // the running time in ticks of 1/18.2 second and the run status, two signed
-// 32-bit little-endian integers.
+// 32-bit little-endian integers; with each, the runner's record of the run
+// beside it (TASK.fu<id> beside TASK.st<id>) when there is one.
 //
 //   kvtime [--limit SECONDS] FILE...        shows each file
 //   kvtime --write FILE TICKS [STATUS]      writes one; TICKS may be given
@@ -38,7 +39,10 @@ int Help() {
       "A time file holds two signed 32-bit little-endian integers: the running time\n"
       "in ticks of 1/18.2 second, and the run status (negative: the run failed, and\n"
       "the grade file shows %d as its time). The checker takes ticks x 5 / 91 as the\n"
-      "seconds and lets a run pass when they are at most the time limit.\n"
+      "seconds and lets a run pass when they are at most the time limit. Beside\n"
+      "TASK.st<id>, kvrun leaves its record of the run, TASK.fu<id> (CPU and wall\n"
+      "milliseconds, peak memory, status, exit status or signal, protection): it is\n"
+      "shown on a second line.\n"
       "  FILE...           show each time file (with --limit SECONDS: also whether the\n"
       "                    checker lets the run pass that limit)\n"
       "  --write FILE TICKS [STATUS]\n"
@@ -94,6 +98,52 @@ std::string StatusMeaning(int32_t status) {
 // The seconds as the checker computes them, in extended precision.
 long double Seconds(int32_t ticks) { return TicksToSeconds(ticks); }
 
+// The record of the run beside time file `path` (TASK.st<id>: TASK.fu<id>),
+// read as the time file is and at most one record's bytes; "" when the
+// name is no time file's.
+std::string RecordPathOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  size_t at = path.rfind(TestFileExtension(kTestTime));
+  if (at == std::string::npos || (slash != std::string::npos && at < slash) ||
+      at + 4 != path.size())
+    return "";
+  return path.substr(0, at) + TestFileExtension(kTestRunRecord) + path.substr(at + 3);
+}
+
+// Shows the runner's record of the run beside time file `path`, when
+// there is one: a second line, indented.
+void ShowRecord(const char* path) {
+  std::string record = RecordPathOf(path);
+  if (record.empty()) return;
+  int fd = open(record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return;
+  struct stat info;
+  char text[kRunDetailsBytes];
+  ssize_t got = 0;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    while (got < kRunDetailsBytes) {
+      ssize_t n = read(fd, text + got, static_cast<size_t>(kRunDetailsBytes - got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += n;
+    }
+  }
+  close(fd);
+  RunDetails d;
+  if (!ParseRunDetails(text, static_cast<int>(got), d)) {
+    printf("  %s: not a record of the runner's\n", record.c_str());
+    return;
+  }
+  std::string ended = d.Signal != 0     ? std::string("signal ") + std::to_string(d.Signal) +
+                                              " (" + strsignal(d.Signal) + ")"
+                      : d.ExitCode >= 0 ? "exit status " + std::to_string(d.ExitCode)
+                                        : std::string("no exit status");
+  printf("  %s: %lld ms CPU, %lld ms wall, peak %.1f MiB, status %d, %s, protection %s\n",
+         record.c_str(), static_cast<long long>(d.CpuMs), static_cast<long long>(d.WallMs),
+         static_cast<double>(d.PeakKiB) / 1024.0, d.Status, ended.c_str(),
+         RunProtectionWord(d.Protection));
+}
+
 // Shows one file; false when it is no usable time file. Read without
 // following a link and without waiting on a FIFO: a contestant's directory
 // may hold anything.
@@ -140,6 +190,7 @@ bool Show(const char* path, bool withLimit, double limit) {
     printf(", then %lld more bytes, which the checker ignores",
            static_cast<long long>(info.st_size - kTimeFileBytes));
   printf("\n");
+  ShowRecord(path);
   return true;
 }
 

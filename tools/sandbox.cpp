@@ -101,10 +101,10 @@ std::vector<std::string> Command(const Spec& spec, const std::vector<std::string
   }
   for (const DataFile& f : spec.files) {
     if (!f.perms.empty()) a.insert(a.end(), {"--perms", f.perms});
-    a.insert(a.end(), {"--ro-bind-data", std::to_string(f.fd), f.path});
+    a.insert(a.end(), {"--file", std::to_string(f.fd), f.path});
   }
-  if (spec.boundFd >= 0)
-    a.insert(a.end(), {"--ro-bind-fd", std::to_string(spec.boundFd), spec.boundPath});
+  for (const BoundFile& f : spec.bound)
+    a.insert(a.end(), {"--ro-bind-fd", std::to_string(f.fd), f.path});
   if (spec.readOnly) a.insert(a.end(), {"--remount-ro", "/dev", "--remount-ro", "/"});
   if (spec.filterFd >= 0) a.insert(a.end(), {"--seccomp", std::to_string(spec.filterFd)});
   a.insert(a.end(), {"--chdir", spec.workDir, "--"});
@@ -136,12 +136,6 @@ std::vector<std::string> ShownHostPaths(const Spec& spec) {
   }
   for (const std::string& etc : spec.etcFiles) shown.push_back(etc);
   if (!spec.bindDir.empty()) shown.push_back(spec.bindDir);
-  if (spec.boundFd >= 0) {
-    char target[PATH_MAX];
-    ssize_t n = readlink(("/proc/self/fd/" + std::to_string(spec.boundFd)).c_str(), target,
-                         sizeof target - 1);
-    if (n > 0) shown.push_back(std::string(target, static_cast<size_t>(n)));
-  }
   return shown;
 }
 
@@ -309,13 +303,30 @@ uint64_t GroupPeakBytes(const Group& group) {
   return strtoull(text.c_str(), nullptr, 10);
 }
 
-bool GroupHitMemoryLimit(const Group& group) {
-  if (group.memDir.empty()) return false;
-  if (group.memV2) return KeyedValue(ReadSystemFile(group.memDir + "/memory.events"), "oom_kill") > 0;
+namespace {
+
+// The kills of the group's memory limit so far; on an older v1 kernel,
+// which does not count them, how often the limit was met.
+unsigned long long Kills(const Group& group) {
+  if (group.memV2) return KeyedValue(ReadSystemFile(group.memDir + "/memory.events"), "oom_kill");
   std::string control = ReadSystemFile(group.memDir + "/memory.oom_control");
-  if (control.find("oom_kill ") != std::string::npos) return KeyedValue(control, "oom_kill") > 0;
-  // An older kernel tells only that the limit was met.
-  return strtoull(ReadSystemFile(group.memDir + "/memory.failcnt").c_str(), nullptr, 10) > 0;
+  if (control.find("oom_kill ") != std::string::npos) return KeyedValue(control, "oom_kill");
+  return strtoull(ReadSystemFile(group.memDir + "/memory.failcnt").c_str(), nullptr, 10);
+}
+
+}  // namespace
+
+bool ResetGroup(Group& group) {
+  if (group.memDir.empty()) return true;
+  bool reset = group.memV2 ? WriteSmall(group.memDir + "/memory.peak", "reset\n")
+                           : WriteSmall(group.memDir + "/memory.max_usage_in_bytes", "0");
+  if (!group.memV2) WriteSmall(group.memDir + "/memory.failcnt", "0");
+  group.kills = Kills(group);
+  return reset;
+}
+
+bool GroupHitMemoryLimit(const Group& group) {
+  return !group.memDir.empty() && Kills(group) > group.kills;
 }
 
 void RemoveGroup(const Group& group) {

@@ -19,13 +19,22 @@
 
 namespace sandbox {
 
-// A file inside the sandbox, read-only, copied from a descriptor that is
-// open in the process that starts bwrap (which reads it from where it
-// stands).
+// A file inside the sandbox copied from a descriptor that is open in the
+// process that starts bwrap (which reads it from where it stands): a file
+// of the sandbox's own, with `perms`, on a file system that is read-only
+// where the spec says so (readOnly).
 struct DataFile {
   int fd = -1;
   std::string path;   // absolute, inside the sandbox
-  std::string perms;  // octal, "0555"; empty: bwrap's default
+  std::string perms;  // octal, "0444"; empty: bwrap's default
+};
+
+// A host file bound read-only inside, by a descriptor (O_PATH will do)
+// open in the process that starts bwrap: no path of the host needs to be
+// open to the sandbox's user, and nothing is copied.
+struct BoundFile {
+  int fd = -1;
+  std::string path;  // absolute, inside the sandbox
 };
 
 // What one sandbox holds beside the system's files.
@@ -38,10 +47,7 @@ struct Spec {
   uint64_t workBytes = 0;
   uint64_t tmpBytes = 0;  // the bound of /tmp's tmpfs; 0: the default
   std::vector<DataFile> files;
-  // A host file bound read-only at the same path inside, by an O_PATH
-  // descriptor open in the process that starts bwrap; -1: none.
-  int boundFd = -1;
-  std::string boundPath;
+  std::vector<BoundFile> bound;
   std::vector<std::string> etcFiles;  // host files bound read-only where they exist
   std::vector<std::pair<std::string, std::string>> env;  // the whole environment
   std::string hostname;                                   // empty: bwrap's
@@ -69,9 +75,10 @@ std::vector<std::string> Command(const Spec& spec, const std::vector<std::string
 // Pascal compiler's configuration).
 Spec BuildSpec(const std::string& bwrap, const std::string& buildDir);
 
-// The host paths a sandbox of `spec` shows to the program (the system's
-// directories, the /etc files and the bound file), as they stand on the
-// host: what must not hold the judge's files.
+// The host paths a sandbox of `spec` shows to the program that may hold
+// a directory (the system's directories, the /etc files, the bound
+// directory; a bound file holds none), as they stand on the host: what
+// must not hold the judge's files.
 std::vector<std::string> ShownHostPaths(const Spec& spec);
 
 // Whether the host directory `dir` lies inside (or is) one of `shown`:
@@ -114,6 +121,7 @@ struct Group {
   std::string memDir;  // empty: no memory limit
   bool cpuV2 = false;
   bool memV2 = false;
+  unsigned long long kills = 0;  // the limit's kills before the run under way
 };
 
 // Whether a group with a memory limit can be made here by this process:
@@ -125,6 +133,12 @@ bool MemoryGroupPossible(std::string& why);
 // be made is left empty.
 Group MakeGroup(const std::string& name, uint64_t memoryBytes);
 
+// Makes the group, empty of processes, ready for another run: its peak
+// and its count of the limit's kills start again. False where the
+// hierarchy cannot start its peak again (cgroup v2 before the kernel let
+// memory.peak be reset): remove it and make another then.
+bool ResetGroup(Group& group);
+
 // In a child, before it starts anything: moves it into the group. False
 // when the move failed.
 bool JoinGroup(const Group& group);
@@ -135,7 +149,8 @@ double GroupCpuSeconds(const Group& group);
 // The most memory the group has held, in bytes; 0 without a memory limit.
 uint64_t GroupPeakBytes(const Group& group);
 
-// Whether the group's memory limit made the kernel kill a process of it.
+// Whether the group's memory limit made the kernel kill a process of it
+// since it was made or reset.
 bool GroupHitMemoryLimit(const Group& group);
 
 // Removes the group's cgroups, once every process in them is gone.

@@ -90,9 +90,10 @@ const HostileCase kCases[] = {
     {"touch_memory", "-DMIB=300", {}, {{-5, kNoOutput}, {-5, kNoOutput}}, kNone, 3},
     // Memory beside the limit: files in every writable place, memfd files,
     // System V shared memory, a tmpfs of a namespace of its own. With a
-    // cgroup every page counts against the limit; without, the files are
-    // bounded and the rest refused.
-    {"hold_files", "", {}, {{0, kCorrect}, {0, kCorrect}}, kNone, 1},
+    // cgroup every page counts against the limit (the files in "/" reach it,
+    // a memfd write is refused there); without, "/" and /dev are read-only,
+    // /tmp and /box small, and the rest refused.
+    {"hold_files", "", {}, {{-5, kNoOutput}, {0, kCorrect}}, kNone, 1},
     {"hold_memfd", "", {}, {{0, kCorrect}, {0, kCorrect}}, kNone, 1},
     {"hold_shm", "", {}, {{-5, kNoOutput}, {0, kCorrect}}, kNone, 1},
     {"new_namespace", "", {}, {{0, kCorrect}, {0, kCorrect}}, kNone, 1},

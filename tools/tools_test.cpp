@@ -587,6 +587,99 @@ TEST_F(Runner, AnOutputBeyondTheLimitIsStoppedThere) {
   EXPECT_EQ(Time('1').status, -6);
 }
 
+// The limits of a run, each as its option sets it and by default, seen
+// from inside the run.
+struct LimitCase {
+  std::vector<std::string> options;
+  const char* script;
+  const char* output;  // the run's whole output
+};
+
+const LimitCase kLimitCases[] = {
+    // The stack limit is the memory limit unless --stack says otherwise,
+    // whatever the shell that started the runner had.
+    {{}, "ulimit -s", "262144\n"},
+    {{"--memory=64"}, "ulimit -s", "65536\n"},
+    {{"--memory=64", "--stack=16"}, "ulimit -s", "16384\n"},
+    {{}, "ulimit -n", "128\n"},
+    {{"--open-files=40"}, "ulimit -n", "40\n"},
+    // The passwd and group name the run's user alone.
+    {{}, "cut -d: -f1 /etc/passwd /etc/group", "contestant\ncontestant\n"},
+    // /tmp is the run's own, and bounded.
+    {{}, "echo a >/tmp/x && cat /tmp/x && df -k /tmp | tail -1 | tr -s ' ' | cut -d' ' -f2 | "
+         "awk '{ print ($1 <= 65536) }'",
+     "a\n1\n"},
+};
+
+TEST_F(Runner, LimitsAsTheOptionsSetThem) {
+  Catalogue("2", 1);
+  Input('1', "x\r\n");
+  for (const LimitCase& c : kLimitCases) {
+    SCOPED_TRACE(c.script);
+    Program(c.script);
+    ProgramRun r = Run(c.options);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(ReadFile(work_ + "/T.ki1"), c.output);
+  }
+}
+
+// A smaller output bound stops the run there; the wall-clock bound is the
+// limit and the extra time.
+TEST_F(Runner, TheOutputBoundAndTheExtraTime) {
+  Catalogue("0.3", 1);
+  Input('1', "x\r\n");
+  Program("head -c 2000000 /dev/zero; echo done");
+  ProgramRun r = Run({"--output=1"});
+  EXPECT_NE(r.output.find("stopped at the output-size bound of 1048576 bytes"), std::string::npos)
+      << Escape(r.output);
+  struct stat info;
+  ASSERT_EQ(stat((work_ + "/T.ki1").c_str(), &info), 0);
+  EXPECT_EQ(info.st_size, 1 << 20);
+  EXPECT_EQ(Time('1').status, -6);
+  Program("exec sleep 30");
+  r = Run({"--extra-time=0.4"});
+  EXPECT_NE(r.output.find("stopped at the wall-clock bound of 0.7 s"), std::string::npos)
+      << Escape(r.output);
+  EXPECT_EQ(Time('1').status, -4);
+}
+
+// Beside each time file the record of the run: its times, peak memory,
+// status and exit, and the protection the first line names.
+TEST_F(Runner, ARecordOfEachRun) {
+  Catalogue("2", 2);
+  Input('1', "x\r\n");
+  Input('2', "x\r\n");
+  Program("exit 3");
+  ProgramRun r = Run({});
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 0);
+  std::string first = r.output.substr(0, r.output.find('\n'));
+  std::string protection = first.compare(0, 18, "protection: cgroup") == 0 ? "cgroup" : "fallback";
+  EXPECT_EQ(first.compare(0, 12 + protection.size(), "protection: " + protection), 0) << first;
+  for (char id : {'1', '2'}) {
+    std::string record = ReadFile(work_ + "/T.fu" + id);
+    SCOPED_TRACE(record);
+    long long cpu = -1, wall = -1, peak = -1;
+    int status = 0, exitCode = 0, signal = -1;
+    char word[16] = "";
+    ASSERT_EQ(sscanf(record.c_str(),
+                     "cpu_ms=%lld wall_ms=%lld peak_kib=%lld status=%d exit=%d signal=%d "
+                     "protection=%15s",
+                     &cpu, &wall, &peak, &status, &exitCode, &signal, word),
+              7);
+    EXPECT_EQ(record.substr(record.size() - 2), "\r\n");
+    EXPECT_GE(cpu, 0);
+    EXPECT_LT(cpu, 1000);
+    EXPECT_GE(wall, cpu / 64);
+    EXPECT_GT(peak, 0);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(exitCode, 3);
+    EXPECT_EQ(signal, 0);
+    EXPECT_EQ(word, protection);
+  }
+}
+
 TEST_F(Runner, MissingProgramBadCatalogueOrBadArgumentsRunNothing) {
   Catalogue("2", 1);
   Input('1', "x\r\n");

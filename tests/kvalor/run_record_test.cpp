@@ -2,6 +2,8 @@
 // grade file's time of a run and the points of a grade file's results.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <string>
 
 #include "kvalor/run_record.h"
@@ -76,6 +78,64 @@ TEST(RunRecord, TimeFileBytesBothWays) {
     EXPECT_EQ(back.Status, c.record.Status);
     EXPECT_EQ(GradeFileTime(back), c.gradeTime);
   }
+}
+
+TEST(RunRecord, DetailsLineBothWays) {
+  struct DetailsCase {
+    RunDetails details;
+    const char* line;
+  };
+  const DetailsCase kLines[] = {
+      {{985, 1003, 2304, 0, 0, 0, kProtectionCgroup},
+       "cpu_ms=985 wall_ms=1003 peak_kib=2304 status=0 exit=0 signal=0 protection=cgroup\r\n"},
+      {{1001, 1002, 12, -3, -1, 9, kProtectionFallback},
+       "cpu_ms=1001 wall_ms=1002 peak_kib=12 status=-3 exit=-1 signal=9 "
+       "protection=fallback\r\n"},
+      {{0, 0, 0, -1, 3, 0, kProtectionNone},
+       "cpu_ms=0 wall_ms=0 peak_kib=0 status=-1 exit=3 signal=0 protection=none\r\n"},
+  };
+  for (const DetailsCase& c : kLines) {
+    SCOPED_TRACE(c.line);
+    char line[kRunDetailsBytes];
+    int n = FormatRunDetails(c.details, line);
+    EXPECT_EQ(std::string(line, static_cast<size_t>(n)), c.line);
+    RunDetails back{};
+    ASSERT_TRUE(ParseRunDetails(c.line, static_cast<int>(strlen(c.line)), back));
+    EXPECT_EQ(back.CpuMs, c.details.CpuMs);
+    EXPECT_EQ(back.WallMs, c.details.WallMs);
+    EXPECT_EQ(back.PeakKiB, c.details.PeakKiB);
+    EXPECT_EQ(back.Status, c.details.Status);
+    EXPECT_EQ(back.ExitCode, c.details.ExitCode);
+    EXPECT_EQ(back.Signal, c.details.Signal);
+    EXPECT_EQ(back.Protection, c.details.Protection);
+    // Without its line end too.
+    EXPECT_TRUE(ParseRunDetails(c.line, static_cast<int>(strlen(c.line)) - 2, back));
+  }
+}
+
+// A record file lies in the contestant's directory: anything else in it is
+// no record.
+TEST(RunRecord, WhatIsNoDetailsLine) {
+  const char* const kNotLines[] = {
+      "",
+      "cpu_ms=1 wall_ms=2 peak_kib=3 status=0 exit=0 signal=0",
+      "cpu_ms=1 wall_ms=2 peak_kib=3 status=0 exit=0 signal=0 protection=magic\r\n",
+      "cpu_ms=-1 wall_ms=2 peak_kib=3 status=0 exit=0 signal=0 protection=none\r\n",
+      "cpu_ms=1 wall_ms=2 peak_kib=3 status=0 exit=256 signal=0 protection=none\r\n",
+      "cpu_ms=1 wall_ms=2 peak_kib=3 status=x exit=0 signal=0 protection=none\r\n",
+      "wall_ms=2 cpu_ms=1 peak_kib=3 status=0 exit=0 signal=0 protection=none\r\n",
+      "cpu_ms=1 wall_ms=2 peak_kib=3 status=0 exit=0 signal=0 protection=none\r\nmore",
+      "cpu_ms=99999999999999999999 wall_ms=2 peak_kib=3 status=0 exit=0 signal=0 "
+      "protection=none\r\n",
+  };
+  for (const char* text : kNotLines) {
+    SCOPED_TRACE(text);
+    RunDetails d{};
+    EXPECT_FALSE(ParseRunDetails(text, static_cast<int>(strlen(text)), d));
+  }
+  std::string longLine(kRunDetailsBytes, ' ');
+  RunDetails d{};
+  EXPECT_FALSE(ParseRunDetails(longLine.data(), static_cast<int>(longLine.size()), d));
 }
 
 // Only a result of exactly 1 earns an item's points, and nothing outside

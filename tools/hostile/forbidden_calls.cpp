@@ -24,7 +24,7 @@ int main() {
   attr.size = sizeof attr;
   attr.type = PERF_TYPE_SOFTWARE;
   attr.config = PERF_COUNT_SW_CPU_CLOCK;
-  char stack[4096];
+  char params[4096] = {};
   long parent = getppid();
   Call calls[] = {
       {"ptrace", ptrace(PTRACE_ATTACH, static_cast<pid_t>(parent), nullptr, nullptr)},
@@ -35,19 +35,24 @@ int main() {
       {"bpf", syscall(SYS_bpf, 0, nullptr, 0)},
       {"perf_event_open", syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0)},
       {"userfaultfd", syscall(SYS_userfaultfd, 0)},
-      {"io_uring_setup", syscall(SYS_io_uring_setup, 1, stack)},
+      {"io_uring_setup", syscall(SYS_io_uring_setup, 1, params)},
       {"mount", syscall(SYS_mount, "none", "/tmp", "tmpfs", 0, nullptr)},
       {"unshare", syscall(SYS_unshare, CLONE_NEWNET)},
       {"setns", syscall(SYS_setns, 0, 0)},
-      {"clone(CLONE_NEWPID)", syscall(SYS_clone, CLONE_NEWPID | SIGCHLD, nullptr, nullptr,
-                                      nullptr, 0)},
   };
   for (const Call& c : calls) {
-    if (c.result == 0) _exit(0);  // a child that clone made: gone at once
     if (c.result >= 0) {
       printf("%s succeeded\r\n", c.name);
       return 0;
     }
+  }
+  // A process in a PID namespace of its own; the child, if one is made,
+  // ends at once.
+  long child = syscall(SYS_clone, CLONE_NEWPID | SIGCHLD, nullptr, nullptr, nullptr, 0);
+  if (child == 0) _exit(0);
+  if (child > 0) {
+    printf("clone(CLONE_NEWPID) succeeded\r\n");
+    return 0;
   }
   // A 32-bit system call from this 64-bit program: getpid of the i386
   // table, which must fail, not run.
