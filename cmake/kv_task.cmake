@@ -7,7 +7,8 @@
 #   NAME_kattis NAME_testlib NAME_ejudge NAME_cms   the doors to other judging systems
 #   NAME_input                        the input validator, by the task's input rule
 # and, on a POSIX host, from VIEW, the library that defines kTaskView
-# (programs/view.h), into the build's tools/ folder:
+# (programs/view.h; without VIEW the task draws no picture), into the
+# build's tools/ folder:
 #   NAME_view (or VIEW_NAME)          the task's picture of a test and an answer, and the
 #                                     results page's witnesses and pictures
 # FUZZ names the task's libFuzzer target, NAME_fuzz, built by fuzz/ over
@@ -38,7 +39,11 @@ function(kv_add_task name)
       target_link_options(${program} PRIVATE -static)
     endif()
   endforeach()
-  if(KV_TASK_VIEW AND NOT WIN32)
+  if(NOT KV_TASK_VIEW)
+    # A task that draws no picture still has a view program for the page.
+    set(KV_TASK_VIEW kv_view_none)
+  endif()
+  if(NOT WIN32)
     set(view ${name}_view)
     if(KV_TASK_VIEW_NAME)
       set(view ${KV_TASK_VIEW_NAME})

@@ -19,6 +19,10 @@
 // fatal error is drawn as far as it was read); 1 when there is no picture
 // (no test input, the output not writable); 2 for a wrong command line.
 //
+// A task that draws no picture (kv_add_task without VIEW) has a view
+// program all the same: --page and --verdicts serve the results page, the
+// page's cells without a picture.
+//
 // --page judges each test given (the judge's test input, the contestant's
 // output, opened as above) again, each in a child process of its own, so
 // that a test input that ends the check costs that test's answer alone, and
@@ -124,6 +128,9 @@ ByteString VerdictOfItemOne() {
 }
 
 [[noreturn]] void DrawOne() {
+  // A task without a picture still judges for the page; it has nothing to
+  // draw here.
+  if (kTaskView.WritePicture == nullptr) Fail("this task draws no picture of a test: ", kTask.Name);
   gRequest.Layout = kPictureFull;
   gRequest.IdPrefix = "";
   gRequest.InputName = gInputPath;
@@ -198,7 +205,7 @@ void ChildField(const ByteString& text) {
     PictureRequest request = {};
     request.Layout = kPictureCompact;
     request.IdPrefix = gChildPrefix;
-    kTaskView.WritePicture(gChildOut, request);
+    if (kTaskView.WritePicture != nullptr) kTaskView.WritePicture(gChildOut, request);
   }
   fflush(gChildOut);
   _exit(ferror(gChildOut) ? 1 : 0);

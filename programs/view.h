@@ -51,11 +51,13 @@ struct TaskViewMethods {
   // had read) to `out`, SVG with CR LF line ends: the full layout begins
   // with an XML declaration, the compact one is an <svg> element alone, to
   // be put inline into an HTML page. Reads what the check left (its
-  // witness, the test's values) and the verdict of item 1.
+  // witness, the test's values) and the verdict of item 1. Null for a task
+  // that draws no picture (kv_view_none, programs/view_none.cpp).
   void (*WritePicture)(FILE* out, const PictureRequest& request);
 };
 
-// Defined by the task's folder, in the library given to kv_add_task as VIEW.
+// Defined by the task's folder, in the library given to kv_add_task as VIEW;
+// without one, by kv_view_none: no picture.
 extern const TaskViewMethods kTaskView;
 
 #endif
