@@ -78,7 +78,8 @@ void ExpectSelfContained(const std::string& html) {
 const std::map<std::string, std::string> kKindColour = {
     {"correct", "#9fdf9f"},   {"wrong answer", "#f28b8b"}, {"output format", "#f5b971"},
     {"time limit", "#8fb8ef"}, {"no output", "#c9a8e8"},   {"no program", "#bdbdbd"},
-    {"test problem", "#efe27a"}, {"not judged", "#eeeeee"}};
+    {"test problem", "#efe27a"}, {"not judged", "#eeeeee"},  {"run error", "#e87ab8"},
+    {"memory limit", "#7fd3d0"}, {"output bound", "#b8a07a"}};
 
 std::string PixelHex(const Image& image, int x, int y) {
   const unsigned char* p = &image.Rgba[(static_cast<size_t>(y) * image.Width + x) * 4];
@@ -332,10 +333,21 @@ TEST_F(PageText, EveryKindOfVerdictAndGradeFileIsNamed) {
   Contestant("partial", full.substr(0, full.size() / 2));
   Contestant("malformed", full + "more\r\n");
   Contestant("none", "");
+  // Runs that ended normally (status 0) keep their verdict's kind; the
+  // memory limit and the output bound have kinds of their own.
+  std::string ended = Contestant(
+      "ended", OneItemGrades({{0, kFormat, 1}, {0, kNoOutput, 1}, {0, kNoOutput, 999},
+                              {0, kInside, 999}}));
+  WriteFile(ended + "/TRI.ki1", "x\r\n");
+  WriteFile(ended + "/TRI.st1", TimeBytes(1, 0));
+  WriteFile(ended + "/TRI.st2", TimeBytes(1, 0));
+  WriteFile(ended + "/TRI.st3", TimeBytes(5, -5));
+  WriteFile(ended + "/TRI.ki4", "3\r\n");
+  WriteFile(ended + "/TRI.st4", TimeBytes(2, -6));
 
   int status = 0;
   std::string html =
-      Page({"mixed", "good", "format", "partial", "malformed", "none", "gone"}, &status);
+      Page({"mixed", "good", "format", "partial", "malformed", "none", "gone", "ended"}, &status);
   EXPECT_EQ(status, 1);  // not every grade file is complete
   ExpectSelfContained(html);
   EXPECT_NE(html.find("task TRI: 4 tests, 1 item, time limit 2 s, 4 points"), std::string::npos);
@@ -352,8 +364,11 @@ TEST_F(PageText, EveryKindOfVerdictAndGradeFileIsNamed) {
                       "the time limit (the time file: 40 ticks, 2.20 s)"),
             std::string::npos)
       << time;
+  // The run that left no output readable crashed: a run error, its
+  // verdict and why as before.
   std::string none = CellOf(html, 1, 3);
-  EXPECT_NE(none.find("data-kind=\"no output\""), std::string::npos) << none;
+  EXPECT_NE(none.find("data-kind=\"run error\""), std::string::npos) << none;
+  EXPECT_NE(none.find("HIBA: Nincs output \xC3\xA1llom\xC3\xA1ny"), std::string::npos) << none;
   EXPECT_NE(none.find("TRI.ki3 is not read: it is a symbolic link, never followed; the program "
                       "was ended by a signal, a crash (the time file: 3 ticks, 0.16 s)"),
             std::string::npos)
@@ -363,10 +378,32 @@ TEST_F(PageText, EveryKindOfVerdictAndGradeFileIsNamed) {
   EXPECT_NE(problem.find("TEST ERROR: Time file not found"), std::string::npos);
   EXPECT_NE(CellOf(html, 3, 1).find("the answer&#39;s first token"), std::string::npos)
       << CellOf(html, 3, 1);
-  EXPECT_NE(CellOf(html, 3, 1).find("data-kind=\"output format\""), std::string::npos);
+  EXPECT_NE(CellOf(html, 3, 1).find("data-kind=\"run error\""), std::string::npos);
+  EXPECT_NE(CellOf(html, 3, 1).find("HIBA: Output form\xC3\xA1tum hiba!"), std::string::npos);
   EXPECT_NE(CellOf(html, 3, 1).find("is not an integer; the program was ended by a signal, a crash"),
             std::string::npos);
   EXPECT_NE(CellOf(html, 3, 4).find("data-kind=\"no program\""), std::string::npos);
+  struct Kinded {
+    int test;
+    const char* kind;
+    const char* why;
+  };
+  const Kinded kEnded[] = {
+      {1, "output format", "the answer&#39;s first token"},
+      {2, "no output", "there is no TRI.ki2; the program ended normally"},
+      {3, "memory limit", "the program was stopped at the memory limit"},
+      {4, "output bound", "the program was stopped at the output-size bound"},
+  };
+  for (const Kinded& k : kEnded) {
+    std::string cell = CellOf(html, 8, k.test);
+    EXPECT_NE(cell.find(std::string("data-kind=\"") + k.kind + "\""), std::string::npos) << cell;
+    EXPECT_NE(cell.find(k.why), std::string::npos) << cell;
+  }
+  // Each kind in the legend with its colour.
+  for (const auto& [kind, colour] : kKindColour)
+    EXPECT_NE(Between(html, "<p id=\"legend\">", "</p>").find("</span>" + kind + "</span>"),
+              std::string::npos)
+        << kind;
   std::string right = CellOf(html, 2, 1);
   EXPECT_NE(right.find("data-kind=\"correct\""), std::string::npos);
   EXPECT_NE(right.find(">1"), std::string::npos);
@@ -398,9 +435,10 @@ TEST_F(PageText, EveryKindOfVerdictAndGradeFileIsNamed) {
             std::string::npos);
 
   // The pictures: mixed's test 1 and format's test 1, compact and inline.
-  EXPECT_EQ(Count(html, "<figure class=\"picture\""), 2u);
+  EXPECT_EQ(Count(html, "<figure class=\"picture\""), 3u);
   EXPECT_NE(html.find("id=\"pic-1-1\""), std::string::npos);
   EXPECT_NE(html.find("id=\"pic-3-1\""), std::string::npos);
+  EXPECT_NE(html.find("id=\"pic-8-1\""), std::string::npos);
   EXPECT_NE(html.find("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"500\" height=\"252\""),
             std::string::npos);
 }
@@ -459,7 +497,23 @@ TEST_F(PageText, CommandLineAndWhereThePageGoes) {
   for (int t = 1; t <= 4; t++) WriteFile(wrong + "/TRI.ki" + TestIdOf(t), "3\r\n");
   int status = 0;
   EXPECT_EQ(Count(Page({"good", "wrong"}, &status), "<figure"), 1u);
-  EXPECT_EQ(Count(Page({"good", "wrong"}, &status, {"--pictures", "3"}), "<figure"), 3u);
+  // Pictures beyond a contestant's first are files of their own beside the
+  // page, each linked from the page.
+  std::string three = Page({"good", "wrong"}, &status, {"--pictures", "3"});
+  EXPECT_EQ(Count(three, "<figure"), 1u);
+  EXPECT_NE(three.find("id=\"pic-2-1\"><figcaption>"), std::string::npos);
+  for (int t : {2, 3}) {
+    std::string file = "pic-2-" + std::to_string(t) + ".svg";
+    EXPECT_NE(three.find("<a href=\"page.pictures/" + file + "\">the picture of test " +
+                         std::to_string(t) + ": "),
+              std::string::npos)
+        << file;
+    ASSERT_TRUE(FileExists(root_ + "/page.pictures/" + file)) << file;
+    std::string svg = ReadFile(root_ + "/page.pictures/" + file);
+    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"500\"", 0), 0u) << file;
+  }
+  EXPECT_FALSE(FileExists(root_ + "/page.pictures/pic-2-1.svg"));
+  EXPECT_FALSE(FileExists(root_ + "/page.pictures/pic-2-4.svg"));
   EXPECT_EQ(Count(Page({"good", "wrong"}, &status, {"--pictures", "0"}), "<figure"), 0u);
   EXPECT_EQ(status, 0);
 
