@@ -131,6 +131,26 @@ std::vector<std::string> ScorerArgs(const std::vector<std::string>& head) {
   return argv;
 }
 
+// The fields of a CSV line, quoted ones unquoted.
+std::vector<std::string> CsvFields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); i++) {
+    char c = line[i];
+    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+      fields.back() += '"';
+      i++;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
 // The totals of the scorer's CSV, by contestant.
 std::map<std::string, std::string> CsvTotals(const std::string& csv) {
   std::map<std::string, std::string> totals;
@@ -545,6 +565,270 @@ TEST_F(PageText, CommandLineAndWhereThePageGoes) {
     EXPECT_EQ(run.status, w.status) << w.says;
     EXPECT_NE(run.errors.find(w.says), std::string::npos) << run.errors;
   }
+}
+
+// ---- a contest of two tasks ---------------------------------------------------
+
+// Two tasks of the triangle's type, TRI (4 tests of 1 point) and TWO (3 tests
+// of 2 points), and five contestants: alice and erin tie (a crash in TWO for
+// alice, a wrong answer for erin), bob's TRI did not build, carol handed in
+// no program for TWO, and kvcontest's account of it all. Each view program
+// leaves a mark when it runs, so that a public page is seen to run none.
+class ContestPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = MakeTempDir();
+    judge_ = root_ + "/judge";
+    RunProgram({"mkdir", "-p", judge_}, root_);
+    WriteFile(judge_ + "/verseny.dat",
+              Crlf({"2", "TRI", "2.0", "4", "1", " 1 1 1 1", "TWO", "1.0", "3", "1", " 2 2 2"}));
+    for (int t = 1; t <= 4; t++) {
+      WriteFile(judge_ + "/TRI.be" + TestIdOf(t), kTest);
+      WriteFile(judge_ + "/TWO.be" + TestIdOf(t), kTest);
+    }
+    for (const char* task : {"TRI", "TWO"}) {
+      std::string view = judge_ + "/" + task + ".view";
+      WriteFile(view, "#!/bin/sh\ntouch '" + root_ + "/view-ran'\nexec '" DRAW_TRIANGLE_PATH
+                      "' \"$@\"\n");
+      chmod(view.c_str(), 0755);
+    }
+    std::string alice = Contestant("alice", AllCorrectGrades(4),
+                                   OneItemGrades({{0, kInside, 999}, {1, kHelyes, 1}, {1, kHelyes, 1}}));
+    WriteFile(alice + "/TWO.ki1", "3\r\n");
+    WriteFile(alice + "/TWO.st1", TimeBytes(2, -2));
+    WriteFile(alice + "/TWO.fu1",
+              "cpu_ms=37 wall_ms=41 peak_kib=1800 status=-2 exit=-1 signal=11 protection=cgroup\r\n");
+    WriteFile(alice + "/TRI.st1", TimeBytes(1, 0));
+    WriteFile(alice + "/TRI.fu1",
+              "cpu_ms=12 wall_ms=15 peak_kib=2304 status=0 exit=0 signal=0 protection=cgroup\r\n");
+    std::string erin = Contestant("erin", AllCorrectGrades(4),
+                                  OneItemGrades({{1, kHelyes, 1}, {0, kInside, 1}, {1, kHelyes, 1}}));
+    WriteFile(erin + "/TWO.ki2", "3\r\n");
+    WriteFile(erin + "/TWO.st2", TimeBytes(1, 0));
+    std::string none = OneItemGrades({{0, kNoProgram, -1}, {0, kNoProgram, -1}, {0, kNoProgram, -1},
+                                      {0, kNoProgram, -1}});
+    Contestant("bob", none, OneItemGrades({{1, kHelyes, 1}, {1, kHelyes, 1}, {1, kHelyes, 1}}));
+    Contestant("carol", AllCorrectGrades(4),
+               OneItemGrades({{0, kNoProgram, -1}, {0, kNoProgram, -1}, {0, kNoProgram, -1}}));
+    WriteFile(root_ + "/builds.txt",
+              "alice\tTRI\tbuilt\tcpp\n"
+              "alice\tTWO\tprogram\t\n"
+              "bob\tTRI\tbuild-failed\ttri.cpp:3:1: error: expected ';' before <b>\\x0A"
+              "compilation terminated.\\x1B[2J\n"
+              "carol\tTWO\tno-program\ttri.cpp, solution.cpp\n");
+  }
+  void TearDown() override { RemoveTree(root_); }
+
+  std::string Contestant(const std::string& name, const std::string& tri, const std::string& two) {
+    std::string dir = root_ + "/" + name;
+    RunProgram({"mkdir", "-p", dir}, root_);
+    WriteFile(dir + "/TRI.grd", tri);
+    WriteFile(dir + "/TWO.grd", two);
+    return dir;
+  }
+
+  ProgramRun Score(const std::vector<std::string>& head) {
+    std::vector<std::string> argv = {kScore, "--builds", "builds.txt"};
+    argv.insert(argv.end(), head.begin(), head.end());
+    argv.push_back("judge");
+    for (const char* name : {"alice", "bob", "carol", "erin"}) argv.push_back(name);
+    return RunProgramFull(argv, root_, "");
+  }
+
+  std::string root_, judge_;
+};
+
+// Every id of the page once: the tasks' parts share none.
+void ExpectUniqueIds(const std::string& html) {
+  std::map<std::string, int> ids;
+  for (size_t at = html.find(" id=\""); at != std::string::npos; at = html.find(" id=\"", at + 1))
+    ids[html.substr(at + 5, html.find('"', at + 5) - at - 5)]++;
+  for (const auto& [id, n] : ids) EXPECT_EQ(n, 1) << id;
+  EXPECT_GT(ids.size(), 100u);
+}
+
+TEST_F(ContestPage, OnePageOfEveryTaskWithItsSummary) {
+  ProgramRun run = Score({"--summary", "--html", "page.html"});
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  std::string html = ReadFile(root_ + "/page.html");
+  ExpectSelfContained(html);
+  ExpectUniqueIds(html);
+  EXPECT_TRUE(FileExists(root_ + "/view-ran"));
+  EXPECT_NE(html.find("<h1>Results of the contest: TRI, TWO</h1>"), std::string::npos);
+
+  // The summary: each task's points, the total and the rank; alice and
+  // erin share rank 1, bob is 3rd.
+  std::string summary = Between(html, "<tbody id=\"summary-rows\"", "</tbody>");
+  struct Row {
+    const char* name;
+    const char* rank;
+    const char* tri;
+    const char* two;
+    const char* total;
+  };
+  const Row kRows[] = {{"alice", "1", "4", "4", "8"}, {"erin", "1", "4", "4", "8"},
+                       {"bob", "3", "0", "6", "6"}, {"carol", "4", "4", "0", "4"}};
+  size_t last = 0;
+  for (const Row& r : kRows) {
+    size_t at = summary.find(std::string("data-name=\"") + r.name + "\" data-total=\"" + r.total +
+                             "\"><td class=\"rank\">" + r.rank + "</td>");
+    ASSERT_NE(at, std::string::npos) << r.name << "\n" << summary;
+    EXPECT_GE(at, last) << r.name;  // in the order of the ranks
+    last = at;
+    std::string row = summary.substr(at, summary.find("</tr>", at) - at);
+    EXPECT_NE(row.find(std::string("-1\"><a href=\"#t1-c-")), std::string::npos) << row;
+    EXPECT_NE(row.find(std::string("\">") + r.tri + "</a>"), std::string::npos) << row;
+    EXPECT_NE(row.find(std::string("\">") + r.two + "</a>"), std::string::npos) << row;
+  }
+  EXPECT_NE(summary.find(">0</a> <span class=\"build\">build failed</span>"), std::string::npos);
+  EXPECT_NE(summary.find(">0</a> <span class=\"build\">no program</span>"), std::string::npos);
+
+  // Each task's part with its own matrix, counts and sections.
+  EXPECT_NE(html.find("<p id=\"t1-task\">task TRI: 4 tests, 1 item, time limit 2 s, 4 points; 4 "
+                      "contestants</p>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<p id=\"t2-task\">task TWO: 3 tests, 1 item, time limit 1 s, 6 points; 4 "
+                      "contestants</p>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<table id=\"t1-counts\">"), std::string::npos);
+  EXPECT_NE(html.find("<table id=\"t2-counts\">"), std::string::npos);
+  // Every grade file is complete: no row counts the incomplete ones.
+  EXPECT_EQ(html.find("grade file not complete</td>"), std::string::npos);
+
+  // bob's failed build: 0 points, ranked, and the compiler's lines as
+  // text, a line each, their control bytes shown.
+  std::string bob = Between(html, "<section id=\"t1-c-2\">", "</section>");
+  EXPECT_NE(bob.find("<h2>bob, task TRI: 0 of 4 points, rank 4</h2>"), std::string::npos) << bob;
+  EXPECT_NE(bob.find("<b>build failed</b>: the source of TRI did not compile"), std::string::npos);
+  EXPECT_NE(bob.find("<pre class=\"compiler\">tri.cpp:3:1: error: expected &#39;;&#39; before "
+                     "&lt;b&gt;\r\ncompilation terminated.\\x1B[2J</pre>"),
+            std::string::npos)
+      << bob;
+  EXPECT_NE(html.find("<a href=\"#t1-c-2\">bob</a> <span class=\"build\">build failed</span>"),
+            std::string::npos);
+  // carol's missing program, with what was found instead.
+  std::string carol = Between(html, "<section id=\"t2-c-3\">", "</section>");
+  EXPECT_NE(carol.find("<b>no program</b> for TWO; found instead: tri.cpp, solution.cpp"),
+            std::string::npos)
+      << carol;
+  EXPECT_NE(carol.find("<h2>carol, task TWO: 0 of 6 points, rank 4</h2>"), std::string::npos);
+  EXPECT_NE(carol.find("<td class=\"k5\">HIBA: nincs EXE \xC3\xA1llom\xC3\xA1ny!</td>"),
+            std::string::npos)
+      << carol;
+
+  // alice's crash in TWO: a run error of its own colour, its witness, the
+  // runner's signal and milliseconds beside the ticks.
+  std::string crash = html.substr(html.find("id=\"t2-cell-1-1\"") - 30, 1200);
+  EXPECT_NE(crash.find("class=\"c k8\" id=\"t2-cell-1-1\" data-kind=\"run error\""),
+            std::string::npos)
+      << crash;
+  EXPECT_NE(crash.find("point 4 (2, 3) lies strictly inside"), std::string::npos) << crash;
+  EXPECT_NE(crash.find("ended by a signal, a crash"), std::string::npos) << crash;
+  EXPECT_NE(crash.find("the runner&#39;s record: signal 11"), std::string::npos) << crash;
+  EXPECT_NE(html.find(".k8{background:#e87ab8}"), std::string::npos);
+  std::string crashRow = Between(html, "<tr id=\"t2-d-1-1\">", "</tr>");
+  EXPECT_NE(crashRow.find("37 ms of 1 s (999 ticks: the run failed; wall 41 ms, 1800 KiB)"),
+            std::string::npos)
+      << crashRow;
+  EXPECT_NE(Between(html, "<tr id=\"t1-d-1-1\">", "</tr>").find("12 ms of 2 s (1 ticks; wall 15 ms, "
+                                                                 "2304 KiB)"),
+            std::string::npos);
+  // erin's wrong answer keeps its kind: the run ended normally.
+  EXPECT_NE(html.find("id=\"t2-cell-4-2\" data-kind=\"wrong answer\""), std::string::npos);
+  // One picture a contestant in the page: alice's and erin's in TWO.
+  EXPECT_EQ(Count(html, "<figure class=\"picture\""), 2u);
+  EXPECT_NE(html.find("id=\"t2-pic-1-1\""), std::string::npos);
+}
+
+TEST_F(ContestPage, TheConsoleAndTheCsvOfTheContest) {
+  ProgramRun table = Score({});
+  ASSERT_EQ(table.status, 0) << table.errors;
+  EXPECT_NE(table.output.find("Task TRI: 4 tests, 1 item, 4 points\n"), std::string::npos);
+  EXPECT_NE(table.output.find("Task TWO: 3 tests, 1 item, 6 points\n"), std::string::npos);
+  EXPECT_NE(table.output.find("The contest: 2 tasks, 10 points\n"
+                              "rank  contestant  TRI  TWO  total  notes\n"
+                              "   1  alice         4    4      8\n"
+                              "   1  erin          4    4      8\n"
+                              "   3  bob           0    6      6  TRI: build failed: tri.cpp:3:1: "
+                              "error: expected ';' before <b>\n"
+                              "   4  carol         4    0      4  TWO: no program: found tri.cpp, "
+                              "solution.cpp\n"),
+            std::string::npos)
+      << table.output;
+
+  ProgramRun csv = Score({"--csv"});
+  ASSERT_EQ(csv.status, 0) << csv.errors;
+  std::vector<std::string> lines = Split(csv.output, '\n');
+  ASSERT_EQ(lines.size(), 5u) << csv.output;
+  std::string head = "rank,contestant,TRI,TWO,total,TRI grade_file,TRI build";
+  for (int t = 1; t <= 4; t++) {
+    std::string l = "TRI " + std::to_string(t) + ".1";
+    head += "," + l + " points," + l + " verdict," + l + " ticks";
+  }
+  head += ",TWO grade_file,TWO build";
+  for (int t = 1; t <= 3; t++) {
+    std::string l = "TWO " + std::to_string(t) + ".1";
+    head += "," + l + " points," + l + " verdict," + l + " ticks";
+  }
+  EXPECT_EQ(lines[0], head);
+  EXPECT_EQ(lines[1].rfind("1,alice,4,4,8,complete,,1,HELYES,1,", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[3].rfind("3,bob,0,6,6,complete,build failed: tri.cpp:3:1: error: expected ';' "
+                           "before <b>,0,HIBA: nincs EXE \xC3\xA1llom\xC3\xA1ny!,-1,",
+                           0),
+            0u)
+      << lines[3];
+  EXPECT_NE(lines[1].find(",complete,,0,HIBA: van a ponthalmaznak h\xC3\xA1romsz\xC3\xB6gbeli "
+                          "pontja!,999,2,HELYES,1,2,HELYES,1"),
+            std::string::npos)
+      << lines[1];
+  for (const std::string& line : lines) EXPECT_EQ(CsvFields(line).size(), CsvFields(head).size());
+  EXPECT_EQ(CsvFields(lines[4])[1], "carol");
+  EXPECT_EQ(CsvFields(lines[4])[4], "4");
+  EXPECT_NE(lines[4].find(",\"no program: found tri.cpp, solution.cpp\","), std::string::npos);
+
+  // One task still by its name, as before.
+  ProgramRun one = Score({"--task", "two", "--summary"});
+  EXPECT_EQ(one.status, 0);
+  EXPECT_EQ(one.output.find("TRI"), std::string::npos) << one.output;
+  EXPECT_NE(one.output.find("carol            0   6  no program: found tri.cpp, solution.cpp; 3 HIBA: nincs EXE "),
+            std::string::npos)
+      << one.output;
+}
+
+// The public page: kinds, points and times; no witness, test data,
+// picture or compiler line, and no view program run.
+TEST_F(ContestPage, ThePublicPageHoldsNoWitness) {
+  ProgramRun run = Score({"--summary", "--html", "public.html", "--public"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::string html = ReadFile(root_ + "/public.html");
+  ExpectSelfContained(html);
+  EXPECT_FALSE(FileExists(root_ + "/view-ran"));
+  EXPECT_FALSE(FileExists(root_ + "/public.pictures"));
+  for (const char* absent : {"<svg", "<figure", "picture", "lies strictly inside", "(2, 3)",
+                             "witness", "no witness", "tri.cpp", "compilation", "class=\"w\"",
+                             "<th>why</th>", "TRI.ki", "TWO.ki", "time file"})
+    EXPECT_EQ(html.find(absent), std::string::npos) << absent;
+  // What it does show: the kinds, the points, the times and the builds'
+  // kinds.
+  EXPECT_NE(html.find("id=\"t2-cell-1-1\" data-kind=\"run error\" title=\"HIBA: van a "
+                      "ponthalmaznak h\xC3\xA1romsz\xC3\xB6gbeli pontja!\"><details><summary>0"
+                      "</summary><div class=\"why\"><b>test 1: HIBA: van a ponthalmaznak "
+                      "h\xC3\xA1romsz\xC3\xB6gbeli pontja!</b></div>"),
+            std::string::npos);
+  EXPECT_NE(html.find("37 ms of 1 s (999 ticks: the run failed"), std::string::npos);
+  EXPECT_NE(html.find("<b>build failed</b>: the source of TRI did not compile, so there was no "
+                      "program to run.</p>"),
+            std::string::npos);
+  EXPECT_NE(html.find("data-name=\"bob\" data-total=\"6\"><td class=\"rank\">3</td>"),
+            std::string::npos);
+
+  // Pictures have no place in it.
+  ProgramRun pictures = Score({"--html", "p.html", "--public", "--pictures", "2"});
+  EXPECT_EQ(pictures.status, 2);
+  EXPECT_NE(pictures.errors.find("a public page (--public) has no pictures"), std::string::npos);
+  ProgramRun alone = Score({"--public"});
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_NE(alone.errors.find("--public goes with --html"), std::string::npos);
 }
 
 // The largest contest the page is made for: 300 contestants, 20 tests, every

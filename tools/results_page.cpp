@@ -532,8 +532,15 @@ std::string BuildParagraph(const BuildNote& build, const std::string& task, bool
     h = "<p class=\"build\"><b>build failed</b>: the source of " + Html(task) +
         " did not compile, so there was no program to run";
     if (isPublic || build.Text.empty()) return h + ".</p>\r\n";
-    return h + "; the compiler's first lines:</p>\r\n<pre class=\"compiler\">" +
-           Html(CleanUtf8(build.Text)) + "</pre>\r\n";
+    // A line at a time: the line ends are the compiler's, every other
+    // control byte is shown as text.
+    std::string lines;
+    size_t from = 0;
+    for (size_t end; (end = build.Text.find('\n', from)) != std::string::npos; from = end + 1)
+      lines += Html(CleanUtf8(build.Text.substr(from, end - from))) + "\r\n";
+    lines += Html(CleanUtf8(build.Text.substr(from)));
+    return h + "; the compiler's first lines:</p>\r\n<pre class=\"compiler\">" + lines +
+           "</pre>\r\n";
   }
   if (build.Kind == "no-program") {
     h = "<p class=\"build\"><b>no program</b> for " + Html(task);
