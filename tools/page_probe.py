@@ -21,8 +21,8 @@
 #   pictures  N                                      inline SVG pictures in the page
 #   picture  FIGURE_ID  WIDTH  HEIGHT  SHAPES        each picture as laid out
 #   cell  ID  KIND  X  Y  WIDTH  HEIGHT              each matrix cell, in screenshot pixels
-#   opened  PATH  X  Y  WIDTH  HEIGHT                the second screenshot and where the
-#                                                    opened witness is in it
+#   opened  PATH  X  Y  WIDTH  HEIGHT  CX  CY        the second screenshot, where the opened
+#                                                    witness is in it and the cell's corner
 # Exit status 0 when the page was loaded and every action made; 3 when
 # selenium or the driver is missing (the test is then skipped).
 import os
@@ -101,8 +101,8 @@ def main():
         # The second screenshot: the witness opened, where the reader sees it.
         opened = screenshot[:-4] + "-open.png" if screenshot.endswith(".png") else screenshot + "-open"
         driver.save_screenshot(opened)
-        r = driver.execute_script(
-            "var r=arguments[0].getBoundingClientRect();return [r.left,r.top,r.width,r.height];", why)
+        box = "var r=arguments[0].getBoundingClientRect();return [r.left,r.top,r.width,r.height];"
+        r = driver.execute_script(box, why) + driver.execute_script(box, cell)[:2]
         print("\t".join(["opened", opened] + ["%.1f" % v for v in r]))
         driver.execute_script("window.scrollTo(0,0);")
 

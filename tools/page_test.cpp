@@ -245,6 +245,19 @@ TEST_F(ExampleContestPage, ThePageInABrowser) {
   }
   EXPECT_TRUE(wrongPictured) << probe.output;
 
+  // The second screenshot, taken after the click: the witness's box open
+  // where the browser lays it out, its border at its corner.
+  std::vector<std::string> opened;
+  for (const std::string& line : Split(probe.output, '\n'))
+    if (line.rfind("opened\t", 0) == 0) opened = Split(line, '\t');
+  ASSERT_EQ(opened.size(), 8u) << probe.output;
+  EXPECT_EQ(opened[1], root_ + "/page-open.png");
+  Image openImage;
+  ASSERT_TRUE(ReadPng(opened[1], openImage));
+  int boxX = static_cast<int>(std::stod(opened[2])) + 1, boxY = static_cast<int>(std::stod(opened[3])) + 1;
+  ASSERT_TRUE(boxX < openImage.Width && boxY < openImage.Height) << boxX << " " << boxY;
+  EXPECT_EQ(PixelHex(openImage, boxX, boxY), "#333333");
+
   // With the page's scripts off, everything but sorting works: the click
   // still shows the witness, and the rows stay in the order of their ranks.
   ProgramRun off = RunProgramFull({"/usr/bin/python3", PAGE_PROBE_PATH, root_ + "/page.html",
@@ -829,6 +842,103 @@ TEST_F(ContestPage, ThePublicPageHoldsNoWitness) {
   ProgramRun alone = Score({"--public"});
   EXPECT_EQ(alone.status, 2);
   EXPECT_NE(alone.errors.find("--public goes with --html"), std::string::npos);
+}
+
+// The contest's page in the browser: the summary's totals are the CSV's,
+// sorting works on it, a click opens the crash's witness (the second
+// screenshot shows it open), and the public page opens the verdict alone.
+TEST_F(ContestPage, TheContestPageInABrowser) {
+  ProgramRun csv = Score({"--csv"});
+  ASSERT_EQ(csv.status, 0) << csv.errors;
+  std::map<std::string, std::vector<std::string>> fromCsv;
+  for (const std::string& line : Split(csv.output, '\n')) {
+    std::vector<std::string> f = CsvFields(line);
+    if (f.size() > 4 && f[0] != "rank") fromCsv[f[1]] = {f[2], f[3], f[4]};
+  }
+  ASSERT_EQ(fromCsv.size(), 4u) << csv.output;
+  ASSERT_EQ(Score({"--summary", "--html", "page.html"}).status, 0);
+  ASSERT_EQ(Score({"--summary", "--html", "public.html", "--public"}).status, 0);
+  if (access("/usr/bin/python3", X_OK) != 0)
+    GTEST_SKIP() << "/usr/bin/python3 is missing (python3-selenium brings it)";
+
+  const std::string shot = root_ + "/contest.png";
+  ProgramRun probe = RunProgramFull(
+      {"/usr/bin/python3", PAGE_PROBE_PATH, root_ + "/page.html", shot, "t2-cell-1-1"}, root_, "");
+  if (probe.exited && probe.status == 3) GTEST_SKIP() << probe.errors;
+  ASSERT_TRUE(probe.exited && probe.status == 0) << probe.errors << probe.output;
+  std::map<std::string, std::vector<std::string>> summary, facts;
+  std::vector<std::vector<std::string>> cells;
+  for (const std::string& line : Split(probe.output, '\n')) {
+    std::vector<std::string> f = Split(line, '\t');
+    if (f.size() < 2) continue;
+    if (f[0] == "summary") summary[f[1]] = std::vector<std::string>(f.begin() + 2, f.end());
+    else if (f[0] == "cell") cells.push_back(f);
+    else if (f[0] == "rows") facts["rows " + f[1]] = std::vector<std::string>(f.begin() + 2, f.end());
+    else facts[f[0]] = std::vector<std::string>(f.begin() + 1, f.end());
+  }
+  // Each task's points and the total as the browser shows them, the CSV's.
+  ASSERT_EQ(summary.size(), 4u) << probe.output;
+  for (const auto& [name, shown] : summary) {
+    ASSERT_EQ(shown.size(), 3u) << name;
+    std::vector<std::string> points = shown;
+    for (std::string& p : points) p = p.substr(0, p.find(' '));  // "0 build failed"
+    EXPECT_EQ(points, fromCsv[name]) << name;
+  }
+  EXPECT_EQ(summary["bob"][0], "0 build failed");
+  EXPECT_EQ(summary["carol"][1], "0 no program");
+  EXPECT_EQ(facts["rows initial"], (std::vector<std::string>{"alice", "8", "erin", "8", "bob", "6",
+                                                             "carol", "4"}));
+  EXPECT_EQ(facts["rows by-name"], (std::vector<std::string>{"alice", "8", "bob", "6", "carol",
+                                                             "4", "erin", "8"}));
+  EXPECT_EQ(facts["rows by-total"], facts["rows initial"]);
+
+  // The crash's witness, opened by the click.
+  EXPECT_EQ(facts["witness-before"], std::vector<std::string>{"0"});
+  ASSERT_EQ(facts["witness-after"].size(), 2u);
+  EXPECT_EQ(facts["witness-after"][0], "1");
+  EXPECT_NE(facts["witness-after"][1].find("point 4 (2, 3) lies strictly inside"), std::string::npos);
+  // The cells of both tasks, each in its kind's colour where the first
+  // screenshot holds it; the crash in the run error's.
+  Image image;
+  ASSERT_TRUE(ReadPng(shot, image));
+  EXPECT_EQ(cells.size(), 4u * 4 + 4u * 3);
+  int seen = 0;
+  for (const auto& c : cells) {
+    int x = static_cast<int>(std::stod(c[3])) + 4, y = static_cast<int>(std::stod(c[4])) + 4;
+    if (y >= image.Height) continue;
+    EXPECT_EQ(PixelHex(image, x, y), kKindColour.at(c[2])) << c[1] << " " << c[2];
+    seen++;
+  }
+  EXPECT_GE(seen, 16);  // TRI's matrix at least
+  // The second screenshot, with the witness open: its box's border where
+  // the browser says the box is.
+  ASSERT_EQ(facts["opened"].size(), 7u) << probe.output;
+  EXPECT_EQ(facts["opened"][0], root_ + "/contest-open.png");
+  Image open;
+  ASSERT_TRUE(ReadPng(facts["opened"][0], open));
+  int bx = static_cast<int>(std::stod(facts["opened"][1])) + 1;
+  int by = static_cast<int>(std::stod(facts["opened"][2])) + 1;
+  ASSERT_TRUE(bx < open.Width && by < open.Height) << bx << " " << by;
+  EXPECT_EQ(PixelHex(open, bx, by), "#333333");
+  EXPECT_GT(std::stod(facts["opened"][3]), 100);
+  // The crashed cell itself, scrolled into view for the click: the run
+  // error's colour.
+  int cx = static_cast<int>(std::stod(facts["opened"][5])) + 4;
+  int cy = static_cast<int>(std::stod(facts["opened"][6])) + 4;
+  ASSERT_TRUE(cx < open.Width && cy < open.Height) << cx << " " << cy;
+  EXPECT_EQ(PixelHex(open, cx, cy), kKindColour.at("run error"));
+
+  // The public page: the click opens the verdict alone.
+  ProgramRun pub = RunProgramFull({"/usr/bin/python3", PAGE_PROBE_PATH, root_ + "/public.html",
+                                   root_ + "/public.png", "t2-cell-1-1"},
+                                  root_, "");
+  ASSERT_TRUE(pub.exited && pub.status == 0) << pub.errors << pub.output;
+  std::string opened;
+  for (const std::string& line : Split(pub.output, '\n'))
+    if (line.rfind("witness-after\t", 0) == 0) opened = line;
+  EXPECT_EQ(opened, "witness-after\t1\ttest 1: HIBA: van a ponthalmaznak h\xC3\xA1romsz\xC3\xB6gbeli "
+                    "pontja!");
+  EXPECT_NE(pub.output.find("pictures\t0\n"), std::string::npos);
 }
 
 // The largest contest the page is made for: 300 contestants, 20 tests, every
