@@ -537,8 +537,8 @@ TEST_F(PageText, CommandLineAndWhereThePageGoes) {
   EXPECT_NE(three.find("id=\"pic-2-1\"><figcaption>"), std::string::npos);
   for (int t : {2, 3}) {
     std::string file = "pic-2-" + std::to_string(t) + ".svg";
-    EXPECT_NE(three.find("<a href=\"page.pictures/" + file + "\">the picture of test " +
-                         std::to_string(t) + ": "),
+    EXPECT_NE(three.find("<a id=\"pic-2-" + std::to_string(t) + "\" href=\"page.pictures/" + file +
+                         "\">test " + std::to_string(t) + "</a>"),
               std::string::npos)
         << file;
     ASSERT_TRUE(FileExists(root_ + "/page.pictures/" + file)) << file;
@@ -986,6 +986,56 @@ TEST_F(PageText, ThreeHundredContestantsOfTwentyTestsStayUnderTheBound) {
   EXPECT_LT(largest, size_t{24} << 10);
   EXPECT_GT(largest, size_t{16} << 10);  // the points did fill the cells
   printf("the largest picture: %zu bytes\n", largest);
+}
+
+// The bound is the page's whatever the number of tasks its 20 test columns
+// are spread over and whatever the pictures asked for: three tasks of 7, 7
+// and 6 tests, every answer wrong, with --pictures 20, hold it. The
+// pictures past a contestant's first are files beside the page; what the
+// page holds of each is its link.
+TEST_F(PageText, ThreeTasksOfThreeHundredContestantsStayUnderTheBound) {
+  std::vector<std::string> lines = {"10000 300000 300000 1 2", "100000 100000", "900000 100000",
+                                    "100000 900000"};
+  uint64_t state = 12345;
+  for (int i = 4; i <= 10000; i++) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    uint64_t x = (state >> 33) % 1000000;
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    uint64_t y = (state >> 33) % 1000000;
+    lines.push_back(std::to_string(x) + " " + std::to_string(y));
+  }
+  std::string scattered = Crlf(lines);
+  const std::vector<std::pair<std::string, int>> kTasks = {{"TRI", 7}, {"TRB", 7}, {"TRC", 6}};
+  std::vector<std::string> catalogue = {"3"};
+  for (const auto& [task, tests] : kTasks) {
+    std::string points;
+    for (int t = 0; t < tests; t++) points += " 1";
+    catalogue.insert(catalogue.end(), {task, "1.0", std::to_string(tests), "1", points});
+    for (int t = 1; t <= tests; t++) WriteFile(judge_ + "/" + task + ".be" + TestIdOf(t), scattered);
+    if (task != "TRI") ASSERT_EQ(symlink(DRAW_TRIANGLE_PATH, (judge_ + "/" + task + ".view").c_str()), 0);
+  }
+  WriteFile(judge_ + "/verseny.dat", Crlf(catalogue));
+  std::vector<std::string> names;
+  for (int i = 1; i <= 300; i++) {
+    std::string name = "contestant-with-a-long-name-" + std::to_string(i);
+    std::string dir = Contestant(name, "");
+    for (const auto& [task, tests] : kTasks) {
+      WriteFile(dir + "/" + task + ".grd",
+                OneItemGrades(std::vector<OneItemTest>(tests, OneItemTest{0, kInside, 17})));
+      for (int t = 1; t <= tests; t++) WriteFile(dir + "/" + task + ".ki" + TestIdOf(t), "3\r\n");
+    }
+    names.push_back(name);
+  }
+  int status = 0;
+  std::string html = Page(names, &status, {"--pictures", "20"});
+  EXPECT_EQ(status, 0);
+  EXPECT_LT(html.size(), size_t{16} << 20) << html.size();
+  printf("the page of 3 tasks of 300 contestants and 20 tests in all, --pictures 20: %zu bytes\n",
+         html.size());
+  EXPECT_EQ(Count(html, "<figure class=\"picture\""), 300u);
+  EXPECT_EQ(Count(html, "href=\"page.pictures/"), 300u * 20 - 300);
+  EXPECT_EQ(Count(html, "data-kind=\"wrong answer\" title="), 300u * 20);
+  EXPECT_TRUE(FileExists(root_ + "/page.pictures/t3-pic-300-6.svg"));
 }
 
 }  // namespace

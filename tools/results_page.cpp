@@ -713,10 +713,12 @@ std::string TaskPart(const PageRequest& r, size_t k, const std::string& prefix,
                kKindNames[cell.Kind] + "\">" + std::to_string(cell.Points) + "</td>";
           continue;
         }
+        // The verdict on hover, why it was given on a click: the witness
+        // in the cell once (and again in the contestant's section), so
+        // that a page of many contestants and tasks stays within its bound.
         std::string verdict = cell.Verdict.empty() ? "(no verdict)" : cell.Verdict;
-        std::string why = cell.Why.empty() ? "" : "&#10;" + Html(cell.Why);
         h += "<td class=\"" + cls + "\" id=\"" + cellId + "\" data-kind=\"" +
-             kKindNames[cell.Kind] + "\" title=\"" + Html(verdict) + why +
+             kKindNames[cell.Kind] + "\" title=\"" + Html(verdict) +
              "\"><details><summary>" + std::to_string(cell.Points) +
              "</summary><div class=\"why\"><b>test " + ColumnLabel(task, t, ri) + ": " +
              Html(verdict) + "</b>" +
@@ -786,16 +788,17 @@ std::string TaskPart(const PageRequest& r, size_t k, const std::string& prefix,
       }
     h += "</tbody>\r\n</table>\r\n";
     n = 0;
+    std::string more;
     for (int t = 1; t <= task.tests; t++)
       for (int ri = 1; ri <= task.items; ri++, n++) {
         const Cell& cell = cells[i][n];
         if (cell.Svg.empty()) continue;
         std::string figureId = prefix + "pic-" + id + "-" + ColumnLabel(task, t, ri);
-        std::string caption = "test " + ColumnLabel(task, t, ri) + ": " + Html(cell.Verdict);
         if (!pictured[i]) {
           // The contestant's one picture in the page.
           pictured[i] = true;
-          h += "<figure class=\"picture\" id=\"" + figureId + "\"><figcaption>" + caption +
+          h += "<figure class=\"picture\" id=\"" + figureId + "\"><figcaption>test " +
+               ColumnLabel(task, t, ri) + ": " + Html(cell.Verdict) +
                "; left the whole set, right the zoom; grey: the points, blue: a and b, green: "
                "the answer c, red: q, magenta: the witness</figcaption>\r\n" +
                cell.Svg + "</figure>\r\n";
@@ -804,10 +807,13 @@ std::string TaskPart(const PageRequest& r, size_t k, const std::string& prefix,
         // Every further one in a file of its own beside the page.
         std::string file = figureId + ".svg";
         files.Pictures.push_back({file, cell.Svg});
-        h += "<p class=\"picture-link\" id=\"" + figureId + "\"><a href=\"" +
-             Html(Href(r.PictureFolder + "/" + file)) + "\">the picture of " + caption +
-             "</a></p>\r\n";
+        more += std::string(more.empty() ? "" : ", ") + "<a id=\"" + figureId + "\" href=\"" +
+                Html(Href(r.PictureFolder + "/" + file)) + "\">test " + ColumnLabel(task, t, ri) +
+                "</a>";
       }
+    if (!more.empty())
+      h += "<p class=\"pictures\">the pictures of the further wrong answers, each a file beside "
+           "the page: " + more + "</p>\r\n";
     h += "</section>\r\n";
   }
   if (several) h += "</div>\r\n";
@@ -891,8 +897,8 @@ PageFiles ResultsPage(const PageRequest& r) {
          kKindNames[k] + "</span>";
   h += "<span class=\"key\"><span style=\"border-style:dashed\"></span>grade file not complete: "
        "no total</span><br>\r\nEach cell gives the points earned; a cell that is not correct "
-       "shows its verdict" + std::string(r.Public ? "" : " and why") +
-       " when clicked (and on hover), and again in the contestant's section below. A run that "
+       "shows its verdict on hover, its verdict" + std::string(r.Public ? "" : " and why") +
+       " when clicked, and again in the contestant's section below. A run that "
        "failed is coloured by how it ended: a run error (a crash or a non-zero exit status), the "
        "memory limit or the output bound.</p>\r\n";
 
