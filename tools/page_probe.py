@@ -98,7 +98,9 @@ def main():
         driver.execute_script("arguments[0].scrollIntoView({block:'center'});", cell)
         cell.find_element(By.TAG_NAME, "summary").click()
         print("witness-after\t%d\t%s" % (why.is_displayed(), why.text.replace("\n", " ")))
-        # The second screenshot: the witness opened, where the reader sees it.
+        # The second screenshot: the witness opened, where the reader sees it
+        # (the sections laid out as they came into view may have moved it).
+        driver.execute_script("arguments[0].scrollIntoView({block:'center'});", cell)
         opened = screenshot[:-4] + "-open.png" if screenshot.endswith(".png") else screenshot + "-open"
         driver.save_screenshot(opened)
         box = "var r=arguments[0].getBoundingClientRect();return [r.left,r.top,r.width,r.height];"

@@ -799,8 +799,8 @@ std::string TaskPart(const PageRequest& r, size_t k, const std::string& prefix,
           pictured[i] = true;
           h += "<figure class=\"picture\" id=\"" + figureId + "\"><figcaption>test " +
                ColumnLabel(task, t, ri) + ": " + Html(cell.Verdict) +
-               "; left the whole set, right the zoom; grey: the points, blue: a and b, green: "
-               "the answer c, red: q, magenta: the witness</figcaption>\r\n" +
+               "; the compact picture of the task's view program (" + Html(name) +
+               ".view draws the test in full, with its legend)</figcaption>\r\n" +
                cell.Svg + "</figure>\r\n";
           continue;
         }
