@@ -713,12 +713,10 @@ std::string TaskPart(const PageRequest& r, size_t k, const std::string& prefix,
                kKindNames[cell.Kind] + "\">" + std::to_string(cell.Points) + "</td>";
           continue;
         }
-        // The verdict on hover, why it was given on a click: the witness
-        // in the cell once (and again in the contestant's section), so
-        // that a page of many contestants and tasks stays within its bound.
         std::string verdict = cell.Verdict.empty() ? "(no verdict)" : cell.Verdict;
+        std::string why = cell.Why.empty() ? "" : "&#10;" + Html(cell.Why);
         h += "<td class=\"" + cls + "\" id=\"" + cellId + "\" data-kind=\"" +
-             kKindNames[cell.Kind] + "\" title=\"" + Html(verdict) +
+             kKindNames[cell.Kind] + "\" title=\"" + Html(verdict) + why +
              "\"><details><summary>" + std::to_string(cell.Points) +
              "</summary><div class=\"why\"><b>test " + ColumnLabel(task, t, ri) + ": " +
              Html(verdict) + "</b>" +
@@ -897,8 +895,8 @@ PageFiles ResultsPage(const PageRequest& r) {
          kKindNames[k] + "</span>";
   h += "<span class=\"key\"><span style=\"border-style:dashed\"></span>grade file not complete: "
        "no total</span><br>\r\nEach cell gives the points earned; a cell that is not correct "
-       "shows its verdict on hover, its verdict" + std::string(r.Public ? "" : " and why") +
-       " when clicked, and again in the contestant's section below. A run that "
+       "shows its verdict" + std::string(r.Public ? "" : " and why") +
+       " when clicked (and on hover), and again in the contestant's section below. A run that "
        "failed is coloured by how it ended: a run error (a crash or a non-zero exit status), the "
        "memory limit or the output bound.</p>\r\n";
 
