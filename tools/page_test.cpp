@@ -799,7 +799,18 @@ TEST_F(ContestPage, TheConsoleAndTheCsvOfTheContest) {
   EXPECT_EQ(CsvFields(lines[4])[4], "4");
   EXPECT_NE(lines[4].find(",\"no program: found tri.cpp, solution.cpp\","), std::string::npos);
 
-  // One task still by its name, as before.
+  // One task by its name: its CSV as before, the build's note in the
+  // problem column of the total; its page with plain ids.
+  ProgramRun tri = Score({"--task", "tri", "--csv", "--summary", "--html", "tri.html"});
+  EXPECT_EQ(tri.status, 0) << tri.errors;
+  EXPECT_NE(tri.output.find("\nbob,total,,0,4,,,4 HIBA: nincs EXE \xC3\xA1llom\xC3\xA1ny!,complete,"
+                            "build failed: tri.cpp:3:1: error: expected ';' before <b>\n"),
+            std::string::npos)
+      << tri.output;
+  std::string triPage = ReadFile(root_ + "/tri.html");
+  EXPECT_EQ(triPage.find("summary-rows"), std::string::npos);
+  EXPECT_NE(triPage.find("<a href=\"#c-2\">bob</a> <span class=\"build\">build failed</span>"),
+            std::string::npos);
   ProgramRun one = Score({"--task", "two", "--summary"});
   EXPECT_EQ(one.status, 0);
   EXPECT_EQ(one.output.find("TRI"), std::string::npos) << one.output;
@@ -1012,7 +1023,9 @@ TEST_F(PageText, ThreeTasksOfThreeHundredContestantsStayUnderTheBound) {
     for (int t = 0; t < tests; t++) points += " 1";
     catalogue.insert(catalogue.end(), {task, "1.0", std::to_string(tests), "1", points});
     for (int t = 1; t <= tests; t++) WriteFile(judge_ + "/" + task + ".be" + TestIdOf(t), scattered);
-    if (task != "TRI") ASSERT_EQ(symlink(DRAW_TRIANGLE_PATH, (judge_ + "/" + task + ".view").c_str()), 0);
+    if (task != "TRI") {
+      ASSERT_EQ(symlink(DRAW_TRIANGLE_PATH, (judge_ + "/" + task + ".view").c_str()), 0);
+    }
   }
   WriteFile(judge_ + "/verseny.dat", Crlf(catalogue));
   std::vector<std::string> names;
