@@ -476,6 +476,24 @@ TEST_F(PageText, EveryKindOfVerdictAndGradeFileIsNamed) {
             std::string::npos);
 }
 
+// An output that gives another verdict now than the grade file holds (it
+// was changed after the checker ran) is said to.
+TEST_F(PageText, AnOutputChangedSinceItWasJudgedIsNamed) {
+  std::string dir = Contestant("changed", OneItemGrades({{0, kInside, 1}, {0, kCorner, 1},
+                                                         {1, kHelyes, 1}, {1, kHelyes, 1}}));
+  WriteFile(dir + "/TRI.ki1", "3\r\n");  // still the answer judged: point 4 inside
+  WriteFile(dir + "/TRI.ki2", "3\r\n");  // no longer a corner's number
+  int status = 0;
+  std::string html = Page({"changed"}, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(CellOf(html, 1, 1).find("judged again now"), std::string::npos) << CellOf(html, 1, 1);
+  EXPECT_NE(CellOf(html, 1, 2).find("judged again now, the output gives &quot;HIBA: van a "
+                                    "ponthalmaznak h\xC3\xA1romsz\xC3\xB6gbeli pontja!&quot;: "
+                                    "point 4 (2, 3) lies strictly inside"),
+            std::string::npos)
+      << CellOf(html, 1, 2);
+}
+
 // A directory's name may hold markup and bytes that are no UTF-8: the page
 // shows them as text, never as markup, and stays valid UTF-8.
 TEST_F(PageText, NamesAreShownAsText) {

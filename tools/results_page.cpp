@@ -646,8 +646,13 @@ std::string TaskPart(const PageRequest& r, size_t k, const std::string& prefix,
             // A run that failed left what it wrote; why it failed is the
             // time file's.
             if (grades.times[t] == kFailedRunTime) cell.Why += "; " + statusWords + ending;
-            // The view program gives item 1's verdict.
-            if (ri == 1 && j->Verdict != verdict)
+            // The view program judges the test as a run of one item, whose
+            // verdict stands for the whole answer: one of the items'
+            // verdicts when the output is what the checker judged.
+            bool same = false;
+            for (int other = 1; other <= task.items; other++)
+              same = same || j->Verdict == grades.verdicts[other][t];
+            if (ri == 1 && !same)
               cell.Why = "judged again now, the output gives \"" + score::Utf8Text(j->Verdict) +
                          "\": " + j->Witness;
             if (!drawn && !j->Svg.empty()) {
