@@ -1,10 +1,14 @@
 #include "tools/grade_file.h"
 
+#include <ctype.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <float.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "textio/win1250.h"
 #include "textio/textio.h"
@@ -260,6 +264,85 @@ Catalogue ReadCatalogue(const std::string& path, const std::string& wanted) {
   return result;
 }
 
+Contest ReadContest(const std::string& path) {
+  Contest contest;
+  Catalogue first = ReadCatalogue(path, "");
+  if (first.ok) {
+    contest.tasks.push_back(first.task);
+    contest.ok = true;
+    return contest;
+  }
+  if (first.names.size() < 2) {
+    contest.error = first.error;
+    return contest;
+  }
+  std::vector<std::string> seen;
+  for (const std::string& name : first.names) {
+    if (std::find(seen.begin(), seen.end(), Upper(name)) != seen.end()) continue;
+    seen.push_back(Upper(name));
+    Catalogue one = ReadCatalogue(path, name);
+    if (!one.ok) {
+      contest.error = one.error;
+      return contest;
+    }
+    contest.tasks.push_back(one.task);
+  }
+  contest.ok = true;
+  return contest;
+}
+
+bool ReadBuilds(const std::string& path, std::vector<BuildRecord>& records, std::string& error) {
+  const size_t kMost = size_t{16} << 20;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    error = "cannot read the builds' account " + path;
+    return false;
+  }
+  std::string bytes;
+  char chunk[65536];
+  size_t n;
+  while (bytes.size() <= kMost && (n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+  fclose(f);
+  if (bytes.size() > kMost) {
+    error = "the builds' account " + path + " is larger than 16 MiB";
+    return false;
+  }
+  for (size_t at = 0; at < bytes.size();) {
+    size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(at, end - at);
+    at = end + 1;
+    std::vector<std::string> fields;
+    for (size_t from = 0;;) {
+      size_t tab = line.find('\t', from);
+      if (tab == std::string::npos || fields.size() == 3) {
+        fields.push_back(line.substr(from));
+        break;
+      }
+      fields.push_back(line.substr(from, tab - from));
+      from = tab + 1;
+    }
+    if (fields.size() != 4) continue;
+    const std::string& kind = fields[2];
+    if (kind != "built" && kind != "program" && kind != "build-failed" && kind != "no-program")
+      continue;
+    BuildRecord record{fields[0], fields[1], kind, ""};
+    const std::string& text = fields[3];
+    for (size_t i = 0; i < text.size(); i++) {
+      if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' &&
+          isxdigit(static_cast<unsigned char>(text[i + 2])) &&
+          isxdigit(static_cast<unsigned char>(text[i + 3]))) {
+        record.text += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+        i += 3;
+      } else {
+        record.text += text[i];
+      }
+    }
+    records.push_back(record);
+  }
+  return true;
+}
+
 const char* StateName(GradeState state) {
   switch (state) {
     case GradeState::kComplete: return "complete";
@@ -431,9 +514,32 @@ std::string Utf8Text(const std::string& text) {
 }
 
 size_t DisplayWidth(const std::string& utf8) {
+  // The ranges, in order, of what takes no column and of what takes two.
+  static const uint32_t kNone[][2] = {
+      {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A}, {0x064B, 0x065F},
+      {0x0E31, 0x0E31}, {0x0E34, 0x0E3A}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F},
+      {0x2060, 0x2064}, {0x20D0, 0x20FF}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF}};
+  static const uint32_t kTwo[][2] = {
+      {0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF},
+      {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF00, 0xFF60},
+      {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD}};
   size_t n = 0;
-  for (unsigned char c : utf8)
-    if ((c & 0xC0) != 0x80) n++;
+  for (size_t at = 0; at < utf8.size();) {
+    uint32_t point = 0;
+    size_t length = Utf8Sequence(utf8, at, point);
+    if (length == 0) {
+      n++;
+      at++;
+      continue;
+    }
+    at += length;
+    size_t width = 1;
+    for (const auto& range : kNone)
+      if (point >= range[0] && point <= range[1]) width = 0;
+    for (const auto& range : kTwo)
+      if (point >= range[0] && point <= range[1]) width = 2;
+    n += width;
+  }
   return n;
 }
 

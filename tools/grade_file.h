@@ -53,6 +53,32 @@ std::string GradeFileOf(const std::string& task);
 // (more than 20 tests or 5 items).
 Catalogue ReadCatalogue(const std::string& path, const std::string& wanted);
 
+// Every task of the catalogue at `path`, in the catalogue's order, each
+// as ReadCatalogue picks it by its name (an entry whose name a later one
+// repeats is that later one's, once). Not ok as ReadCatalogue is not for
+// any of them.
+struct Contest {
+  bool ok = false;
+  std::string error;  // when not ok
+  std::vector<TaskEntry> tasks;
+};
+Contest ReadContest(const std::string& path);
+
+// A line of kvcontest's account of what it found and built for a
+// contestant and task (UTF-8, LF, "CONTESTANT<TAB>TASK<TAB>KIND<TAB>TEXT",
+// TEXT with every byte below 0x20, 0x7F and backslash written as \xNN).
+struct BuildRecord {
+  std::string contestant;  // as kvcontest gave the directory to the scorer
+  std::string task;        // the catalogue's spelling
+  std::string kind;        // "built", "program", "build-failed", "no-program"
+  std::string text;        // the bytes, the \xNN escapes undone
+};
+
+// Reads such an account (the organiser's file, at most 16 MiB); a line of
+// fewer than four fields or of another kind is left out. False with `error`
+// set when the file cannot be read.
+bool ReadBuilds(const std::string& path, std::vector<BuildRecord>& records, std::string& error);
+
 enum class GradeState {
   kComplete,   // every line is there and well-formed
   kMissing,    // there is no grade file
@@ -97,7 +123,10 @@ std::string Utf8Text(const std::string& windows1250);
 // set a terminal's title or begin a line of its own.
 std::string ShownText(const std::string& bytes);
 
-// The number of characters of UTF-8 text, for aligning columns.
+// The number of columns UTF-8 text takes on a terminal, for aligning
+// columns: a combining mark (an accent written after its letter) or a
+// zero-width character takes none, a wide (East Asian, emoji) character
+// two, every other character one.
 size_t DisplayWidth(const std::string& utf8);
 
 }  // namespace score

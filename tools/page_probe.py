@@ -7,15 +7,22 @@
 #   page_probe.py PAGE SCREENSHOT CELL_ID [--scripts-off]
 #
 # --scripts-off loads the page with its scripts disabled (the driver's own
-# questions still run), as a reader who allows none would see it.
+# questions still run), as a reader who allows none would see it. The first
+# screenshot (SCREENSHOT) is taken as the page opens, before any click, for
+# the cells' colours; the second, SCREENSHOT with "-open" before its ".png",
+# after the click on CELL_ID, with that cell's witness open in view.
 #
 # Lines:
-#   rows  initial|by-name|by-total  NAME TOTAL ...   the matrix rows, in order
+#   rows  initial|by-name|by-total  NAME TOTAL ...   the matrix rows, in order (the
+#                                                    summary's on a page of several tasks)
+#   summary  NAME  TASK_POINTS...  TOTAL             each row of a contest's summary
 #   witness-before  SHOWN                            CELL_ID's witness before a click
 #   witness-after  SHOWN  TEXT                       after a click on its points
 #   pictures  N                                      inline SVG pictures in the page
 #   picture  FIGURE_ID  WIDTH  HEIGHT  SHAPES        each picture as laid out
 #   cell  ID  KIND  X  Y  WIDTH  HEIGHT              each matrix cell, in screenshot pixels
+#   opened  PATH  X  Y  WIDTH  HEIGHT  CX  CY        the second screenshot, where the opened
+#                                                    witness is in it and the cell's corner
 # Exit status 0 when the page was loaded and every action made; 3 when
 # selenium or the driver is missing (the test is then skipped).
 import os
@@ -58,9 +65,14 @@ def main():
     try:
         driver.get("file://" + os.path.abspath(page))
 
+        # A page of several tasks sorts its summary; one of one task its matrix.
+        several = len(driver.find_elements(By.ID, "summary-rows")) > 0
+        body = "#summary-rows" if several else "#rows"
+        buttons = "summary-sort-" if several else "sort-"
+
         def rows(label):
             line = ["rows", label]
-            for row in driver.find_elements(By.CSS_SELECTOR, "#rows > tr"):
+            for row in driver.find_elements(By.CSS_SELECTOR, body + " > tr"):
                 name = row.find_element(By.CSS_SELECTOR, "td.name").text
                 total = row.find_element(By.CSS_SELECTOR, "td.total").text
                 line += [name, total]
@@ -68,7 +80,11 @@ def main():
 
         # The screenshot first, with nothing opened: the cells' colours.
         driver.save_screenshot(screenshot)
-        for cell in driver.find_elements(By.CSS_SELECTOR, "#matrix td.c"):
+        for row in driver.find_elements(By.CSS_SELECTOR, "#summary-rows > tr"):
+            print("\t".join(["summary", row.find_element(By.CSS_SELECTOR, "td.name").text] +
+                            [td.text for td in row.find_elements(By.CSS_SELECTOR, "td.points")] +
+                            [row.find_element(By.CSS_SELECTOR, "td.total").text]))
+        for cell in driver.find_elements(By.CSS_SELECTOR, ".matrix td.c"):
             r = driver.execute_script(
                 "var r=arguments[0].getBoundingClientRect();return [r.left,r.top,r.width,r.height];",
                 cell)
@@ -79,12 +95,22 @@ def main():
         cell = driver.find_element(By.ID, cell_id)
         why = cell.find_element(By.CSS_SELECTOR, ".why")
         print("witness-before\t%d" % why.is_displayed())
+        driver.execute_script("arguments[0].scrollIntoView({block:'center'});", cell)
         cell.find_element(By.TAG_NAME, "summary").click()
         print("witness-after\t%d\t%s" % (why.is_displayed(), why.text.replace("\n", " ")))
+        # The second screenshot: the witness opened, where the reader sees it
+        # (the sections laid out as they came into view may have moved it).
+        driver.execute_script("arguments[0].scrollIntoView({block:'center'});", cell)
+        opened = screenshot[:-4] + "-open.png" if screenshot.endswith(".png") else screenshot + "-open"
+        driver.save_screenshot(opened)
+        box = "var r=arguments[0].getBoundingClientRect();return [r.left,r.top,r.width,r.height];"
+        r = driver.execute_script(box, why) + driver.execute_script(box, cell)[:2]
+        print("\t".join(["opened", opened] + ["%.1f" % v for v in r]))
+        driver.execute_script("window.scrollTo(0,0);")
 
-        driver.find_element(By.ID, "sort-name").click()
+        driver.find_element(By.ID, buttons + "name").click()
         rows("by-name")
-        driver.find_element(By.ID, "sort-total").click()
+        driver.find_element(By.ID, buttons + "total").click()
         rows("by-total")
 
         figures = driver.find_elements(By.CSS_SELECTOR, "figure.picture")

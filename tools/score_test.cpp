@@ -176,6 +176,27 @@ TEST(Utf8Text, VerdictsInUtf8) {
   EXPECT_EQ(score::DisplayWidth(score::Utf8Text(kOverTime)), kOverTime.size());
 }
 
+// The columns a name takes on a terminal: an accent written after its
+// letter takes none, a wide character two.
+TEST(DisplayWidth, ColumnsOfLettersAccentsAndWideCharacters) {
+  struct Case {
+    std::string text;
+    size_t width;
+  };
+  const Case kCases[] = {
+      {"", 0},
+      {"ann", 3},
+      {"Jos\xC3\xA9", 4},                    // an accented letter of its own
+      {"Jose\xCC\x81", 4},                   // e and a combining acute accent
+      {"A\xCC\x8A\xCC\x81ngstr\xC3\xB6m", 8},  // two accents on one letter
+      {"\xE6\x97\xA5\xE6\x9C\xAC", 4},       // two wide characters
+      {"a\xE2\x80\x8B" "b", 2},               // a zero-width space
+      {"\xF0\x9F\x98\x80!", 3},              // an emoji and a letter
+      {"\\xFF", 4},                          // a byte shown as its escape
+  };
+  for (const Case& c : kCases) EXPECT_EQ(score::DisplayWidth(c.text), c.width) << c.text;
+}
+
 // ---- the catalogue -------------------------------------------------------------
 
 struct CatalogueCase {
@@ -237,6 +258,68 @@ TEST_P(CatalogueRead, PicksTheEntryAsTheCheckerDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CatalogueRead, ::testing::ValuesIn(kCatalogueCases));
+
+// Every task of a contest, each as the checker of its name picks it.
+TEST(CatalogueRead, EveryTaskOfAContest) {
+  std::string dir = MakeTempDir();
+  WriteFile(dir + "/verseny.dat",
+            "3\r\nTRI\r\n1.0\r\n2\r\n1\r\n1 2\r\nHULL\r\n2\r\n1\r\n2\r\n3\r\n4\r\n"
+            "TRI\r\n3.0\r\n1\r\n1\r\n9\r\n");
+  score::Contest contest = score::ReadContest(dir + "/verseny.dat");
+  ASSERT_TRUE(contest.ok) << contest.error;
+  ASSERT_EQ(contest.tasks.size(), 2u);
+  // A name given twice is the later entry's, once and in its first place.
+  EXPECT_EQ(contest.tasks[0].name, "TRI");
+  EXPECT_EQ(contest.tasks[0].tests, 1);
+  EXPECT_EQ(contest.tasks[0].points[1][1], 9);
+  EXPECT_EQ(contest.tasks[1].name, "HULL");
+  EXPECT_EQ(contest.tasks[1].items, 2);
+  EXPECT_EQ(contest.tasks[1].points[2][1], 4);
+  // One entry too large for the grade file spoils the contest, as the
+  // checker of that task refuses it.
+  std::string points;
+  for (int t = 0; t < 21; t++) points += " 1";
+  WriteFile(dir + "/verseny.dat",
+            "2\r\nTRI\r\n1.0\r\n1\r\n1\r\n1\r\nBIG\r\n1.0\r\n21\r\n1\r\n" + points + "\r\n");
+  contest = score::ReadContest(dir + "/verseny.dat");
+  EXPECT_FALSE(contest.ok);
+  EXPECT_NE(contest.error.find("the entry of BIG has 21 tests"), std::string::npos) << contest.error;
+  contest = score::ReadContest(dir + "/none.dat");
+  EXPECT_FALSE(contest.ok);
+  EXPECT_NE(contest.error.find("cannot be read"), std::string::npos) << contest.error;
+  RemoveTree(dir);
+}
+
+// kvcontest's account of its builds: four fields a line, the text's
+// escapes undone, a line of another form left out.
+TEST(BuildsRead, LinesOfFourFieldsTheirEscapesUndone) {
+  std::string dir = MakeTempDir();
+  WriteFile(dir + "/builds",
+            "ann\tTRI\tbuilt\tcpp\n"
+            "bob\tTRI\tbuild-failed\ta.c:1: error\\x0A\\x09next\\x5Cline\\x0\n"
+            "cid\tTRI\tno-program\tan empty directory\n"
+            "dan\tTRI\tprogram\t\n"
+            "eve\tTRI\tsomething\ttext\n"
+            "fay\tTRI\tbuilt\n"
+            "gus\tTRI\tno-program\ta\tb\n");
+  std::vector<score::BuildRecord> records;
+  std::string error;
+  ASSERT_TRUE(score::ReadBuilds(dir + "/builds", records, error)) << error;
+  ASSERT_EQ(records.size(), 5u);
+  EXPECT_EQ(records[0].contestant, "ann");
+  EXPECT_EQ(records[0].kind, "built");
+  EXPECT_EQ(records[0].text, "cpp");
+  EXPECT_EQ(records[1].kind, "build-failed");
+  EXPECT_EQ(records[1].text, "a.c:1: error\n\tnext\\line\\x0");  // an escape cut short stays
+  EXPECT_EQ(records[2].text, "an empty directory");
+  EXPECT_EQ(records[3].kind, "program");
+  EXPECT_EQ(records[3].text, "");
+  EXPECT_EQ(records[4].contestant, "gus");
+  EXPECT_EQ(records[4].text, "a\tb");  // the last field takes the rest
+  EXPECT_FALSE(score::ReadBuilds(dir + "/none", records, error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos);
+  RemoveTree(dir);
+}
 
 TEST(CatalogueRead, MissingCatalogue) {
   score::Catalogue cat = score::ReadCatalogue("/nonexistent/verseny.dat", "");
@@ -398,6 +481,24 @@ TEST_F(Scorer, ContestantsNamesAreShownNotObeyed) {
                 quoted + ",total,,40,60,,,\"" + over + "\",complete,\n"
                 "./-neg,total,,40,60,,,3 HELYES,complete,\n"
                 "'@SUM(A1),total,,40,60,,,\"" + over + "\",complete,\n");
+}
+
+// Names with accents, composed or written after their letters, and wide
+// characters line up with the others by the columns they take.
+TEST_F(Scorer, TablesAlignedByTheColumnsNamesTake) {
+  for (const char* name : {"Jos\xC3\xA9", "Jose\xCC\x81", "\xE6\x97\xA5\xE6\x9C\xAC", "ann"})
+    Contestant(name, &kExample);
+  ProgramRun run =
+      Score({"--summary", "judge", "Jos\xC3\xA9", "Jose\xCC\x81", "\xE6\x97\xA5\xE6\x9C\xAC", "ann"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const std::string over = "2 HELYES, 1 HIBA: Id\xC5\x91limit t\xC3\xBAll\xC3\xA9p\xC3\xA9s";
+  EXPECT_EQ(run.output,
+            "Task Tri: 3 tests, 1 item, 60 points\n"
+            "contestant  points  of  verdicts\n"
+            "Jos\xC3\xA9            40  60  " + over + "\n"
+            "Jose\xCC\x81            40  60  " + over + "\n"
+            "\xE6\x97\xA5\xE6\x9C\xAC            40  60  " + over + "\n"
+            "ann             40  60  " + over + "\n");
 }
 
 // Text a contestant chose, as both tools show it.
