@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/grade_file.h"
@@ -84,7 +85,10 @@ struct Judging {
 struct Contest {
   Options opt;
   std::vector<Task> tasks;  // judged, in the catalogue's order
-  std::vector<std::string> taskNames;  // every task of the catalogue
+  std::vector<std::string> taskNames;  // every entry's name, as the catalogue spells it
+  // Every task's state directory, judged by this run or not, by its name:
+  // the builds file holds the lines of them all.
+  std::vector<std::pair<std::string, int>> taskStates;
   std::string kvrun, kvscore, catalogue;
   std::string bwrap;  // the sandbox program of the builds
   std::vector<std::string> runnerOptions;  // passed to kvrun

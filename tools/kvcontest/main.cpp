@@ -367,18 +367,16 @@ int main(int argc, char** argv) {
     return Unusable(error + (line.empty() ? "" : "\n" + line));
   }
   k.taskNames = catalogue.names;
-  std::vector<std::string> wanted;
-  if (!o.task.empty()) {
-    wanted.push_back(o.task);
-  } else {
-    // Entries of one name (in any letter case) are one task, the later
-    // taking over, as the checker takes them.
-    for (const std::string& n : catalogue.names) {
-      bool seen = false;
-      for (const std::string& w : wanted) seen = seen || SameTask(w, n);
-      if (!seen) wanted.push_back(n);
-    }
+  // Entries of one name (in any letter case) are one task, the later
+  // taking over, as the checker takes them.
+  std::vector<std::string> distinct;
+  for (const std::string& n : catalogue.names) {
+    bool seen = false;
+    for (const std::string& w : distinct) seen = seen || SameTask(w, n);
+    if (!seen) distinct.push_back(n);
   }
+  std::vector<std::string> wanted = distinct;
+  if (!o.task.empty()) wanted = {o.task};
   for (const std::string& w : wanted) {
     score::Catalogue one = score::ReadCatalogue(k.catalogue, w);
     if (!one.ok) return Unusable(score::Utf8Text(one.error));
@@ -462,11 +460,20 @@ int main(int argc, char** argv) {
                       LimitText(t.entry.limit) + " " + std::to_string(t.entry.tests);
     t.judgeIdentity += k.sandbox ? " sandbox" : " no-sandbox";
     for (const std::string& r : k.runnerOptions) t.judgeIdentity += " " + r;
-    // Each task's records in a directory of its own.
-    if (mkdirat(k.state, t.entry.name.c_str(), 0700) != 0 && errno != EEXIST)
-      return Unusable("cannot make " + o.state + "/" + t.entry.name + ": " + Errno());
-    t.state = openat(k.state, t.entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (t.state < 0) return Unusable("cannot use " + o.state + "/" + t.entry.name + ": " + Errno());
+  }
+  // Each task's records in a directory of its own, also of the tasks this
+  // run does not judge (--task), whose lines the builds file keeps.
+  for (const std::string& n : distinct) {
+    score::Catalogue one = score::ReadCatalogue(k.catalogue, n);
+    std::string name = one.ok ? one.task.name : n;
+    if (name.empty() || name.find('/') != std::string::npos || name[0] == '.') continue;
+    if (mkdirat(k.state, name.c_str(), 0700) != 0 && errno != EEXIST)
+      return Unusable("cannot make " + o.state + "/" + name + ": " + Errno());
+    int fd = openat(k.state, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return Unusable("cannot use " + o.state + "/" + name + ": " + Errno());
+    k.taskStates.push_back({name, fd});
+    for (Task& t : k.tasks)
+      if (t.entry.name == name) t.state = fd;
   }
 
   // The contestants, in the order of their names.

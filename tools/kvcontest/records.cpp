@@ -182,8 +182,8 @@ void SaveFound(const Contest& k, const Judging& c) {
 bool WriteBuilds(const Contest& k, const std::string& name) {
   std::string all, line, why;
   for (const std::string& contestant : k.contestants)
-    for (const Task& t : k.tasks)
-      if (ReadAt(t.state, contestant + ".build", kMaxBuildLine, line, why)) all += line;
+    for (const auto& [task, state] : k.taskStates)
+      if (ReadAt(state, contestant + ".build", kMaxBuildLine, line, why)) all += line;
   return ReplaceAt(k.state, name, all);
 }
 
