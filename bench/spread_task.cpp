@@ -16,22 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "tools/random.h"
+
 namespace {
 
 const int kPoints = 100000;
 const int64_t kHalf = 1500000000;  // the square is [-kHalf, kHalf]^2
 
-// splitmix64: small, fast and the same everywhere.
-uint64_t gState;
-uint64_t NextRandom() {
-  uint64_t z = (gState += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-int64_t Uniform(int64_t lo, int64_t hi) {
-  return lo + static_cast<int64_t>(NextRandom() % static_cast<uint64_t>(hi - lo + 1));
-}
+// The generators' numbers (tools/random.h).
+SplitMix gRandom;
+int64_t Uniform(int64_t lo, int64_t hi) { return gRandom.Range(lo, hi); }
 
 struct Pt {
   int64_t x, y;
@@ -65,7 +59,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1], task = argv[2];
-  gState = strtoull(argv[3], nullptr, 10);
+  gRandom.State = strtoull(argv[3], nullptr, 10);
   const char ids[] = "123456789abcdefghijk";
   for (int t = 0; t < 20; t++) {
     // A triangle that fills half of its box, the box two thirds of the

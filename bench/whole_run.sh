@@ -94,7 +94,7 @@ link=-static
 if readelf -l "$door" | grep -q INTERP; then link=; fi
 g++ -std=c++20 -O2 -g -Wall -Wextra $link -o "$floor" "$root/bench/floor.cpp"
 g++ -std=c++20 -O2 -g -Wall -Wextra $link -o "$bytes" "$root/bench/bytes_floor.cpp"
-g++ -std=c++20 -O2 -g -Wall -Wextra -o "$spread" "$root/bench/spread_task.cpp"
+g++ -std=c++20 -O2 -g -Wall -Wextra -I"$root" -o "$spread" "$root/bench/spread_task.cpp"
 g++ -std=c++20 -O2 -g -Wall -Wextra $link -o "$doorruns" "$root/bench/door_runs.cpp"
 g++ -std=c++20 -O2 $link -o "$empty" "$root/bench/empty_program.cpp"
 

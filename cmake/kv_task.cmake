@@ -51,24 +51,29 @@ function(kv_add_task name)
   endif()
   set_property(GLOBAL APPEND PROPERTY KV_TASKS ${name})
   set_property(GLOBAL PROPERTY KV_TASK_LIBRARY_${name} ${KV_TASK_LIBRARY})
+  set_property(GLOBAL PROPERTY KV_TASK_DIR_${name} ${CMAKE_CURRENT_SOURCE_DIR})
   if(KV_TASK_FUZZ)
     set_property(GLOBAL PROPERTY KV_TASK_FUZZ_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${KV_TASK_FUZZ})
   endif()
 endfunction()
 
-# kv_task_conf(KEY VAR): the value of KEY in the calling task folder's
-# task.conf (one key=value a line), as a list of its blank-separated words;
-# a folder's check library is made of its check_sources, the same list the
-# exports build the doors from.
+# kv_task_conf(KEY VAR [DIR]): the value of KEY in the task.conf (one
+# key=value a line) of the task folder DIR (default the calling folder), as
+# a list of its blank-separated words; a folder's check library is made of
+# its check_sources, the same list the exports build the doors from.
 function(kv_task_conf key var)
-  file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/task.conf lines REGEX "^${key}=")
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARGC GREATER 2)
+    set(dir ${ARGV2})
+  endif()
+  file(STRINGS ${dir}/task.conf lines REGEX "^${key}=")
   if(NOT lines)
-    message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/task.conf has no ${key}=")
+    message(FATAL_ERROR "${dir}/task.conf has no ${key}=")
   endif()
   list(GET lines 0 line)
   string(REGEX REPLACE "^${key}=" "" value "${line}")
   string(STRIP "${value}" value)
   separate_arguments(value UNIX_COMMAND "${value}")
   set(${var} ${value} PARENT_SCOPE)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/task.conf)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dir}/task.conf)
 endfunction()

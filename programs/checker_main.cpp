@@ -28,12 +28,23 @@ void EndErrorLine(TextFile& err) {
   TakeErrorNumber();
 }
 
-// The line of the current test: its verdict in UTF-8 and, when the check
-// judged the test, the witness. Nothing for a correct answer.
+// The first item of the current test whose verdict is not a correct
+// answer's, or 0 when every item's is.
+int32_t FirstItemNotCorrect() {
+  for (int32_t item = 1; item <= Task.ItemCount; item++) {
+    const VerdictRow* kind = Task.Kinds[item][CurrentTest];
+    if (kind == nullptr || kind->Class != kClassCorrect) return item;
+  }
+  return 0;
+}
+
+// The line of the current test: the verdict of its first item that is not
+// correct, in UTF-8, and, when the check judged the test, the witness.
+// Nothing when every item is correct.
 void ReportTest(bool judged) {
-  const VerdictText& verdict = Task.Messages[1][CurrentTest];
-  const VerdictRow* kind = Task.Kinds[1][CurrentTest];
-  if (kind != nullptr && kind->Class == kClassCorrect) return;
+  int32_t item = FirstItemNotCorrect();
+  if (item == 0) return;
+  const VerdictText& verdict = Task.Messages[item][CurrentTest];
   ByteString text;
   text.Length = verdict.Length;
   for (int i = 0; i < verdict.Length; i++) text.Bytes[i] = verdict.Bytes[i];

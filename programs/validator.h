@@ -49,9 +49,10 @@ int32_t ReadInputValue(ValidatorReads& reads);
 void EndInputLine(ValidatorReads& reads);
 
 // The end of the input, after the last line: nothing but blanks and line
-// ends may follow (strict: nothing at all). Refuses the input with `why`
-// otherwise ("more follows the last point").
-void EndInput(ValidatorReads& reads, const char* why);
+// ends may follow (strict: nothing at all). Refuses the input otherwise,
+// "more follows " and `last` ("the last point"; in the strict form
+// "line N: more follows the last point's line").
+void EndInput(ValidatorReads& reads, const char* last);
 
 // Ends the run: the input is not a sound test, for the reason given (one
 // line of ASCII, in the task's words).

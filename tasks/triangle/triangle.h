@@ -169,4 +169,7 @@ const int kMaxWitnessLine = kMaxStringLength;
 // ASCII, other bytes as \xNN, cut short. Formats in docs/organisers.md.
 ByteString WitnessLine(const TriangleWitness& w);
 
+// A point as every line of the task writes it: "(x, y)".
+ByteString PointText(const Pont& p);
+
 #endif

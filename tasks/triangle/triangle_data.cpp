@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tools/random.h"
+
 namespace tri {
 
 int Orient(const Pt& a, const Pt& b, const Pt& c) {
@@ -112,27 +114,8 @@ int SolveReference(const Test& t) {
 
 namespace {
 
-// splitmix64: the same numbers on every platform and compiler.
-struct Rng {
-  uint64_t s;
-  uint64_t Next() {
-    uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  // Uniform in [lo, hi].
-  int64_t Range(int64_t lo, int64_t hi) {
-    uint64_t span = static_cast<uint64_t>(hi - lo) + 1;
-    if (span == 0) return static_cast<int64_t>(Next());
-    uint64_t limit = UINT64_MAX - UINT64_MAX % span;
-    uint64_t r;
-    do r = Next();
-    while (r >= limit);
-    return lo + static_cast<int64_t>(r % span);
-  }
-  bool Coin() { return (Next() >> 63) != 0; }
-};
+// The generator's numbers (tools/random.h): a seed always gives the same test.
+typedef SplitMix Rng;
 
 int64_t Gcd(int64_t a, int64_t b) {
   a = a < 0 ? -a : a;
@@ -489,7 +472,7 @@ bool Generate(uint64_t seed, int n, const std::string& kind, Test& t) {
   // The kind is folded in by its bytes (std::hash differs between
   // libraries), so that one seed gives unrelated tests of different kinds.
   Rng r{seed * 0x2545F4914F6CDD1Dull};
-  for (unsigned char ch : kind) r.s = r.s * 131 + ch;
+  for (unsigned char ch : kind) r.State = r.State * 131 + ch;
 
   Builder bd;
   bd.cap = static_cast<size_t>(n - 3);

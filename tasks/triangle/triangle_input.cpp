@@ -38,13 +38,10 @@ void PutInt(DoorText& text, int64_t value) {
   AppendDoorBytes(text, reinterpret_cast<const char*>(digits.Bytes), digits.Length);
 }
 
-// "(x, y)"
+// "(x, y)", as the witness writes it.
 void PutPoint(DoorText& text, const Pont& p) {
-  AppendDoorText(text, "(");
-  PutInt(text, p.x);
-  AppendDoorText(text, ", ");
-  PutInt(text, p.y);
-  AppendDoorText(text, ")");
+  ByteString t = PointText(p);
+  AppendDoorBytes(text, reinterpret_cast<const char*>(t.Bytes), t.Length);
 }
 
 // "a = 1 (0, 0), b = 2 (10, 0)", the corners as the test numbers them.

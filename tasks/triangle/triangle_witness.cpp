@@ -451,6 +451,16 @@ void PutWitness(Line& line, const TriangleWitness& w) {
 
 }  // namespace
 
+ByteString PointText(const Pont& p) {
+  Line line;
+  line.Length = 0;
+  PutPoint(line, p);
+  ByteString result;
+  for (int i = 0; i < line.Length; i++) result.Bytes[i] = line.Bytes[i];
+  result.Length = static_cast<uint8_t>(line.Length);
+  return result;
+}
+
 ByteString WitnessLine(const TriangleWitness& w) {
   Line line;
   line.Length = 0;

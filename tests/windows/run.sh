@@ -46,6 +46,22 @@ for part in catalogue catalogue_walk cycle grades installation; do e2e+=("tests/
 # Planted names and races in the contestant's directory: the rows the
 # emulator can show (docs/windows.md).
 for part in planted races; do e2e+=("tests/hostile/hostile_${part}_test"); done
+# Every task's own end-to-end test where its folder of tests/ has one, and
+# the framework's table run over every task.
+tasks=()
+while read -r task; do
+  case $task in '' | '#'*) continue ;; esac
+  tasks+=("$task")
+done < <(tr -d '\r' <tasks/tasks.txt)
+# A task's test runs here when it takes another build of the task's
+# programs from KV_<TASK>_<PROGRAM>_EXE.
+task_e2e=(tests/tasks/every_task_test)
+for task in "${tasks[@]}"; do
+  upper=$(echo "$task" | tr a-z A-Z)
+  for source in "tests/$task"/*_test.cpp; do
+    [ -f "$source" ] && grep -q "KV_${upper}_[A-Z]*_EXE" "$source" && task_e2e+=("${source%.cpp}")
+  done
+done
 for t in "${e2e[@]}"; do
   source=$t.cpp
   case $t in
@@ -58,7 +74,7 @@ for t in "${e2e[@]}"; do
   fi
 done
 targets=()
-for t in "${e2e[@]}"; do targets+=(--target "$(basename "$t")"); done
+for t in "${e2e[@]}" "${task_e2e[@]}"; do targets+=(--target "$(basename "$t")"); done
 cmake --build "$native" -j"$jobs" "${targets[@]}"
 
 # A prefix of its own, made anew: nothing from an earlier run or from the
@@ -160,6 +176,24 @@ for t in "${e2e[@]}"; do
   run_gtest "$(basename "$t") (Windows checker)" \
     env KV_WRAPPER=wine KV_CHECKER_EXE="$checker" KV_TEST_CHECKER_EXE="$fixed" "${doors[@]}" \
     "$native/$t"
+done
+
+# The tasks' own tests against their Windows programs, each named by
+# KV_<TASK>_<PROGRAM>_EXE.
+programs=()
+for task in "${tasks[@]}"; do
+  for program in checker kattis testlib ejudge cms input; do
+    exe=$win/product/checker/${task}_$program.exe
+    if [ ! -f "$exe" ]; then
+      echo "tests/windows/run.sh: the cross build made no $exe" >&2
+      exit 1
+    fi
+    programs+=("KV_$(echo "${task}_$program" | tr a-z A-Z)_EXE=$exe")
+  done
+done
+for t in "${task_e2e[@]}"; do
+  run_gtest "$(basename "$t") (Windows programs)" \
+    env KV_WRAPPER=wine "${programs[@]}" "$native/$t"
 done
 
 echo "--- the example contest judged by both builds (the 4 sample contestants on 20 tests, about a minute) ---"
