@@ -180,12 +180,14 @@ int main(int argc, char** argv) {
   } else if (what == "--items") {
     printf("%d\n", t.items);
   } else if (what == "--entry") {
-    // The limit in the fewest digits that read back as the same value.
+    // The limit in the fewest digits that read back as the same value,
+    // with a decimal dot as the catalogue writes seconds (1.0, not 1).
     char limit[64];
     for (int digits = 1; digits <= 21; digits++) {
       snprintf(limit, sizeof limit, "%.*Lg", digits, t.limit);
       if (strtold(limit, nullptr) == t.limit) break;
     }
+    if (strpbrk(limit, ".e") == nullptr) strcat(limit, ".0");
     printf("%s\r\n%s\r\n%d\r\n%d\r\n", t.name.c_str(), limit, t.tests, t.items);
     for (int32_t r = 1; r <= t.items; r++) {
       for (int32_t k = 1; k <= t.tests; k++) printf("%s%d", k == 1 ? "" : " ", t.points[r][k]);

@@ -292,10 +292,13 @@ std::vector<PlannedTest> ReadPlan() {
   return plan;
 }
 
-TEST(ExampleContest, CatalogueNamesTheTaskWithOneTestPerPlanLine) {
+TEST(ExampleContest, CatalogueNamesTheThreeTasksWithOneTestPerPlanLine) {
+  // The triangle's entry first, then the hull's (two scored items) and the
+  // point in polygon's, each of 20 tests, as make_contest.sh writes them.
+  const std::string row = "5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5\r\n";
   EXPECT_EQ(ReadFile(std::string(EXAMPLE_CONTEST_DIR) + "/verseny.dat"),
-            "1\r\nHAROM\r\n1.0\r\n20\r\n1\r\n"
-            "5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5\r\n");
+            "3\r\nHAROM\r\n1.0\r\n20\r\n1\r\n" + row + "BUROK\r\n1.0\r\n20\r\n2\r\n" + row + row +
+                "SOKSZOG\r\n1.0\r\n20\r\n1\r\n" + row);
   std::vector<PlannedTest> plan = ReadPlan();
   ASSERT_EQ(plan.size(), 20u);
   EXPECT_EQ(plan.front().n, 3);
