@@ -810,8 +810,13 @@ TEST_F(Contest, NamesAndCompilerLinesAreShownNotObeyed) {
             std::string::npos)
       << run.output;
   EXPECT_EQ(run.output.find("\ncorrect     judged"), std::string::npos) << run.output;
-  // The compiler's line about the source, and a name's letters, as they are.
-  EXPECT_NE(run.output.find("\ncaf\xC3\xA9 "), std::string::npos) << run.output;
+  // The compiler's line about the source, and a name's letters, as they
+  // are: the task's column where the widest name's ends, by the characters
+  // a terminal shows (the accented letter one).
+  size_t cafe = run.output.find("\ncaf\xC3\xA9 ");
+  ASSERT_NE(cafe, std::string::npos) << run.output;
+  std::string row = run.output.substr(cafe + 1, run.output.find("HAROM", cafe) - cafe - 1);
+  EXPECT_EQ(score::DisplayWidth(row), score::DisplayWidth(shownForged) + 2) << row;
   EXPECT_NE(run.output.find("build failed, 0 of 20 points: HAROM.c:1:2: error: #error " +
                             shownTitle),
             std::string::npos)
