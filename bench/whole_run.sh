@@ -46,7 +46,8 @@
 #   KV_BENCH_BASELINE another build of the checker (a path to its
 #                     triangle_checker, e.g. of an earlier commit): timed in
 #                     the same rounds on the same task, paired, with the
-#                     grade files compared, to show what a change costs
+#                     grade files compared, and the testlib door beside it
+#                     against this build's, to show what a change costs
 #   KV_BENCH_WINDOWS  1: also the 32-bit Windows checker under Wine
 #                     (needs g++-mingw-w64-i686, wine and wine32:i386):
 #                     its run of the same task, Wine's start-up taken out,
@@ -69,7 +70,13 @@ rounds=${1:-21}
 cpu=${KV_BENCH_CPU:-$(($(nproc) - 1))}
 windows=${KV_BENCH_WINDOWS:-0}
 baseline=${KV_BENCH_BASELINE:-}
-if [ -n "$baseline" ]; then baseline=$(realpath "$baseline"); fi
+basedoor=
+if [ -n "$baseline" ]; then
+  baseline=$(realpath "$baseline")
+  # The baseline build's testlib door, beside its checker.
+  basedoor=$(dirname "$baseline")/triangle_testlib
+  [ -x "$basedoor" ] || { echo "no testlib door beside $baseline" >&2; exit 2; }
+fi
 kinds=${KV_BENCH_KINDS:-own spread}
 task=HAROM
 
@@ -97,6 +104,8 @@ g++ -std=c++20 -O2 -g -Wall -Wextra $link -o "$bytes" "$root/bench/bytes_floor.c
 g++ -std=c++20 -O2 -g -Wall -Wextra -I"$root" -o "$spread" "$root/bench/spread_task.cpp"
 g++ -std=c++20 -O2 -g -Wall -Wextra $link -o "$doorruns" "$root/bench/door_runs.cpp"
 g++ -std=c++20 -O2 $link -o "$empty" "$root/bench/empty_program.cpp"
+timer=$build/bench_run_timed
+g++ -std=c++20 -O2 -g -Wall -Wextra $link -o "$timer" "$root/bench/run_timed.cpp"
 
 if [ "$windows" = 1 ]; then
   winbuild=$(realpath -m "${KV_BENCH_WIN_BUILD:-$root/build-bench-win}")
@@ -107,6 +116,7 @@ if [ "$windows" = 1 ]; then
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/harom-bench.XXXXXX")
+timing=$work/timing
 cleanup() {
   if [ "$windows" = 1 ]; then wineserver -k >/dev/null 2>&1 || true; fi
   rm -rf "$work"
@@ -140,29 +150,12 @@ plan=$work/plan.txt
   for s in 301 302 303 304 305 306; do echo "$s 100000 extreme"; done
 } >"$plan"
 
-# One run's wall time and CPU time in microseconds, "WALL CPU". Called in a
-# command substitution: the subshell starts with no CPU time of children, so
-# its `times` after the run gives the run's own (the program and every
-# process it waited for). The wall clock is the shell's own, read without
-# starting a process.
+# One run's wall time and CPU time in microseconds, "WALL CPU", as
+# bench/run_timed.cpp measures them around the program (the run_ functions
+# start it through $timer with the file $timing).
 timed() {
-  local t0 t1
-  t0=${EPOCHREALTIME/[.,]/}
   "$1"
-  t1=${EPOCHREALTIME/[.,]/}
-  # The file's name is taken here: a command substitution below is a
-  # process of its own, with its own BASHPID.
-  local file=$work/times.$BASHPID
-  times >"$file"
-  # The second line: the children's user and system time, "XmY.YYYs" each.
-  local cpu
-  cpu=$(awk 'NR == 2 {
-    us = 0
-    for (i = 1; i <= 2; i++) { split($i, p, "m"); sub("s", "", p[2]); us += (p[1] * 60 + p[2]) * 1e6 }
-    printf "%d", us
-  }' "$file")
-  rm -f "$file"
-  echo "$((10#${t1#0} - 10#${t0#0})) $cpu"
+  cat "$timing"
 }
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # The lower and upper quartiles of the values, "q1..q3".
@@ -263,13 +256,14 @@ bench_kind() {
   fi
 
   local programs=(checker floor bytes vbytes doors starts)
-  if [ -n "$baseline" ]; then programs+=(base); fi
+  if [ -n "$baseline" ]; then programs+=(base basedoors); fi
   if [ "$windows" = 1 ]; then programs+=(win winstart); fi
   local count=${#programs[@]} r i p
   local -A times=() cpus=()
   for p in "${programs[@]}"; do times[$p]=; cpus[$p]=; done
   local ratio_floor=() ratio_bytes=() ratio_vbytes=() ratio_doors=() ratio_work=() ratio_win=()
-  local cpu_floor=() cpu_bytes=() cpu_doors=() ratio_base=() cpu_base=()
+  local cpu_floor=() cpu_bytes=() cpu_doors=() ratio_base=() cpu_base=() ratio_basedoors=()
+  local cpu_basedoors=()
   echo "Timing $rounds rounds on core $cpu ($kind) ..."
   for ((r = 0; r <= rounds; r++)); do
     local -A t=() c=()
@@ -289,6 +283,8 @@ bench_kind() {
     if [ -n "$baseline" ]; then
       ratio_base+=("$(awk -v a="${t[checker]}" -v b="${t[base]}" 'BEGIN { print a / b }')")
       cpu_base+=("$(awk -v a="${c[checker]}" -v b="${c[base]}" 'BEGIN { print a / b }')")
+      ratio_basedoors+=("$(awk -v a="${t[doors]}" -v b="${t[basedoors]}" 'BEGIN { print a / b }')")
+      cpu_basedoors+=("$(awk -v a="${c[doors]}" -v b="${c[basedoors]}" 'BEGIN { print a / b }')")
     fi
     ratio_floor+=("$(awk -v a="${t[checker]}" -v b="${t[floor]}" 'BEGIN { print a / b }')")
     ratio_bytes+=("$(awk -v a="${t[checker]}" -v b="${t[bytes]}" 'BEGIN { print a / b }')")
@@ -337,6 +333,11 @@ bench_kind() {
       printf "ratio    %.3f x the baseline build, wall (quartiles %s)\n", w, wq
       printf "cpu      %.3f x the baseline build (quartiles %s); grade files identical\n", c, cq
     }'
+    awk -v w="$(median "${ratio_basedoors[@]}")" -v wq="$(quartiles "${ratio_basedoors[@]}")" \
+        -v c="$(median "${cpu_basedoors[@]}")" -v cq="$(quartiles "${cpu_basedoors[@]}")" 'BEGIN {
+      printf "ratio    %.3f x the baseline build'"'"'s 20 door runs, wall (quartiles %s)\n", w, wq
+      printf "cpu      %.3f x the baseline build'"'"'s 20 door runs (quartiles %s)\n", c, cq
+    }'
   fi
   awk -v d="$(median "${ratio_doors[@]}")" -v dq="$(quartiles "${ratio_doors[@]}")" 'BEGIN {
     printf "ratio    %.3f x the checker: the 20 door runs against its one run (quartiles %s; target at most 1.5)\n", d, dq
@@ -353,16 +354,17 @@ bench_kind() {
   echo
 }
 
-run_checker() { (cd "$cwd" && "$judge/$task.exe" >/dev/null); }
-run_base() { (cd "$bcwd" && "$bjudge/$task.exe" >/dev/null); }
-run_floor() { "$floor" "$judge" "$task" "$cwd" >/dev/null; }
-run_bytes() { "$bytes" "$judge" "$task" "$cwd" >/dev/null; }
-run_vbytes() { "$bytes" --vector "$judge" "$task" "$cwd" >/dev/null; }
-run_win() { (cd "$wcwd" && wine "$wjudge/$task.exe" >/dev/null); }
-run_doors() { "$doorruns" "$door" "$judge" "$task" "$cwd" >/dev/null; }
-run_starts() { "$doorruns" "$empty" "$judge" "$task" "$cwd" >/dev/null; }
+run_checker() { "$timer" "$timing" --cd "$cwd" "$judge/$task.exe"; }
+run_base() { "$timer" "$timing" --cd "$bcwd" "$bjudge/$task.exe"; }
+run_floor() { "$timer" "$timing" "$floor" "$judge" "$task" "$cwd"; }
+run_bytes() { "$timer" "$timing" "$bytes" "$judge" "$task" "$cwd"; }
+run_vbytes() { "$timer" "$timing" "$bytes" --vector "$judge" "$task" "$cwd"; }
+run_win() { "$timer" "$timing" --cd "$wcwd" "$(command -v wine)" "$wjudge/$task.exe"; }
+run_doors() { "$timer" "$timing" "$doorruns" "$door" "$judge" "$task" "$cwd"; }
+run_basedoors() { "$timer" "$timing" "$doorruns" "$basedoor" "$judge" "$task" "$cwd"; }
+run_starts() { "$timer" "$timing" "$doorruns" "$empty" "$judge" "$task" "$cwd"; }
 # The start-up run finds no program and says so on stderr, as it should.
-run_winstart() { (cd "$wstart" && wine "$wjudge/$task.exe" >/dev/null 2>&1); }
+run_winstart() { "$timer" "$timing" --cd "$wstart" "$(command -v wine)" "$wjudge/$task.exe" 2>/dev/null; }
 
 for kind in $kinds; do
   case $kind in

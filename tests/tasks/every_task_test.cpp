@@ -106,6 +106,9 @@ struct Case {
   // The framework's verdict of item 1, or nullptr: every item "HELYES".
   const char* Verdict;
   const char* Time;  // the grade file's time of the test
+  // Under the emulator the Windows checker is shown only the file a
+  // symbolic link leads to (docs/windows.md): a linked output is read there.
+  bool NativeOnly = false;
 };
 
 const std::vector<Case>& Cases() {
@@ -128,7 +131,7 @@ const std::vector<Case>& Cases() {
          unlink((l.Work + "/TRI.ki1").c_str());
          ASSERT_EQ(symlink((l.Judge + "/TRI.ki1").c_str(), (l.Work + "/TRI.ki1").c_str()), 0);
        },
-       0, nullptr, kFrameworkVerdicts[kVerdictNoOutput].Text, "1"},
+       0, nullptr, kFrameworkVerdicts[kVerdictNoOutput].Text, "1", true},
       // A FIFO is never opened for reading, so the run cannot block on it.
       {"OutputAFifo",
        [](const Layout& l) {
@@ -165,6 +168,8 @@ class EveryTask : public ::testing::TestWithParam<Param> {};
 TEST_P(EveryTask, TheFrameworkDecidesAsForEveryTask) {
   const TaskUnderTest& task = GetParam().Task;
   const Case& c = Cases()[GetParam().Row];
+  if (c.NativeOnly && UnderWrapper())
+    GTEST_SKIP() << "the emulator follows a symbolic link and shows the checker its file";
   Layout l = LayOut(task);
   c.Break(l);
   ChildResult run = RunInstalledChecker(l.Judge, "TRI.exe", l.Work);

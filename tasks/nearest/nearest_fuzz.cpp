@@ -1,0 +1,187 @@
+// The nearest-point task's check on arbitrary test inputs and outputs, held against a plain
+// model of the whole check: the reading model for every value, squared distances in 128 bits
+// (past 2^64 - 1 the model's fatal error 215), the token rule for d. Both items' verdicts and
+// results, the first nearest point, and a witness line of printable ASCII must be the model's;
+// the sanitizers watch every access.
+//
+// Input layout: two bytes (little endian) give the length of the test input; it follows, and
+// the rest is the contestant's output. An input of odd length is judged as a run of one item,
+// where item 1 stands for the whole answer.
+#include <stdint.h>
+
+#include <string>
+
+#include "fuzz/harness.h"
+#include "fuzz/text_model.h"
+#include "kvalor/kvalor.h"
+#include "kvalor/task.h"
+#include "tasks/nearest/nearest.h"
+
+namespace {
+
+typedef unsigned __int128 u128;
+
+const std::string kRight = "HELYES", kFormat = "HIBA: Output form\xE1tum hiba!";
+const std::string kBadIndex = "HIBA: hib\xE1s pont sorsz\xE1m!";
+const std::string kNotNearest = "HIBA: van q-hoz k\xF6zelebbi pont!";
+const std::string kWrongD = "HIBA: hib\xE1s t\xE1vols\xE1gn\xE9gyzet!";
+const std::string kBadCount = "TEST ERROR: Invalid number of points";
+
+struct Judgement {
+  uint16_t Fatal = 0;
+  std::string Verdict[3];
+  int32_t Best = 0;
+};
+
+int64_t gX[100001], gY[100001];
+
+u128 Squared(int64_t x, int64_t y, int64_t qx, int64_t qy) {
+  u128 dx = static_cast<u128>(x > qx ? x - qx : qx - x), dy = static_cast<u128>(y > qy ? y - qy : qy - y);
+  return dx * dx + dy * dy;
+}
+
+// d: the next token (blanks skipped, at most 255 bytes of bytes above 32), decimal digits alone,
+// up to 2^64 - 1.
+bool ModelD(ModelFile& f, u128& d) {
+  while (f.Position < f.Limit && static_cast<uint8_t>(f.Data[f.Position]) <= 32 &&
+         f.Data[f.Position] != 26)
+    f.Position++;
+  std::string token;
+  while (f.Position < f.Limit && static_cast<uint8_t>(f.Data[f.Position]) > 32 && token.size() < 255)
+    token += f.Data[f.Position++];
+  if (token.empty() || token.size() >= 255) return false;
+  d = 0;
+  for (char c : token) {
+    if (c < '0' || c > '9') return false;
+    d = d * 10 + static_cast<u128>(c - '0');
+    if (d > UINT64_MAX) return false;
+  }
+  return true;
+}
+
+Judgement Judge(const std::string& input, const std::string& output) {
+  Judgement j;
+  ModelFile in{ModelFile::kReading, input, input.size(), 0, 0};
+  ModelFile out{ModelFile::kReading, output, output.size(), 0, 0};
+  ModelErrorNumber = 0;
+  auto value = [&](int32_t& v) {
+    ModelReadInteger(in, v);
+    if (ModelErrorNumber != 0) j.Fatal = ModelErrorNumber;
+    return j.Fatal == 0;
+  };
+  int32_t n, qx, qy;
+  if (!value(n)) return j;
+  if (n < 1 || n > 100000) {
+    j.Verdict[1] = j.Verdict[2] = kBadCount;
+    return j;
+  }
+  if (!value(qx) || !value(qy)) return j;
+  ModelSkipLine(in);
+  u128 least = 0;
+  for (int32_t i = 1; i <= n; i++) {
+    int32_t x, y;
+    if (!value(x) || !value(y)) return j;
+    ModelSkipLine(in);
+    gX[i] = x;
+    gY[i] = y;
+    u128 d = Squared(x, y, qx, qy);
+    if (d > UINT64_MAX) {
+      j.Fatal = 215;
+      return j;
+    }
+    if (j.Best == 0 || d < least) j.Best = i, least = d;
+  }
+  int32_t c;
+  ModelReadInteger(out, c);
+  if (ModelErrorNumber != 0) {
+    j.Verdict[1] = j.Verdict[2] = kFormat;
+    return j;
+  }
+  u128 d = 0;
+  bool dRead = ModelD(out, d);
+  j.Verdict[1] = c < 1 || c > n ? kBadIndex : Squared(gX[c], gY[c], qx, qy) == least ? kRight
+                                                                                      : kNotNearest;
+  j.Verdict[2] = !dRead ? kFormat : d == least ? kRight : kWrongD;
+  return j;
+}
+
+void CallCheck(void*) { kTask.Check(); }
+
+void OpenForReading(TextFile& file, const char* name) {
+  AssignText(file, StrFromC(name));
+  OpenTextRead(file);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  StartTextFiles();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  size_t inputLength = data[0] | (static_cast<size_t>(data[1]) << 8);
+  if (inputLength > size - 2) inputLength = size - 2;
+  std::string input(reinterpret_cast<const char*>(data) + 2, inputLength);
+  std::string output(reinterpret_cast<const char*>(data) + 2 + inputLength, size - 2 - inputLength);
+
+  FakeReset();
+  FakeAddFile("KOZEL.be1", input);
+  FakeAddFile("KOZEL.ki1", output);
+  ErrorNumber = 0;
+  OpenForReading(InputFile, "KOZEL.be1");
+  OpenForReading(OutputFile, "KOZEL.ki1");
+  if (TakeErrorNumber() != 0) Finding("the fake files did not open", "");
+  CurrentTest = 1;
+  const int32_t items = size % 2 == 0 ? 2 : 1;
+  Task.ItemCount = items;
+  for (int item = 1; item <= 2; item++) {
+    Task.Results[item][1] = 0;
+    Task.Messages[item][1].Length = 0;
+    Task.Kinds[item][1] = nullptr;
+  }
+
+  Judgement want = Judge(input, output);
+  if (items == 1) {
+    if (want.Verdict[1] == kRight) want.Verdict[1] = want.Verdict[2];
+    want.Verdict[2] = "";
+  }
+  int status = 0;
+  bool returned = RunGuarded(CallCheck, nullptr, &status);
+  std::string where = "input \"" + Escape(input) + "\" output \"" + Escape(output) + "\": ";
+  if (want.Fatal != 0) {
+    if (returned) Finding("the check returned; the model ends the run", where + std::to_string(want.Fatal));
+    if (status != want.Fatal)
+      Finding("the run ended with another status",
+              where + std::to_string(status) + ", model " + std::to_string(want.Fatal));
+    if (!kTask.NoteFatal(static_cast<uint16_t>(status)))
+      Finding("the check did not note its fatal error", where);
+    return 0;
+  }
+  if (!returned) Finding("the run ended unexpectedly", where + std::to_string(status));
+  for (int item = 1; item <= 2; item++) {
+    std::string verdict(reinterpret_cast<const char*>(Task.Messages[item][1].Bytes),
+                        Task.Messages[item][1].Length);
+    if (item > items) {
+      if (!verdict.empty()) Finding("a run of one item got a verdict of item 2", where);
+      continue;
+    }
+    if (verdict != want.Verdict[item] || Task.Results[item][1] != (verdict == kRight ? 1 : 0))
+      Finding("a verdict differs from the model", where + "item " + std::to_string(item) + " \"" +
+                                                      Escape(verdict) + "\", model \"" +
+                                                      Escape(want.Verdict[item]) + "\"");
+    if (Task.Kinds[item][1] == nullptr || verdict != Task.Kinds[item][1]->Text)
+      Finding("the check recorded no row of its verdict beside the text", where + Escape(verdict));
+  }
+  if (ErrorNumber != 0) Finding("the check left an error number pending", where);
+  if (want.Verdict[1] != kBadCount && LastNearest().Best != want.Best)
+    Finding("the nearest point is not the model's first", where + std::to_string(LastNearest().Best));
+  ByteString line = kTask.WitnessLine();
+  if (line.Length == 0) Finding("the witness line is empty", where);
+  for (int i = 0; i < line.Length; i++)
+    if (line.Bytes[i] < 32 || line.Bytes[i] > 126)
+      Finding("the witness line holds a byte that is not printable ASCII", where);
+  if (!FakeStdout().empty()) Finding("the check wrote to the console", where);
+  return 0;
+}
