@@ -629,6 +629,9 @@ TEST_F(Contest, BuildsEveryLanguageWithItsOwnCommand) {
   Put("several", "HAROM.c", "int main(void) { return 0; }\n");
   WriteFile(Dir("several") + "/HAROM.py", "print(0)\n");
   Put("nothing", "notes.txt", "no program here\n");
+  Put("java", "HAROM.java", "class Harom {}\n");
+  WriteFile(Dir("java") + "/HAROM.grd", "  1  1  1  1\r\n");  // an earlier judging's, not shown
+  mkdir(Dir("empty").c_str(), 0755);
   // Sources a contestant may plant to make the build block or read the
   // judge's files: a FIFO, a link to a reference output. A contestant's
   // directory that is a link is no contestant.
@@ -661,6 +664,8 @@ TEST_F(Contest, BuildsEveryLanguageWithItsOwnCommand) {
       {"python-syntax", "build failed, 0 of 20 points: "},
       {"several", "no program, 0 of 20 points: several sources: HAROM.c, HAROM.py"},
       {"nothing", "no program, 0 of 20 points: found notes.txt (not HAROM.exe or a source"},
+      {"java", "no program, 0 of 20 points: found HAROM.java (not HAROM.exe or a source"},
+      {"empty", "no program, 0 of 20 points: found an empty directory (not HAROM.exe"},
       {"fifo", "build failed, 0 of 20 points: HAROM.cpp: not a regular file"},
       {"linked", "build failed, 0 of 20 points: HAROM.c: a symbolic link"},
   };

@@ -171,8 +171,10 @@ void StartBuild(Contest& k, Judging& c) {
   if (!ready) BuildFailed(k, c, why, why);
 }
 
-// The most names "no program" lists of what a directory holds instead.
+// The most names "no program" lists of what a directory holds instead, and
+// the most entries of the contestant's directory read to find them.
 constexpr size_t kFoundNames = 8;
+constexpr size_t kFoundEntries = 4096;
 
 // Whether `name` begins with `task` and a dot.
 bool OfTask(const std::string& name, const std::string& task) {
@@ -180,11 +182,22 @@ bool OfTask(const std::string& name, const std::string& task) {
          name[task.size()] == '.';
 }
 
+// Whether `name` is what a judging of `task` leaves: its grade file (or a
+// checker's unfinished one), an output, a time file, a runner's record.
+bool JudgingLeft(const std::string& name, const std::string& task) {
+  if (!OfTask(name, task)) return false;
+  std::string ext = name.substr(task.size() + 1);
+  if (ext == "grd" || ext.compare(0, 4, "grd.") == 0) return true;
+  return ext.size() == 3 && (ext.compare(0, 2, "ki") == 0 || ext.compare(0, 2, "st") == 0 ||
+                             ext.compare(0, 2, "fu") == 0);
+}
+
 // What the contestant's directory holds instead of a program of the task:
-// every name but the files of a task of the catalogue as they are spelt
-// (another task's program, what a judging of this one leaves), sorted, at
-// most kFoundNames of them; "an empty directory", or "only the files of
-// the other tasks".
+// every name but another task's files as the catalogue spells it and what a
+// judging of this one leaves, sorted, at most kFoundNames of them (of the
+// first kFoundEntries entries read: a directory is the contestant's, and
+// may hold any number); "an empty directory", or "only the files of the
+// other tasks".
 std::string FoundInstead(const Contest& k, const Judging& c) {
   int fd = dup(c.dir);
   DIR* d = fd >= 0 ? fdopendir(fd) : nullptr;
@@ -195,20 +208,29 @@ std::string FoundInstead(const Contest& k, const Judging& c) {
   rewinddir(d);
   std::vector<std::string> names;
   size_t all = 0;
+  bool more = false;
+  const std::string& task = TaskOf(k, c).name;
   while (dirent* e = readdir(d)) {
     std::string n = e->d_name;
     if (n == "." || n == "..") continue;
-    all++;
-    bool theirs = false;
-    for (const std::string& t : k.taskNames) theirs = theirs || OfTask(n, t);
+    if (++all > kFoundEntries) {
+      more = true;
+      break;
+    }
+    bool theirs = JudgingLeft(n, task);
+    for (const std::string& t : k.taskNames) theirs = theirs || (t != task && OfTask(n, t));
     if (!theirs) names.push_back(n);
   }
   closedir(d);
-  if (names.empty()) return all == 0 ? "an empty directory" : "only the files of the other tasks";
+  if (names.empty() && !more)
+    return all == 0 ? "an empty directory" : "only the files of the other tasks";
   std::sort(names.begin(), names.end());
   std::string s;
   for (size_t i = 0; i < names.size() && i < kFoundNames; i++) s += (i ? ", " : "") + names[i];
-  if (names.size() > kFoundNames) s += " and " + std::to_string(names.size() - kFoundNames) + " more";
+  if (more)
+    s += s.empty() ? "more than " + std::to_string(kFoundEntries) + " names" : " and more";
+  else if (names.size() > kFoundNames)
+    s += " and " + std::to_string(names.size() - kFoundNames) + " more";
   return s;
 }
 
