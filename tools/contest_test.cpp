@@ -461,8 +461,9 @@ TEST_F(Contest, JudgesEveryTaskOfTheCatalogueForEveryContestant) {
 
   // The builds file, for the scorer: one line a contestant and task.
   std::string builds = Read(root_ + "/contestants.kvcontest/builds.tsv");
-  std::string compiler = "broken\tHAROM\tbuild-failed\tHAROM.cpp: In function 'int main()':\\x0A"
-                         "HAROM.cpp:1:21: error: 'undeclared' was not declared in this scope";
+  // The compiler's lines from its error on, the context before it left out.
+  std::string compiler = "broken\tHAROM\tbuild-failed\tHAROM.cpp:1:21: error: 'undeclared' was "
+                         "not declared in this scope\\x0A    1 | int main() { return undeclared; }";
   EXPECT_EQ(builds.find(compiler), 0u) << builds;
   size_t second = builds.find('\n') + 1;
   EXPECT_EQ(builds.substr(second),

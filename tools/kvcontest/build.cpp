@@ -164,7 +164,19 @@ std::string BuildError(const std::string& log) {
 std::string CompilerLines(const std::string& log) {
   constexpr size_t kLines = 10, kBytes = 2000;
   std::string out;
+  // From the first line that names an error: the context a compiler puts
+  // before it ("In function 'main':") tells less than the error itself,
+  // which is what a page or table shows first.
   size_t at = 0, taken = 0;
+  for (size_t line = 0; line < log.size();) {
+    size_t end = log.find('\n', line);
+    if (end == std::string::npos) end = log.size();
+    if (log.substr(line, end - line).find("rror") != std::string::npos) {
+      at = line;
+      break;
+    }
+    line = end + 1;
+  }
   while (at < log.size() && taken < kLines) {
     size_t end = log.find('\n', at);
     if (end == std::string::npos) end = log.size();

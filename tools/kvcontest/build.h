@@ -37,9 +37,10 @@ std::string SandboxProblem(const std::string& bwrap);
 // first line.
 std::string BuildError(const std::string& log);
 
-// The first lines of a compiler's output, as the builds file gives them: at
-// most 10 lines that are not blank and 2000 bytes, each line's trailing
-// blanks cut, joined by LF.
+// The first lines of a compiler's output, as the builds file gives them,
+// from the first line that names an error (else from its first): at most
+// 10 lines that are not blank and 2000 bytes, each line's trailing blanks
+// cut, joined by LF.
 std::string CompilerLines(const std::string& log);
 
 // The first `lines` lines of `text` that are not blank, joined by " / ",
