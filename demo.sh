@@ -94,7 +94,8 @@ mkdir -p "$build"
 # a new one is configured without the tests, which need more packages.
 configure=()
 [ -f "$build/CMakeCache.txt" ] || configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF)
-say "${dim}building every task's checker and programs, the tools and kvcontest (a few minutes the first time; log: $log) ...${plain}"
+say "${dim}building every task's checker and programs, the tools and kvcontest"
+say "(a few minutes the first time; log: $log) ...${plain}"
 # shellcheck disable=SC2086
 if ! { cmake -S "$root" -B "$build" ${configure[@]+"${configure[@]}"} &&
   cmake --build "$build" -j2 --target $targets; } >"$log" 2>&1; then
@@ -115,7 +116,8 @@ mkdir -p "$contest"
 judge=$contest/judge
 contestants=$contest/contestants
 for type in "${types[@]}"; do
-  say "${dim}make_contest.sh judge judge --type $type --checker ${type}_checker: 20 tests from its plan, solved by its reference solver ...${plain}"
+  say "${dim}make_contest.sh judge judge --type $type --checker ${type}_checker:"
+  say "  the tests of its plan, each solved by its reference solver ...${plain}"
   KV_TOOLS_DIR=$build/tools "$root/tools/make_contest.sh" judge "$judge" --type "$type" \
     --checker "$build/checker/${type}_checker" 2>/dev/null ||
     fail "make_contest.sh could not make the tests of $type"
@@ -152,7 +154,8 @@ status=0
 
 heading "A closer look: contestant 'wrong', task ${catalogue_of[${types[0]}]}"
 task=${catalogue_of[${types[0]}]}
-say "${dim}its grade file $task.grd (Windows-1250, shown converted by kvscore --lines), each line glossed:${plain}"
+say "${dim}its grade file $task.grd (Windows-1250, shown converted by kvscore --lines),"
+say "each line glossed:${plain}"
 (cd "$contest" && "$build/tools/kvscore" --task "$task" --lines judge contestants/wrong) |
   iconv -f UTF-8 -t "$charset" | sed 's/^/    /'
 # The checker's lines on why each test failed are in kvcontest's log of the

@@ -834,7 +834,9 @@ TEST_F(Contest, NamesAndCompilerLinesAreShownNotObeyed) {
             std::string::npos)
       << builds;
   // Sorted by name, the title's first.
-  EXPECT_EQ(builds.rfind("\\x1B]0;PWNED\\x07\\x1B[2J\tHAROM\tprogram\t\n=1+2\tHAROM\tprogram\t\n", 0),
+  EXPECT_EQ(builds.rfind("\\x1B]0;PWNED\\x07\\x1B[2J\tHAROM\tprogram\t\n"
+                         "=1+2\tHAROM\tprogram\t\n",
+                         0),
             0u)
       << builds;
   EXPECT_NE(builds.find("\nx\\x0Acorrect     judged, 20 of 20 points\tHAROM\tprogram\t\n"),

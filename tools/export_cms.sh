@@ -93,7 +93,7 @@ done
 [[ $memory =~ ^[1-9][0-9]{1,4}$ ]] && [ "$memory" -ge 16 ] && [ "$memory" -le 65536 ] ||
   wrong "--memory must be a number of MiB from 16 to 65536, not '$memory'"
 [ -z "$statement" ] || [ -e "$statement" ] || wrong "--statement $statement is no file"
-if [ -n "$checker" ] && ! { [ -d "$checker" ] || { [ -f "$checker" ] && [ -x "$checker" ]; }; }; then
+if [ -n "$checker" ] && [ ! -d "$checker" ] && ! { [ -f "$checker" ] && [ -x "$checker" ]; }; then
   wrong "--checker $checker is no program"
 fi
 [ -z "$contest" ] || [[ $contest =~ ^[a-z0-9_-]{1,64}$ ]] ||

@@ -10,8 +10,9 @@
 # lower case with everything but a-z and 0-9 left out; an existing one is
 # never overwritten. TASK picks the catalogue entry (upper and lower case do
 # not matter, as for the checker); without it every task of the catalogue
-# becomes a package of its own, a contest's one export. The catalogue is read by kvcat: the checker's own reading
-# rules, every value range-checked. docs/judges.md describes the package.
+# becomes a package of its own, a contest's one export. The catalogue is
+# read by kvcat: the checker's own reading rules, every value
+# range-checked. docs/judges.md describes the package.
 #
 # The tools (kvcat) are taken from $KV_TOOLS_DIR when set, else from
 # build/plain/tools, which is configured and built when they are missing.
@@ -126,7 +127,8 @@ if [ -z "$want" ]; then
       [ $owner_given -eq 0 ] || options+=(--rights-owner "$owner")
       [ -z "$submissions" ] || [ ! -d "$submissions/$name" ] ||
         options+=(--submissions "$submissions/$name")
-      if ! package=$(bash "$root/tools/export_kattis.sh" "${options[@]}" "$judge" "$outdir" "$name"); then
+      if ! package=$(bash "$root/tools/export_kattis.sh" "${options[@]}" "$judge" "$outdir" \
+        "$name"); then
         [ ${#made[@]} -eq 0 ] || rm -rf "${made[@]}"
         fail "the package of $name could not be made: none is made"
       fi

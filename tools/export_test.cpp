@@ -532,8 +532,9 @@ TEST(ExportCms, PointsPerTestAndRefusals) {
 TEST(ExportContest, EveryTaskBecomesAPackageAndTheContestOneCmsContest) {
   std::string root = MakeTempDir();
   std::string judge = root + "/day1";
-  for (std::vector<std::string> task : {std::vector<std::string>{"--tests", "2"},
-                                        std::vector<std::string>{"--type", "hull", "--tests", "3"}}) {
+  const std::vector<std::vector<std::string>> tasks = {{"--tests", "2"},
+                                                       {"--type", "hull", "--tests", "3"}};
+  for (const std::vector<std::string>& task : tasks) {
     std::vector<std::string> argv = {"env", kToolsEnv, "bash", kRoot + "/tools/make_contest.sh",
                                      "judge", judge, "--sizes", "5"};
     argv.insert(argv.end(), task.begin(), task.end());
@@ -551,7 +552,8 @@ TEST(ExportContest, EveryTaskBecomesAPackageAndTheContestOneCmsContest) {
     const char* name;
     int tests;
     const char* validator;
-  } packages[] = {{"harom", "HAROM", 2, "triangle_validator"}, {"burok", "BUROK", 3, "hull_validator"}};
+  } packages[] = {{"harom", "HAROM", 2, "triangle_validator"},
+                  {"burok", "BUROK", 3, "hull_validator"}};
   for (const auto& p : packages) {
     SCOPED_TRACE(p.package);
     std::string pkg = root + "/out/" + p.package;

@@ -116,7 +116,8 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> positional(argv + optind, argv + argc);
   if (what.empty())
-    return Wrong("which value: --name, --limit, --tests, --items, --points, --ids, --entry or --tasks");
+    return Wrong(
+        "which value: --name, --limit, --tests, --items, --points, --ids, --entry or --tasks");
   if (positional.empty() || positional.size() > 2)
     return Wrong("takes the catalogue and at most a task");
   std::string path = positional[0];

@@ -250,7 +250,8 @@ make_judge() {
   # owner's alone (the sandbox keeps the runs away from it; this keeps the
   # other users of the machine away).
   if ! chmod 700 "$dir" 2>/dev/null; then
-    echo "$me: warning: cannot make $dir accessible to its owner only (chmod 700: not its owner?); other users of this machine may read the reference outputs" >&2
+    echo "$me: warning: cannot make $dir accessible to its owner only (chmod 700:" \
+      "not its owner?); other users of this machine may read the reference outputs" >&2
   elif [ "$made" = 0 ] && [ "$(stat -c %a "$dir")" != 700 ]; then
     echo "$me: warning: $dir keeps mode $(stat -c %a "$dir")" >&2
   fi
@@ -268,7 +269,9 @@ make_judge() {
   printf '%d%s' "${#others[@]}" "$catalogue" >"$dir/verseny.dat.new.$$"
   mv -f -- "$dir/verseny.dat.new.$$" "$dir/verseny.dat"
   local id
-  for id in 1 2 3 4 5 6 7 8 9 a b c d e f g h i j k; do rm -f -- "$dir/$task.be$id" "$dir/$task.ki$id"; done
+  for id in 1 2 3 4 5 6 7 8 9 a b c d e f g h i j k; do
+    rm -f -- "$dir/$task.be$id" "$dir/$task.ki$id"
+  done
   # The tests' identifiers, which end their files' names, from the catalogue
   # just written.
   local idtext ids=()
@@ -293,7 +296,9 @@ make_judge() {
     cp "${program%:*}" "$dir/$task.${program##*:}"
     chmod 755 "$dir/$task.${program##*:}"
   done
-  echo "$count tests of $task in $dir (time limit $limit s, $points points each); its catalogue has ${#others[@]} task$([ ${#others[@]} = 1 ] || echo s)" >&2
+  local tasks="${#others[@]} task"
+  [ ${#others[@]} = 1 ] || tasks+=s
+  echo "$count tests of $task in $dir (time limit $limit s, $points points each); its catalogue has $tasks" >&2
 }
 
 make_contestant() {

@@ -510,7 +510,8 @@ int main(int argc, char** argv) {
     }
   }
   closedir(d);
-  if (k.all.empty()) return Unusable("no contestant's directory in " + o.contestants + " can be opened");
+  if (k.all.empty())
+    return Unusable("no contestant's directory in " + o.contestants + " can be opened");
 
   // Every process a run leaves behind becomes kvcontest's, to be ended.
   prctl(PR_SET_CHILD_SUBREAPER, 1);

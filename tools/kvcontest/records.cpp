@@ -28,8 +28,8 @@ namespace {
 // file follows byte for byte.
 std::string RecordText(const Contest& k, const Judging& c, const std::string& grades) {
   return CrLf("kvcontest record\n" + std::string("task ") + TaskOf(k, c).name + "\njudge " +
-              k.tasks[c.task].judgeIdentity + "\nprogram " + c.program + " " + Identity(c.programStat) +
-              "\ngrades " + std::to_string(grades.size()) + "\n") +
+              k.tasks[c.task].judgeIdentity + "\nprogram " + c.program + " " +
+              Identity(c.programStat) + "\ngrades " + std::to_string(grades.size()) + "\n") +
          grades;
 }
 
@@ -173,8 +173,8 @@ constexpr size_t kMaxBuildLine = 16 * 1024;
 }  // namespace
 
 void SaveFound(const Contest& k, const Judging& c) {
-  std::string line = BuildsField(ScorerName(c.name)) + "\t" + BuildsField(TaskOf(k, c).name) + "\t" +
-                     c.found + "\t" + BuildsField(c.foundText) + "\n";
+  std::string line = BuildsField(ScorerName(c.name)) + "\t" + BuildsField(TaskOf(k, c).name) +
+                     "\t" + c.found + "\t" + BuildsField(c.foundText) + "\n";
   if (line.size() > kMaxBuildLine) line = line.substr(0, kMaxBuildLine - 4) + "...\n";
   ReplaceAt(k.tasks[c.task].state, c.name + ".build", line);
 }

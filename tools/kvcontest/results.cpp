@@ -69,7 +69,8 @@ void PrintTable(const Contest& k) {
     taskWidth = std::max(taskWidth, score::DisplayWidth(score::ShownText(TaskOf(k, c).name)));
   }
   std::string tasks;
-  for (const Task& t : k.tasks) tasks += (tasks.empty() ? "" : ", ") + score::ShownText(t.entry.name);
+  for (const Task& t : k.tasks)
+    tasks += (tasks.empty() ? "" : ", ") + score::ShownText(t.entry.name);
   size_t judged = 0;
   for (const std::string& n : k.contestants) {
     bool here = false;

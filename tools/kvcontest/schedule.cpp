@@ -1,4 +1,4 @@
-// The judging of every contestant (schedule.h).
+// The judging of every contestant's every task (schedule.h).
 #include "tools/kvcontest/schedule.h"
 
 #include <dirent.h>
@@ -545,8 +545,8 @@ bool RunAll(Contest& k) {
   size_t waiting = 0;
   for (const Judging& c : k.all) waiting += c.stage == Stage::kWaiting ? 1 : 0;
   fprintf(stderr,
-          "kvcontest: stopped: %d contestant%s cut off (what they had is removed), %zu not "
-          "started; %d done. Run kvcontest again to judge the rest.\n",
+          "kvcontest: stopped: %d judging%s of a contestant's task cut off (what they had is "
+          "removed), %zu not started; %d done. Run kvcontest again to judge the rest.\n",
           stopped, stopped == 1 ? "" : "s", waiting, k.finished);
   return false;
 }
