@@ -115,13 +115,12 @@ rm -rf "$contest"
 mkdir -p "$contest"
 judge=$contest/judge
 contestants=$contest/contestants
-for type in "${types[@]}"; do
-  say "${dim}make_contest.sh judge judge --type $type --checker ${type}_checker:"
-  say "  the tests of its plan, each solved by its reference solver ...${plain}"
-  KV_TOOLS_DIR=$build/tools "$root/tools/make_contest.sh" judge "$judge" --type "$type" \
-    --checker "$build/checker/${type}_checker" 2>/dev/null ||
-    fail "make_contest.sh could not make the tests of $type"
-done
+list=$(IFS=,; echo "${types[*]}")
+say "make_contest.sh judge judge --type $list --checker build/plain/checker"
+say "${dim}(each task's entry in turn, the tests of its plan, each solved by its reference solver,"
+say "its checker build/plain/checker/TYPE_checker installed as TASK.exe) ...${plain}"
+KV_TOOLS_DIR=$build/tools "$root/tools/make_contest.sh" judge "$judge" --type "$list" \
+  --checker "$build/checker" 2>/dev/null || fail "make_contest.sh could not make the judge directory"
 size=$(du -sh "$judge" | cut -f1)
 names=$("$build/tools/kvcat" "$judge" --tasks | tr '\n' ' ' | sed 's/ $//')
 say "judge/        verseny.dat (the catalogue of $names), for each task TASK.exe (its"

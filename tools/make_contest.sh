@@ -47,7 +47,10 @@ and the reference output TASK.ki<id> from its reference solver; beside them
 TASK.task (the task's type) and TASK.view (its view program, for the results
 page).
   --type TYPE      the task: a folder of tasks/ (default $first, the first of
-                   tasks/tasks.txt); its task.conf gives the defaults below
+                   tasks/tasks.txt); its task.conf gives the defaults below.
+                   TYPE,TYPE,... adds each in turn, every one by its own
+                   defaults (none of --task, --tests, --sizes, --kinds, --seed,
+                   --plan then; --checker and --validator name directories)
   --task NAME      the task's name: letters, digits, _ and - (default the
                    type's own: $kv_task_catalogue for $first)
   --tests N        the number of tests, 1..20 (default 20)
@@ -61,10 +64,11 @@ page).
                    above. With none of the five, the type's example plan is used
   --limit SECONDS  the time limit in the catalogue (default 1.0)
   --points P       the points of each test and item (default 5)
-  --checker PATH   also installs the checker, a copy of PATH, as DIR/TASK.exe
+  --checker PATH   also installs the checker, a copy of PATH, as DIR/TASK.exe;
+                   a directory PATH holds it as TYPE_checker (build/plain/checker)
   --validator PATH also installs the input validator, a copy of PATH, as
                    DIR/TASK.input beside the checker, which tools/check_inputs.sh
-                   runs on every test input
+                   runs on every test input; a directory holds it as TYPE_input
   --force          replaces the entry and the files of a task of that name
                    (in any letter case) already there; the other tasks' entries
                    and files stay as they are
@@ -131,8 +135,44 @@ make_judge() {
   done
 
   [ -n "$type" ] || type=$(kv_default_type)
-  [[ $type =~ ^[a-z0-9_]+$ ]] && [ -f "$root/tasks/$type/task.conf" ] ||
-    wrong "--type must be a task of tasks/ ($(grep -v '^#' "$root/tasks/tasks.txt" | tr '\n' ' ' | sed 's/ *$//')), not '$type'"
+  local types=() one
+  IFS=, read -r -a types <<<"$type"
+  [ ${#types[@]} -ge 1 ] || wrong "--type needs a task of tasks/"
+  for one in "${types[@]}"; do
+    [[ $one =~ ^[a-z0-9_]+$ ]] && [ -f "$root/tasks/$one/task.conf" ] ||
+      wrong "--type must be a task of tasks/ ($(grep -v '^#' "$root/tasks/tasks.txt" | tr '\n' ' ' | sed 's/ *$//')), not '$one'"
+  done
+  # A program given as a directory of the build's programs: the task's own.
+  local program
+  for program in checker validator; do
+    local given=${!program} suffix=checker
+    [ "$program" = validator ] && suffix=input
+    [ -n "$given" ] && [ -d "$given" ] || continue
+    for one in "${types[@]}"; do
+      [ -f "$given/${one}_$suffix" ] || wrong "--$program: there is no file '$given/${one}_$suffix'"
+    done
+  done
+  if [ ${#types[@]} -gt 1 ]; then
+    # Several tasks: each added in turn by its own defaults, as one call
+    # each would; a failure stops there, the tasks before it added.
+    [ -z "$task$tests$sizes$kinds$seed$plan" ] ||
+      wrong "several types take each its own defaults: none of --task, --tests, --sizes, --kinds, --seed, --plan"
+    for program in "$checker" "$validator"; do
+      [ -z "$program" ] || [ -d "$program" ] ||
+        wrong "several types take --checker and --validator as directories, not '$program'"
+    done
+    for one in "${types[@]}"; do
+      local options=(--type "$one" --limit "$limit" --points "$points")
+      [ -z "$checker" ] || options+=(--checker "$checker/${one}_checker")
+      [ -z "$validator" ] || options+=(--validator "$validator/${one}_input")
+      [ "$force" = 0 ] || options+=(--force)
+      bash "$root/tools/make_contest.sh" judge "$dir" "${options[@]}" ||
+        fail "the task of type $one could not be added; the tasks before it are"
+    done
+    return 0
+  fi
+  [ -z "$checker" ] || [ ! -d "$checker" ] || checker=$checker/${type}_checker
+  [ -z "$validator" ] || [ ! -d "$validator" ] || validator=$validator/${type}_input
   kv_task_conf "$type"
   [ -n "$task" ] || task=$kv_task_catalogue
   is_task "$task" || wrong "--task must be letters, digits, _ and -, not '$task'"
