@@ -76,7 +76,7 @@ TEST_F(Tools, TheScriptsAnswerHelp) {
     std::vector<std::string> says;
   };
   const Script scripts[] = {
-      {DEMO_PATH, "usage: ./demo.sh ", {"build/plain/", "KV_DEMO_KEEP=1", "Exit status: 0"}},
+      {DEMO_PATH, "usage: ./demo.sh", {"build/plain/demo/contest/", "kvcontest", "Exit status: 0"}},
       {PREREQUISITES_PATH, "usage: bash tools/prerequisites.sh [--windows]",
        {"sudo sh -c 'dpkg --add-architecture i386 && apt-get update && apt-get install -y cmake "
         "g++ make ",
@@ -153,7 +153,7 @@ const Complaint kComplaints[] = {
     {"kvtime", {"a.st", "--limit", "1"}, 2, "unknown option '--limit'"},
     {"kvtime", {"-x", "a.st"}, 2, "unknown option '-x'"},
     {"kvcat", {"verseny.dat"}, 2,
-     "which value: --name, --limit, --tests, --items, --points, --ids or --tasks"},
+     "which value: --name, --limit, --tests, --items, --points, --ids, --entry or --tasks"},
     {"kvcat", {"verseny.dat", "T", "--tasks"}, 2, "--tasks names every task: give no TASK"},
     {"kvcat", {"--limit", "--tests", "verseny.dat"}, 2,
      "asks for one value, not both --limit and --tests"},
@@ -205,6 +205,12 @@ const Complaint kComplaints[] = {
     {"make_contest.sh", {"judge", "j", "--plan", "p.txt", "--tests", "3"}, 2,
      "--plan gives every test"},
     {"make_contest.sh", {"judge", "j", "--colour"}, 2, "unknown argument '--colour' for judge"},
+    {"make_contest.sh", {"judge", "j", "--type", "triangle,nope"}, 2,
+     "--type must be a task of tasks/"},
+    {"make_contest.sh", {"judge", "j", "--type", "triangle,hull", "--tests", "3"}, 2,
+     "several types take each its own defaults: none of --task, --tests"},
+    {"make_contest.sh", {"judge", "j", "--type", "triangle,hull", "--checker", "verseny.dat"}, 2,
+     "several types take --checker and --validator as directories, not 'verseny.dat'"},
     {"make_contest.sh", {"contestant", "c", "--judge", "."}, 2,
      "contestant needs --program PROGRAM"},
     {"make_contest.sh", {"judge", "j", "--validator", "none"}, 2,
@@ -425,8 +431,6 @@ TEST_F(Tools, TimeFileWriteReplacesALink) {
 
 // ---- make_contest ---------------------------------------------------------------
 
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\r')); }
-
 TEST_F(Tools, JudgeDirectoryForAnyTaskAndContestantThroughTheRunner) {
   ProgramRun run = Run("make_contest.sh",
                        {"judge", "j", "--task", "Tri", "--tests", "3", "--sizes", "3,10,50",
@@ -470,13 +474,53 @@ TEST_F(Tools, JudgeDirectoryForAnyTaskAndContestantThroughTheRunner) {
       << run.errors;
   EXPECT_FALSE(FileExists(Path("c/Tri.grd")));
 
-  // An existing catalogue stays unless asked.
-  run = Run("make_contest.sh", {"judge", "j", "--tests", "1", "--sizes", "3"});
+  // The judge directory is its owner's alone.
+  struct stat st;
+  ASSERT_EQ(stat(Path("j").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
+// A second task is a second call: its entry appended to the catalogue
+// there; an entry of that name (in any letter case) is replaced only with
+// --force, at its place, the other tasks' entries and files kept.
+TEST_F(Tools, EachCallAddsATaskToTheJudgeDirectory) {
+  ProgramRun run = Run("make_contest.sh", {"judge", "j", "--task", "Tri", "--tests", "3",
+                                           "--sizes", "3", "--points", "7", "--limit", "0.5"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  run = Run("make_contest.sh", {"judge", "j", "--tests", "1", "--sizes", "4", "--limit", "2"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string tri = "Tri\r\n0.5\r\n3\r\n1\r\n7 7 7\r\n";
+  const std::string harom = "HAROM\r\n2\r\n1\r\n1\r\n5\r\n";
+  EXPECT_EQ(ReadFile(Path("j/verseny.dat")), "2\r\n" + tri + harom);
+  const std::string first = ReadFile(Path("j/HAROM.be1"));
+
+  run = Run("make_contest.sh", {"judge", "j", "--task", "tri", "--tests", "1", "--sizes", "3"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.errors.find("verseny.dat is there already; --force replaces it"),
+  EXPECT_NE(run.errors.find("has an entry of Tri already; --force replaces it (and only it)"),
             std::string::npos)
       << run.errors;
-  EXPECT_EQ(FirstLine(ReadFile(Path("j/verseny.dat")).substr(3)), "Tri");
+  EXPECT_EQ(ReadFile(Path("j/verseny.dat")), "2\r\n" + tri + harom);
+
+  run = Run("make_contest.sh",
+            {"judge", "j", "--task", "Tri", "--tests", "2", "--sizes", "5", "--force"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  // The kept entry holds its values, written as make_contest.sh writes
+  // one (its limit with a decimal dot).
+  EXPECT_EQ(ReadFile(Path("j/verseny.dat")),
+            "2\r\nTri\r\n1.0\r\n2\r\n1\r\n5 5\r\nHAROM\r\n2.0\r\n1\r\n1\r\n5\r\n");
+  EXPECT_TRUE(FileExists(Path("j/Tri.be2")));
+  EXPECT_FALSE(FileExists(Path("j/Tri.be3")));
+  EXPECT_FALSE(FileExists(Path("j/Tri.ki3")));
+  EXPECT_EQ(ReadFile(Path("j/HAROM.be1")), first);
+
+  // A catalogue that cannot be read is never written over.
+  WriteFile(Path("j/verseny.dat"), "two\r\n");
+  run = Run("make_contest.sh", {"judge", "j", "--task", "New", "--tests", "1", "--sizes", "3"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find("verseny.dat cannot be read, so no entry is added"), std::string::npos)
+      << run.errors;
+  EXPECT_EQ(ReadFile(Path("j/verseny.dat")), "two\r\n");
+  EXPECT_FALSE(FileExists(Path("j/New.be1")));
 }
 
 // ---- check_inputs ---------------------------------------------------------------

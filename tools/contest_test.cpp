@@ -15,8 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <sstream>
+#include <algorithm>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -238,9 +239,13 @@ TEST_F(Contest, JudgesEveryKindOfContestantAsTheRunnerCheckerAndScorerDo) {
     EXPECT_EQ(python.results[1][t], 0) << t;
     EXPECT_NE(python.times[t], 999) << t;
   }
-  // The one that does not compile: its result, no grade file.
-  EXPECT_FALSE(FileExists(Dir("broken") + "/HAROM.grd"));
-  EXPECT_NE(run.output.find("broken      build failed: HAROM.cpp:1:"), std::string::npos)
+  // The one that does not compile: 0 points, its grade file the
+  // framework's own verdict for a missing program.
+  score::Grades broken = Parsed(Dir("broken"));
+  ASSERT_EQ(broken.state, score::GradeState::kComplete);
+  EXPECT_EQ(broken.verdicts[1][1], "HIBA: nincs EXE \xE1llom\xE1ny!");
+  EXPECT_NE(run.output.find("broken      HAROM  build failed, 0 of 20 points: HAROM.cpp:1:"),
+            std::string::npos)
       << run.output;
   EXPECT_NE(run.output.find("undeclared"), std::string::npos);
 
@@ -265,12 +270,13 @@ TEST_F(Contest, JudgesEveryKindOfContestantAsTheRunnerCheckerAndScorerDo) {
   // The scorer's table and CSV, as the scorer gives them for these
   // directories.
   std::vector<std::string> names = {"broken", "correct", "crash", "hostile", "python", "wrong"};
-  std::vector<std::string> table = {Tool("kvscore"), judge_};
+  const std::string builds = root_ + "/contestants.kvcontest/builds.tsv";
+  std::vector<std::string> table = {Tool("kvscore"), "--builds", builds, judge_};
   table.insert(table.end(), names.begin(), names.end());
   ProgramRun scored = RunProgramFull(table, root_ + "/contestants", "");
-  EXPECT_EQ(scored.status, 1);  // broken has no grade file
+  EXPECT_EQ(scored.status, 0) << scored.errors;  // every one has a complete grade file
   EXPECT_NE(run.output.find(scored.output), std::string::npos) << run.output;
-  std::vector<std::string> csv = {Tool("kvscore"), "--csv", judge_};
+  std::vector<std::string> csv = {Tool("kvscore"), "--csv", "--builds", builds, judge_};
   csv.insert(csv.end(), names.begin(), names.end());
   std::string rows = RunProgramFull(csv, root_ + "/contestants", "").output;
   std::string crlf;
@@ -341,11 +347,12 @@ TEST_F(Contest, ASecondRunSkipsWhatIsJudgedUnlessForced) {
   EXPECT_EQ(second.status, 0);
   for (size_t i = 0; i < names.size(); i++) {
     EXPECT_TRUE(Same(IdOf(Dir(names[i]) + "/HAROM.grd"), first[i])) << names[i];
-    EXPECT_NE(second.errors.find(names[i] + ": already judged"), std::string::npos)
+    EXPECT_NE(second.errors.find(names[i] + ", HAROM: already judged"), std::string::npos)
         << second.errors;
   }
-  EXPECT_NE(second.errors.find("broken: build failed"), std::string::npos);
-  EXPECT_NE(second.output.find("correct     already judged, 20 of 20 points"), std::string::npos)
+  EXPECT_NE(second.errors.find("broken, HAROM: build failed"), std::string::npos);
+  EXPECT_NE(second.output.find("correct     HAROM  already judged, 20 of 20 points"),
+            std::string::npos)
       << second.output;
 
   // A new program, and a grade file changed since it was judged: both
@@ -356,9 +363,9 @@ TEST_F(Contest, ASecondRunSkipsWhatIsJudgedUnlessForced) {
   WriteFile(Dir("given") + "/HAROM.grd", fake);
   ProgramRun third = Judge({});
   EXPECT_EQ(third.status, 0);
-  EXPECT_NE(third.errors.find("correct: already judged"), std::string::npos);
-  EXPECT_NE(third.errors.find("wrong: judged"), std::string::npos) << third.errors;
-  EXPECT_NE(third.errors.find("given: judged"), std::string::npos) << third.errors;
+  EXPECT_NE(third.errors.find("correct, HAROM: already judged"), std::string::npos);
+  EXPECT_NE(third.errors.find("wrong, HAROM: judged"), std::string::npos) << third.errors;
+  EXPECT_NE(third.errors.find("given, HAROM: judged"), std::string::npos) << third.errors;
   EXPECT_EQ(ResultsAndVerdicts(Grade(Dir("given"))), ResultsAndVerdicts(first[2].bytes));
   EXPECT_FALSE(Same(IdOf(Dir("wrong") + "/HAROM.grd"), first[1]));
 
@@ -369,6 +376,129 @@ TEST_F(Contest, ASecondRunSkipsWhatIsJudgedUnlessForced) {
   EXPECT_EQ(forced.errors.find("already judged"), std::string::npos) << forced.errors;
   EXPECT_FALSE(Same(IdOf(Dir("correct") + "/HAROM.grd"), before));
   EXPECT_EQ(ResultsAndVerdicts(Grade(Dir("correct"))), ResultsAndVerdicts(before.bytes));
+}
+
+// The two-task contest: the example task's entry and a second entry of its
+// type under another name, each with its checker, made by two calls of
+// make_contest.sh into one judge directory.
+std::string TwoTaskJudge(const std::string& dir, const std::string& where) {
+  for (const char* task : {"HAROM", "MASIK"}) {
+    ProgramRun made = RunProgramFull(
+        {"env", "KV_TOOLS_DIR=" + ToolsDir(), "bash", MAKE_CONTEST_PATH, "judge", dir, "--task",
+         task, "--tests", "4", "--sizes", "5,50,500,3000", "--limit", "2.0", "--points", "5",
+         "--checker", TRIANGLE_CHECKER_PATH},
+        where, "");
+    EXPECT_EQ(made.status, 0) << made.errors;
+  }
+  return dir;
+}
+
+// Every contestant gets a result for every task: one who misses a task, one
+// whose source of a task does not build (0 points, ranked, the compiler's
+// line in the builds file and the table) and one whose program crashes are
+// each judged by the task's checker, and the scorer scores the contest once.
+TEST_F(Contest, JudgesEveryTaskOfTheCatalogueForEveryContestant) {
+  std::string judge = TwoTaskJudge(root_ + "/judge", root_);
+  Put("full", "HAROM.cpp", Example("correct"));
+  Put("full", "MASIK.exe", ReadFile(CONTESTANT_CORRECT));
+  chmod((Dir("full") + "/MASIK.exe").c_str(), 0755);
+  Put("misses", "HAROM.exe", ReadFile(CONTESTANT_WRONG));
+  chmod((Dir("misses") + "/HAROM.exe").c_str(), 0755);
+  Put("misses", "masik.cpp", Example("correct"));  // not its name: no program of MASIK
+  Put("broken", "HAROM.cpp", "int main() { return undeclared; }\n");
+  Put("broken", "MASIK.cpp", Example("correct"));
+  Put("crash", "HAROM.exe", ReadFile(CONTESTANT_CRASH));
+  chmod((Dir("crash") + "/HAROM.exe").c_str(), 0755);
+  Put("crash", "MASIK.cpp", Example("wrong"));
+  ProgramRun run = JudgeWith(judge, {"-j", "4"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.errors.find("kvcontest: 4 contestants, 2 tasks (8 tests in all), 4 at once\n"),
+            std::string::npos)
+      << run.errors;
+
+  // kvcontest's table: every contestant's every task.
+  struct Row {
+    const char* name;
+    const char* task;
+    std::string says;
+  } rows[] = {
+      {"broken", "HAROM", "build failed, 0 of 20 points: HAROM.cpp:1:21: error: "},
+      {"broken", "MASIK", "judged, 20 of 20 points"},
+      {"crash", "HAROM", "judged, 15 of 20 points"},
+      {"crash", "MASIK", "judged, 10 of 20 points"},
+      {"full", "HAROM", "judged, 20 of 20 points"},
+      {"full", "MASIK", "judged, 20 of 20 points"},
+      {"misses", "HAROM", "judged, 10 of 20 points"},
+      {"misses", "MASIK",
+       "no program, 0 of 20 points: found masik.cpp (not MASIK.exe or a source MASIK.c, .cpp, "
+       ".py or .pas)"},
+  };
+  EXPECT_NE(run.output.find("Contest of 2 tasks (HAROM, MASIK): 4 contestants judged\n"
+                            "contestant  task   result\n"),
+            std::string::npos)
+      << run.output;
+  for (const Row& r : rows) {
+    std::string name = r.name;
+    EXPECT_NE(run.output.find("\n" + name + std::string(12 - name.size(), ' ') + r.task + "  " +
+                              r.says),
+              std::string::npos)
+        << name << " " << r.task << "\n"
+        << run.output;
+    // A complete grade file for each, in the contestant's directory.
+    std::string grade = ReadFile(Dir(name) + "/" + r.task + ".grd");
+    EXPECT_EQ(score::ParseGrades(grade, kTests, 1).state, score::GradeState::kComplete)
+        << name << " " << r.task;
+  }
+  // Without a program, the framework's own verdict; the crash, a failed run.
+  for (const std::string& f : {Dir("misses") + "/MASIK.grd", Dir("broken") + "/HAROM.grd"}) {
+    score::Grades g = score::ParseGrades(ReadFile(f), kTests, 1);
+    EXPECT_EQ(g.verdicts[1][1], "HIBA: nincs EXE \xE1llom\xE1ny!") << f;
+    EXPECT_FALSE(FileExists(f.substr(0, f.size() - 4) + ".exe")) << f;
+  }
+  score::Grades crash = score::ParseGrades(ReadFile(Dir("crash") + "/HAROM.grd"), kTests, 1);
+  EXPECT_EQ(crash.results[1][4], 0);
+  EXPECT_EQ(crash.times[4], 999);
+
+  // The builds file, for the scorer: one line a contestant and task.
+  std::string builds = Read(root_ + "/contestants.kvcontest/builds.tsv");
+  // The compiler's lines from its error on, the context before it left out.
+  std::string compiler = "broken\tHAROM\tbuild-failed\tHAROM.cpp:1:21: error: 'undeclared' was "
+                         "not declared in this scope\\x0A    1 | int main() { return undeclared; }";
+  EXPECT_EQ(builds.find(compiler), 0u) << builds;
+  size_t second = builds.find('\n') + 1;
+  EXPECT_EQ(builds.substr(second),
+            "broken\tMASIK\tbuilt\tcpp\n"
+            "crash\tHAROM\tprogram\t\n"
+            "crash\tMASIK\tbuilt\tcpp\n"
+            "full\tHAROM\tbuilt\tcpp\n"
+            "full\tMASIK\tprogram\t\n"
+            "misses\tHAROM\tprogram\t\n"
+            "misses\tMASIK\tno-program\tmasik.cpp\n");
+
+  // One page for the contest: every task, and the compiler's line.
+  std::string page = Read(root_ + "/contestants.kvcontest/results.html");
+  for (const char* text : {"HAROM", "MASIK", "undeclared", "masik.cpp"})
+    EXPECT_NE(page.find(text), std::string::npos) << text;
+
+  // A rerun skips what is unchanged, task by task; --only and --task judge
+  // one contestant's one task, and the builds file keeps every line.
+  WriteFile(Dir("crash") + "/MASIK.cpp", Example("correct"));
+  ProgramRun again = JudgeWith(judge, {"-j", "4"});
+  EXPECT_EQ(again.status, 0) << again.errors;
+  EXPECT_NE(again.errors.find("full, HAROM: already judged, 20 of 20 points"), std::string::npos)
+      << again.errors;
+  EXPECT_NE(again.errors.find("crash, HAROM: already judged"), std::string::npos);
+  EXPECT_NE(again.errors.find("crash, MASIK: judged, 20 of 20 points"), std::string::npos)
+      << again.errors;
+  ProgramRun one = JudgeWith(judge, {"--only", "full", "--task", "masik", "--force"});
+  EXPECT_EQ(one.status, 0) << one.errors;
+  EXPECT_NE(one.errors.find("kvcontest: [1/1] full, MASIK: judged, 20 of 20 points\n"),
+            std::string::npos)
+      << one.errors;
+  EXPECT_EQ(one.errors.find("HAROM"), std::string::npos) << one.errors;
+  EXPECT_EQ(Read(root_ + "/contestants.kvcontest/builds.tsv"),
+            builds.substr(0, builds.find("crash\tMASIK")) + "crash\tMASIK\tbuilt\tcpp\n" +
+                builds.substr(builds.find("full\tHAROM")));
 }
 
 TEST_F(Contest, AGradeFileOfAFailedCheckerIsNeverScored) {
@@ -385,7 +515,7 @@ TEST_F(Contest, AGradeFileOfAFailedCheckerIsNeverScored) {
   ProgramRun run = JudgeWith(judge);
   EXPECT_EQ(run.status, 1);
   EXPECT_FALSE(FileExists(Dir("correct") + "/HAROM.grd"));
-  EXPECT_NE(run.output.find("correct     checker failed (status 3)"), std::string::npos)
+  EXPECT_NE(run.output.find("correct     HAROM  checker failed (status 3)"), std::string::npos)
       << run.output;
   EXPECT_NE(run.output.find("grade file missing: there is no correct/HAROM.grd"), std::string::npos)
       << run.output;
@@ -403,7 +533,8 @@ TEST_F(Contest, ARunnerThatCannotRunLeavesNothingToScore) {
   chmod((Dir("correct") + "/HAROM.exe").c_str(), 0755);
   ProgramRun run = JudgeWith(judge);
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("correct     runner failed: status 1, kvrun: "), std::string::npos)
+  EXPECT_NE(run.output.find("correct     HAROM  runner failed: status 1, kvrun: "),
+            std::string::npos)
       << run.output;
   EXPECT_NE(run.output.find("HAROM.be3"), std::string::npos) << run.output;
   for (const char* id : {"1", "2", "3", "4"}) {
@@ -473,7 +604,7 @@ TEST_F(Contest, ACtrlCInTheMiddleLeavesNothingHalfDoneAndARerunCompletes) {
     EXPECT_NE(Read(errors).find("kvcontest: stopped: "), std::string::npos) << Read(errors);
     bool cutOff = false;
     for (const char* name : {"s1", "s2", "s3"}) {
-      ExpectWholeOrNothing(Dir(name), root_ + "/contestants.kvcontest/" + name + ".judged",
+      ExpectWholeOrNothing(Dir(name), root_ + "/contestants.kvcontest/HAROM/" + name + ".judged",
                            cutOff);
       EXPECT_TRUE(LivingProcesses(Dir(name) + "/pids").empty()) << name;
     }
@@ -499,6 +630,9 @@ TEST_F(Contest, BuildsEveryLanguageWithItsOwnCommand) {
   Put("several", "HAROM.c", "int main(void) { return 0; }\n");
   WriteFile(Dir("several") + "/HAROM.py", "print(0)\n");
   Put("nothing", "notes.txt", "no program here\n");
+  Put("java", "HAROM.java", "class Harom {}\n");
+  WriteFile(Dir("java") + "/HAROM.grd", "  1  1  1  1\r\n");  // an earlier judging's, not shown
+  mkdir(Dir("empty").c_str(), 0755);
   // Sources a contestant may plant to make the build block or read the
   // judge's files: a FIFO, a link to a reference output. A contestant's
   // directory that is a link is no contestant.
@@ -521,14 +655,30 @@ TEST_F(Contest, BuildsEveryLanguageWithItsOwnCommand) {
     for (int t = 1; t <= kTests; t++) EXPECT_NE(g.times[t], 999) << t;
     EXPECT_EQ(Read(Dir(name) + "/HAROM.ki1"), "0\n");
   }
-  EXPECT_NE(run.output.find("python-syntax  build failed: "), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("several        no program: several sources (HAROM.c, HAROM.py)"),
-            std::string::npos);
-  EXPECT_NE(run.output.find("nothing        no program (HAROM.exe or a source"), std::string::npos);
-  EXPECT_NE(run.output.find("fifo           build failed: HAROM.cpp: not a regular file"),
-            std::string::npos);
-  EXPECT_NE(run.output.find("linked         build failed: HAROM.c: a symbolic link"),
-            std::string::npos);
+  // Each without a program is judged all the same (0 points), and says
+  // what it had instead.
+  const std::string zero = "HAROM  ";
+  struct Row {
+    const char* name;
+    std::string says;
+  } rows[] = {
+      {"python-syntax", "build failed, 0 of 20 points: "},
+      {"several", "no program, 0 of 20 points: several sources: HAROM.c, HAROM.py"},
+      {"nothing", "no program, 0 of 20 points: found notes.txt (not HAROM.exe or a source"},
+      {"java", "no program, 0 of 20 points: found HAROM.java (not HAROM.exe or a source"},
+      {"empty", "no program, 0 of 20 points: found an empty directory (not HAROM.exe"},
+      {"fifo", "build failed, 0 of 20 points: HAROM.cpp: not a regular file"},
+      {"linked", "build failed, 0 of 20 points: HAROM.c: a symbolic link"},
+  };
+  for (const Row& r : rows) {
+    std::string name = r.name;
+    EXPECT_NE(run.output.find("\n" + name + std::string(15 - name.size(), ' ') + zero + r.says),
+              std::string::npos)
+        << run.output;
+    score::Grades g = Parsed(Dir(name));
+    EXPECT_EQ(g.state, score::GradeState::kComplete) << name;
+    EXPECT_EQ(g.verdicts[1][1], "HIBA: nincs EXE \xE1llom\xE1ny!") << name;
+  }
   EXPECT_EQ(run.output.find("alias"), std::string::npos);
   EXPECT_FALSE(FileExists(Dir("linked") + "/HAROM.exe"));
   if (!pascal) GTEST_SKIP() << "Debian's fpc is not installed: the Pascal build is not tried";
@@ -551,7 +701,7 @@ TEST_F(Contest, AStatePlantedAmongTheContestantsIsNeverUsed) {
   EXPECT_EQ(st.st_mode & 07777, 0700u);
   EXPECT_FALSE(FileExists(Dir(".kvcontest")));
   // The record keeps the grade file whole.
-  std::string record = Read(state + "/wrong.judged");
+  std::string record = Read(state + "/HAROM/wrong.judged");
   ASSERT_NE(record.find("\r\ngrades " + std::to_string(honest.size()) + "\r\n" + honest),
             std::string::npos)
       << record;
@@ -569,7 +719,7 @@ TEST_F(Contest, AStatePlantedAmongTheContestantsIsNeverUsed) {
   ProgramRun again = Judge({});
   EXPECT_EQ(again.status, 0) << again.errors;
   EXPECT_EQ(again.errors.find("already judged"), std::string::npos) << again.errors;
-  EXPECT_NE(again.errors.find("wrong: judged"), std::string::npos) << again.errors;
+  EXPECT_NE(again.errors.find("wrong, HAROM: judged"), std::string::npos) << again.errors;
   EXPECT_EQ(ResultsAndVerdicts(Grade(Dir("wrong"))), ResultsAndVerdicts(honest));
   EXPECT_NE(again.output.find("CSV: " + state + "/results.csv\nResults page: " + state +
                               "/results.html\n"),
@@ -655,20 +805,45 @@ TEST_F(Contest, NamesAndCompilerLinesAreShownNotObeyed) {
   const std::string shownTitle = "\\x1B]0;PWNED\\x07\\x1B[2J";
   const std::string shownForged = "x\\x0Acorrect     judged, 20 of 20 points";
   // kvcontest's lines and its table, one line each.
-  EXPECT_NE(run.errors.find("] " + shownTitle + ": judged, 20 of 20 points\n"), std::string::npos)
+  EXPECT_NE(run.errors.find("] " + shownTitle + ", HAROM: judged, 20 of 20 points\n"),
+            std::string::npos)
       << run.errors;
-  EXPECT_NE(run.errors.find("] " + shownForged + ": judged, 20 of 20 points\n"),
+  EXPECT_NE(run.errors.find("] " + shownForged + ", HAROM: judged, 20 of 20 points\n"),
             std::string::npos)
       << run.errors;
   EXPECT_NE(run.output.find("\n" + shownTitle + " "), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("\n" + shownForged + "  judged, 20 of 20 points\n"), std::string::npos)
-      << run.output;
-  EXPECT_EQ(run.output.find("\ncorrect     judged"), std::string::npos) << run.output;
-  // The compiler's line about the source, and a name's letters, as they are.
-  EXPECT_NE(run.output.find("\ncaf\xC3\xA9 "), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("build failed: HAROM.c:1:2: error: #error " + shownTitle),
+  EXPECT_NE(run.output.find("\n" + shownForged + "  HAROM  judged, 20 of 20 points\n"),
             std::string::npos)
       << run.output;
+  EXPECT_EQ(run.output.find("\ncorrect     judged"), std::string::npos) << run.output;
+  // The compiler's line about the source, and a name's letters, as they
+  // are: the task's column where the widest name's ends, by the characters
+  // a terminal shows (the accented letter one).
+  size_t cafe = run.output.find("\ncaf\xC3\xA9 ");
+  ASSERT_NE(cafe, std::string::npos) << run.output;
+  std::string row = run.output.substr(cafe + 1, run.output.find("HAROM", cafe) - cafe - 1);
+  EXPECT_EQ(score::DisplayWidth(row), score::DisplayWidth(shownForged) + 2) << row;
+  EXPECT_NE(run.output.find("build failed, 0 of 20 points: HAROM.c:1:2: error: #error " +
+                            shownTitle),
+            std::string::npos)
+      << run.output;
+  // The builds file: one line a contestant, its fields' controls as \xNN.
+  std::string builds = Read(root_ + "/contestants.kvcontest/builds.tsv");
+  EXPECT_NE(builds.find("caf\xC3\xA9\tHAROM\tbuild-failed\tHAROM.c:1:2: error: #error "
+                        "\\x1B]0;PWNED\\x07\\x1B[2J"),
+            std::string::npos)
+      << builds;
+  // Sorted by name, the title's first.
+  EXPECT_EQ(builds.rfind("\\x1B]0;PWNED\\x07\\x1B[2J\tHAROM\tprogram\t\n"
+                         "=1+2\tHAROM\tprogram\t\n",
+                         0),
+            0u)
+      << builds;
+  EXPECT_NE(builds.find("\nx\\x0Acorrect     judged, 20 of 20 points\tHAROM\tprogram\t\n"),
+            std::string::npos)
+      << builds;
+  EXPECT_EQ(std::count(builds.begin(), builds.end(), '\n'), 4) << builds;
+  EXPECT_EQ(std::count(builds.begin(), builds.end(), '\t'), 12) << builds;
   // The scorer's table, and its CSV.
   EXPECT_NE(run.output.find("\n" + shownForged + "      20  20  4 HELYES\n"), std::string::npos)
       << run.output;
@@ -694,9 +869,13 @@ TEST_F(Contest, BuildsAreBoundedInMemoryAndInWhatTheyWrite) {
   argv.insert(argv.end(), SandboxOptions().begin(), SandboxOptions().end());
   ProgramRun run = RunProgramFull(argv, root_, "");
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_NE(run.output.find("\nbig         build failed: "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\nbig         HAROM  build failed, 0 of 20 points: "),
+            std::string::npos)
+      << run.output;
   EXPECT_NE(run.output.find("File size limit exceeded"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("\nzero        build failed: "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\nzero        HAROM  build failed, 0 of 20 points: "),
+            std::string::npos)
+      << run.output;
   EXPECT_NE(run.output.find("out of memory"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("took longer than"), std::string::npos) << run.output;
   EXPECT_FALSE(FileExists(Dir("big") + "/HAROM.exe"));
@@ -721,7 +900,8 @@ TEST_F(Contest, NoInheritedDescriptorReachesABuildOrARun) {
   argv.insert(argv.end(), SandboxOptions().begin(), SandboxOptions().end());
   ProgramRun run = RunProgramFull(argv, root_, "");
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_NE(run.output.find("\ninclude     build failed: HAROM.c:3:10: fatal error: "),
+  EXPECT_NE(run.output.find("\ninclude     HAROM  build failed, 0 of 20 points: HAROM.c:3:10: "
+                            "fatal error: "),
             std::string::npos)
       << run.output;
   score::Grades reader = Parsed(Dir("reader"));
@@ -770,17 +950,17 @@ TEST_F(Contest, ShowsAProgressBarOnATerminalAndPlainLinesOtherwise) {
   std::string screen = OnATerminal(argv, root_, status);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
   EXPECT_NE(screen.find("\r\x1b[K["), std::string::npos) << screen;
-  EXPECT_NE(screen.find(" 0/2 contestants  0/8 runs  0:00 elapsed"), std::string::npos) << screen;
-  EXPECT_NE(screen.find(" 2/2 contestants  4/4 runs"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" 0/2 judged  0/8 runs  0:00 elapsed"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" 2/2 judged  4/4 runs"), std::string::npos) << screen;
   EXPECT_NE(screen.find("left"), std::string::npos);
 
   ProgramRun plain = Judge({"--summary", "--force"});
   EXPECT_EQ(plain.status, 0);
   EXPECT_EQ(plain.errors.find('\r'), std::string::npos) << plain.errors;
   EXPECT_EQ(plain.errors.find("elapsed"), std::string::npos) << plain.errors;
-  EXPECT_NE(plain.errors.find("kvcontest: [1/2] broken: build failed"), std::string::npos)
+  EXPECT_NE(plain.errors.find("kvcontest: [1/2] broken, HAROM: build failed"), std::string::npos)
       << plain.errors;
-  EXPECT_NE(plain.errors.find("kvcontest: [2/2] correct: judged, 20 of 20 points\n"),
+  EXPECT_NE(plain.errors.find("kvcontest: [2/2] correct, HAROM: judged, 20 of 20 points\n"),
             std::string::npos)
       << plain.errors;
 }
@@ -793,6 +973,13 @@ TEST_F(Contest, SaysWhatIsWrongWithItsArguments) {
   std::string noChecker = root_ + "/no-checker";
   mkdir(noChecker.c_str(), 0755);
   WriteFile(noChecker + "/verseny.dat", ReadFile(judge_ + "/verseny.dat"));
+  std::string badCatalogue = root_ + "/bad-catalogue";
+  mkdir(badCatalogue.c_str(), 0755);
+  std::string catalogue = ReadFile(judge_ + "/verseny.dat");
+  catalogue.replace(catalogue.find("2.0"), 3, "2,0");
+  WriteFile(badCatalogue + "/verseny.dat", catalogue);
+  WriteFile(badCatalogue + "/HAROM.exe", ReadFile(TRIANGLE_CHECKER_PATH));
+  chmod((badCatalogue + "/HAROM.exe").c_str(), 0755);
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -810,6 +997,17 @@ TEST_F(Contest, SaysWhatIsWrongWithItsArguments) {
        2,
        "no checker installed as " + noChecker + "/HAROM.exe"},
       {{judge_, empty, "--no-sandbox"}, 2, "no contestant's directory in " + empty},
+      {{judge_, contestants, "--only", "nobody", "--no-sandbox"},
+       2,
+       "--only: no contestant's directory 'nobody' in " + contestants},
+      // A catalogue's fault with the framework's own explanation, as the
+      // checker gives it.
+      {{badCatalogue, contestants, "--no-sandbox"},
+       2,
+       "entry 1: the time limit is not a valid number\nKvalor error: " + badCatalogue +
+           "/verseny.dat: fatal error 106 in entry 1 \"HAROM\", the time limit: found \"2,0\" at "
+           "offset 10; expected the time limit in seconds, a number with a decimal dot and no "
+           "unit, such as 1.5; write 2.0\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> argv = {KVCONTEST_PATH};

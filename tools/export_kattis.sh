@@ -9,9 +9,10 @@
 # The package is made as OUTDIR/<name>, <name> being the task's name in
 # lower case with everything but a-z and 0-9 left out; an existing one is
 # never overwritten. TASK picks the catalogue entry (upper and lower case do
-# not matter, as for the checker); it may be left out when the catalogue has
-# one entry. The catalogue is read by kvcat: the checker's own reading
-# rules, every value range-checked. docs/judges.md describes the package.
+# not matter, as for the checker); without it every task of the catalogue
+# becomes a package of its own, a contest's one export. The catalogue is
+# read by kvcat: the checker's own reading rules, every value
+# range-checked. docs/judges.md describes the package.
 #
 # The tools (kvcat) are taken from $KV_TOOLS_DIR when set, else from
 # build/plain/tools, which is configured and built when they are missing.
@@ -35,11 +36,13 @@ DOMjudge, Kattis and problemtools.
   JUDGE_DIR           verseny.dat and the task's tests TASK.be<id>, TASK.ki<id>
   OUTDIR              the package is made as OUTDIR/<name> (the task's name in
                       lower case, letters and digits only); never overwritten
-  TASK                the catalogue entry (any letter case); needed when the
-                      catalogue has several
+  TASK                the catalogue entry (any letter case); without it, every
+                      task of the catalogue, each a package OUTDIR/<name>
   --submissions DIR   the organiser's own submissions: DIR's subdirectories
                       $kinds
-                      (any of them), copied as they are into submissions/
+                      (any of them), copied as they are into submissions/;
+                      for every task of a catalogue of several, DIR/TASK/ of
+                      each task that has one (TASK as the catalogue spells it)
   --examples          also the example contestants wrong.cpp, slow.cpp, crash.cpp
   --license NAME      problem.yaml's license, one of: $licenses
                       (default unknown)
@@ -48,7 +51,7 @@ DOMjudge, Kattis and problemtools.
 The package's uuid is made once and kept in JUDGE_DIR/TASK.uuid, so that every
 export of the task gives the same one. The reference solver is always the
 package's first accepted submission.
-Standard output: the package's path. Exit status: 0 made; 1 the judge
+Standard output: the package's path, one a line. Exit status: 0 made; 1 the judge
 directory, the catalogue or the submissions cannot be used (the reason on
 standard error); 2 wrong arguments.
 EOF
@@ -95,8 +98,48 @@ case $license in
   *) [ -n "$owner" ] || wrong "the license $license needs --rights-owner" ;;
 esac
 [[ $owner != *$'\n'* ]] || wrong "the rights owner is one line"
+judge=${positional[0]}
+outdir=${positional[1]}
+want=${positional[2]:-}
+[ -z "$submissions" ] || [ -d "$submissions" ] || wrong "--submissions $submissions is no directory"
+
+# A catalogue of several tasks without TASK: a package of each, every entry
+# and its files checked and every package's place found free before any is
+# made; then each made by this script for its task, and all of them taken
+# back when one fails.
+if [ -z "$want" ]; then
+  kv_task_names "$judge"
+  if [ ${#kv_names[@]} -gt 1 ]; then
+    declare -A taken=()
+    for name in "${kv_names[@]}"; do
+      kv_read_entry "$judge" "$name"
+      kv_short_name package
+      [ -z "${taken[$kv_short]:-}" ] ||
+        fail "the tasks ${taken[$kv_short]} and $kv_name would both be the package $outdir/$kv_short"
+      taken[$kv_short]=$kv_name
+      [ ! -e "$outdir/$kv_short" ] || fail "$outdir/$kv_short exists already"
+    done
+    made=()
+    for name in "${kv_names[@]}"; do
+      options=()
+      [ $examples -eq 0 ] || options+=(--examples)
+      options+=(--license "$license")
+      [ $owner_given -eq 0 ] || options+=(--rights-owner "$owner")
+      [ -z "$submissions" ] || [ ! -d "$submissions/$name" ] ||
+        options+=(--submissions "$submissions/$name")
+      if ! package=$(bash "$root/tools/export_kattis.sh" "${options[@]}" "$judge" "$outdir" \
+        "$name"); then
+        [ ${#made[@]} -eq 0 ] || rm -rf "${made[@]}"
+        fail "the package of $name could not be made: none is made"
+      fi
+      made+=("$package")
+      echo "$package"
+    done
+    exit 0
+  fi
+fi
+
 if [ -n "$submissions" ]; then
-  [ -d "$submissions" ] || wrong "--submissions $submissions is no directory"
   for f in "$submissions"/* "$submissions"/.[!.]*; do
     [ -e "$f" ] || [ -L "$f" ] || continue
     case " $kinds " in
@@ -105,9 +148,6 @@ if [ -n "$submissions" ]; then
     esac
   done
 fi
-judge=${positional[0]}
-outdir=${positional[1]}
-want=${positional[2]:-}
 # Every value of the entry read by the checker's own reader, range-checked.
 kv_read_entry "$judge" "$want"
 name=$kv_name

@@ -526,6 +526,83 @@ TEST(ExportCms, PointsPerTestAndRefusals) {
   RemoveTree(root);
 }
 
+// A contest of two tasks, the triangle and the hull, made by two calls of
+// make_contest.sh: a Kattis package of each task, and one CMS contest whose
+// contest.yaml names both; nothing made where one task cannot be.
+TEST(ExportContest, EveryTaskBecomesAPackageAndTheContestOneCmsContest) {
+  std::string root = MakeTempDir();
+  std::string judge = root + "/day1";
+  const std::vector<std::vector<std::string>> tasks = {{"--tests", "2"},
+                                                       {"--type", "hull", "--tests", "3"}};
+  for (const std::vector<std::string>& task : tasks) {
+    std::vector<std::string> argv = {"env", kToolsEnv, "bash", kRoot + "/tools/make_contest.sh",
+                                     "judge", judge, "--sizes", "5"};
+    argv.insert(argv.end(), task.begin(), task.end());
+    ProgramRun made = RunProgramFull(argv, root, "");
+    ASSERT_EQ(made.status, 0) << made.errors;
+  }
+  RunProgram({"mkdir", "-p", "subs/HAROM/accepted"}, root);
+  WriteFile(root + "/subs/HAROM/accepted/mine.cpp", "int main() { return 0; }\n");
+  ProgramRun kattis = RunProgramFull(
+      {"env", kToolsEnv, "bash", kExport, "--submissions", "subs", judge, "out"}, root, "");
+  ASSERT_EQ(kattis.status, 0) << kattis.errors;
+  EXPECT_EQ(kattis.output, "out/harom\nout/burok\n");
+  const struct {
+    const char* package;
+    const char* name;
+    int tests;
+    const char* validator;
+  } packages[] = {{"harom", "HAROM", 2, "triangle_validator"},
+                  {"burok", "BUROK", 3, "hull_validator"}};
+  for (const auto& p : packages) {
+    SCOPED_TRACE(p.package);
+    std::string pkg = root + "/out/" + p.package;
+    EXPECT_NE(ReadFile(pkg + "/problem.yaml").find(std::string("\nname: ") + p.name + "\n"),
+              std::string::npos);
+    for (int k = 1; k <= 3; k++)
+      EXPECT_EQ(FileExists(pkg + "/data/secret/0" + std::to_string(k) + ".in"), k <= p.tests) << k;
+    EXPECT_TRUE(Executable(pkg + "/output_validators/" + p.validator + "/build"));
+  }
+  EXPECT_TRUE(FileExists(root + "/out/harom/submissions/accepted/mine.cpp"));
+  EXPECT_FALSE(FileExists(root + "/out/burok/submissions/accepted/mine.cpp"));
+  // Never over an existing package: nothing more is made.
+  ProgramRun again = RunProgramFull({"env", kToolsEnv, "bash", kExport, judge, "out"}, root, "");
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.errors.find("out/harom exists already"), std::string::npos) << again.errors;
+
+  std::string doors = TRIANGLE_CMS_PATH;
+  doors = doors.substr(0, doors.rfind('/'));
+  ProgramRun cms = RunProgramFull(
+      {"env", kToolsEnv, "bash", kExportCms, "--checker", doors, judge, "cms"}, root, "");
+  ASSERT_EQ(cms.status, 0) << cms.errors;
+  EXPECT_EQ(cms.output, "cms/day1\ncms/day1/harom\ncms/day1/burok\n");
+  std::vector<std::string> yaml;
+  for (const std::string& line : Lines(ReadFile(root + "/cms/day1/contest.yaml")))
+    if (!line.empty() && line[0] != '#') yaml.push_back(line);
+  EXPECT_EQ(yaml, (std::vector<std::string>{"name: day1", "description: \"day1\"",
+                                            "token_mode: disabled", "tasks:", "  - harom",
+                                            "  - burok", "users: []"}));
+  EXPECT_NE(ReadFile(root + "/cms/day1/burok/task.yaml").find("\nname: burok\n"),
+            std::string::npos);
+  EXPECT_EQ(ReadFile(root + "/cms/day1/harom/check/checker"), ReadFile(TRIANGLE_CMS_PATH));
+  EXPECT_EQ(ReadFile(root + "/cms/day1/burok/check/checker"), ReadFile(HULL_CMS_PATH));
+  EXPECT_TRUE(FileExists(root + "/cms/day1/burok/input/input2.txt"));
+  EXPECT_FALSE(FileExists(root + "/cms/day1/burok/input/input3.txt"));
+
+  // A task that cannot be exported: no package, no contest.
+  RemoveTree(judge + "/BUROK.ki3");
+  ProgramRun broken = RunProgramFull({"env", kToolsEnv, "bash", kExport, judge, "out2"}, root, "");
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.errors.find("BUROK.ki3 does not exist"), std::string::npos) << broken.errors;
+  EXPECT_FALSE(FileExists(root + "/out2"));
+  broken = RunProgramFull({"env", kToolsEnv, "bash", kExportCms, "--checker", doors, "--contest",
+                           "day2", judge, "cms"},
+                          root, "");
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_FALSE(FileExists(root + "/cms/day2"));
+  RemoveTree(root);
+}
+
 // What the export refuses, and how it picks an entry of a catalogue with
 // several.
 struct RefusalCase {
@@ -575,8 +652,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "", 0, "out/tri2\n"},
         RefusalCase{"EntryByNameInAnyCase", kTwoEntries, {"Tri.be1", "Tri.ki1"}, "tRI", 0,
                     "out/tri\n"},
-        RefusalCase{"SeveralEntriesNoneChosen", kTwoEntries, {}, "", 1,
-                    "judge/verseny.dat has 2 entries (\"Tri\", \"OTHER\"): name the task"},
+        // Without TASK, every task: each entry's files are checked first.
+        RefusalCase{"SeveralEntriesEveryOneChecked", kTwoEntries, {"Tri.be1", "Tri.ki1"}, "", 1,
+                    "judge/OTHER.be1 does not exist"},
         RefusalCase{"NoSuchEntry", kTwoEntries, {}, "NONE", 1, "no entry named NONE"},
         RefusalCase{"MissingReferenceOutput", kTwoEntries, {"Tri.be1"}, "TRI", 1,
                     "judge/Tri.ki1 does not exist"},

@@ -3,7 +3,7 @@
 // against the range a judging system can take, for scripts that must not
 // parse the catalogue a second time:
 //
-//   kvcat CATALOGUE [TASK] --name|--limit|--tests|--items|--points|--ids
+//   kvcat CATALOGUE [TASK] --name|--limit|--tests|--items|--points|--ids|--entry
 //   kvcat CATALOGUE --tasks
 //
 // CATALOGUE is verseny.dat or the judge directory that holds it; TASK picks
@@ -15,11 +15,15 @@
 // its files: 1..9, then a..k), one line per test; the identifiers need only
 // a number of tests from 1 to 20. --tasks prints the name of every entry,
 // one a line, in the catalogue's order, for scripts that go over every task.
+// --entry prints the whole entry as a catalogue holds it (name, limit,
+// tests, items, a row of points per item; CR LF), every value as read, for
+// a script that writes a catalogue anew around it.
 // Exit status 0; 1 when the catalogue cannot be used, with the reason on
 // standard error; 2 for wrong arguments.
 #include <getopt.h>
 #include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 
@@ -33,7 +37,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: kvcat CATALOGUE [TASK] --name|--limit|--tests|--items|--points|--ids\n"
+    "usage: kvcat CATALOGUE [TASK] --name|--limit|--tests|--items|--points|--ids|--entry\n"
     "       kvcat CATALOGUE --tasks\n";
 
 // The longest time limit a test of the task may be given. A judging system
@@ -60,6 +64,8 @@ int Help() {
       "  --ids      each test's identifier, the last byte of its files' names\n"
       "             (TASK.be<id>, TASK.ki<id>, TASK.st<id>), one line per test;\n"
       "             needs only 1..20 tests, whatever the limit and the points\n"
+      "  --entry    the whole entry as the catalogue holds it, CR LF: the name, the\n"
+      "             limit, the tests, the items, a row of points per item\n"
       "  --tasks    every entry's name as the catalogue spells it, one a line, in\n"
       "             its order (no TASK then)\n"
       "Exit status: 0 printed; 1 the catalogue cannot be used (the reason on standard\n"
@@ -91,6 +97,7 @@ const option kLongOptions[] = {
     {"points", no_argument, nullptr, tools::kLongOnly + 5},
     {"ids", no_argument, nullptr, tools::kLongOnly + 6},
     {"tasks", no_argument, nullptr, tools::kLongOnly + 7},
+    {"entry", no_argument, nullptr, tools::kLongOnly + 8},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -109,7 +116,8 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> positional(argv + optind, argv + argc);
   if (what.empty())
-    return Wrong("which value: --name, --limit, --tests, --items, --points, --ids or --tasks");
+    return Wrong(
+        "which value: --name, --limit, --tests, --items, --points, --ids, --entry or --tasks");
   if (positional.empty() || positional.size() > 2)
     return Wrong("takes the catalogue and at most a task");
   std::string path = positional[0];
@@ -172,7 +180,20 @@ int main(int argc, char** argv) {
     printf("%d\n", t.tests);
   } else if (what == "--items") {
     printf("%d\n", t.items);
-
+  } else if (what == "--entry") {
+    // The limit in the fewest digits that read back as the same value,
+    // with a decimal dot as the catalogue writes seconds (1.0, not 1).
+    char limit[64];
+    for (int digits = 1; digits <= 21; digits++) {
+      snprintf(limit, sizeof limit, "%.*Lg", digits, t.limit);
+      if (strtold(limit, nullptr) == t.limit) break;
+    }
+    if (strpbrk(limit, ".e") == nullptr) strcat(limit, ".0");
+    printf("%s\r\n%s\r\n%d\r\n%d\r\n", t.name.c_str(), limit, t.tests, t.items);
+    for (int32_t r = 1; r <= t.items; r++) {
+      for (int32_t k = 1; k <= t.tests; k++) printf("%s%d", k == 1 ? "" : " ", t.points[r][k]);
+      printf("\r\n");
+    }
   } else {
     for (int32_t k = 1; k <= t.tests; k++) {
       int64_t sum = 0;

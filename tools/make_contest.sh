@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Lays out a contest of one task of tasks/ (tasks/tasks.txt lists them; the
-# first is the default): a judge directory (catalogue, test inputs from the
+# Lays out a contest of tasks of tasks/ (tasks/tasks.txt lists them; the
+# first is the default): a judge directory (catalogue, test inputs from each
 # task's generator, reference outputs from its reference solver, the task's
 # view program and type, optionally the checker and the input validator),
-# and contestants' directories, each made from a program through the runner
+# one task a call, each call adding its entry to the catalogue there; and
+# contestants' directories, each made from a program through the runner
 # and judged when the checker is there. What a task offers is its tasks/TYPE/task.conf.
 #
 #   tools/make_contest.sh judge DIR [options]
@@ -37,13 +38,19 @@ help() {
   kv_task_conf "$first"
   cat <<EOF
 
-judge DIR: makes the judge directory of one task: verseny.dat (one entry: the
-task, its time limit, its tests, its scored items), and for test k (identifier
-1..9, a..k) the input TASK.be<id> from the task's generator and the reference
-output TASK.ki<id> from its reference solver; beside them TASK.task (the
-task's type) and TASK.view (its view program, for the results page).
+judge DIR: adds one task to the judge directory DIR, made when it is not there
+(accessible to its owner only: mode 0700): its entry in verseny.dat (the task,
+its time limit, its tests, its scored items; appended to the entries there,
+one call a task, so that a contest of several tasks is several calls), and for
+test k (identifier 1..9, a..k) the input TASK.be<id> from the task's generator
+and the reference output TASK.ki<id> from its reference solver; beside them
+TASK.task (the task's type) and TASK.view (its view program, for the results
+page).
   --type TYPE      the task: a folder of tasks/ (default $first, the first of
-                   tasks/tasks.txt); its task.conf gives the defaults below
+                   tasks/tasks.txt); its task.conf gives the defaults below.
+                   TYPE,TYPE,... adds each in turn, every one by its own
+                   defaults (none of --task, --tests, --sizes, --kinds, --seed,
+                   --plan then; --checker and --validator name directories)
   --task NAME      the task's name: letters, digits, _ and - (default the
                    type's own: $kv_task_catalogue for $first)
   --tests N        the number of tests, 1..20 (default 20)
@@ -57,11 +64,14 @@ task's type) and TASK.view (its view program, for the results page).
                    above. With none of the five, the type's example plan is used
   --limit SECONDS  the time limit in the catalogue (default 1.0)
   --points P       the points of each test and item (default 5)
-  --checker PATH   also installs the checker, a copy of PATH, as DIR/TASK.exe
+  --checker PATH   also installs the checker, a copy of PATH, as DIR/TASK.exe;
+                   a directory PATH holds it as TYPE_checker (build/plain/checker)
   --validator PATH also installs the input validator, a copy of PATH, as
                    DIR/TASK.input beside the checker, which tools/check_inputs.sh
-                   runs on every test input
-  --force          replaces an existing verseny.dat
+                   runs on every test input; a directory holds it as TYPE_input
+  --force          replaces the entry and the files of a task of that name
+                   (in any letter case) already there; the other tasks' entries
+                   and files stay as they are
 
 contestant DIR: makes a contestant's directory: the program as DIR/TASK.exe,
 run by kvrun in its sandbox on every test of JUDGE_DIR (outputs TASK.ki<id>,
@@ -125,8 +135,44 @@ make_judge() {
   done
 
   [ -n "$type" ] || type=$(kv_default_type)
-  [[ $type =~ ^[a-z0-9_]+$ ]] && [ -f "$root/tasks/$type/task.conf" ] ||
-    wrong "--type must be a task of tasks/ ($(grep -v '^#' "$root/tasks/tasks.txt" | tr '\n' ' ' | sed 's/ *$//')), not '$type'"
+  local types=() one
+  IFS=, read -r -a types <<<"$type"
+  [ ${#types[@]} -ge 1 ] || wrong "--type needs a task of tasks/"
+  for one in "${types[@]}"; do
+    [[ $one =~ ^[a-z0-9_]+$ ]] && [ -f "$root/tasks/$one/task.conf" ] ||
+      wrong "--type must be a task of tasks/ ($(grep -v '^#' "$root/tasks/tasks.txt" | tr '\n' ' ' | sed 's/ *$//')), not '$one'"
+  done
+  # A program given as a directory of the build's programs: the task's own.
+  local program
+  for program in checker validator; do
+    local given=${!program} suffix=checker
+    [ "$program" = validator ] && suffix=input
+    [ -n "$given" ] && [ -d "$given" ] || continue
+    for one in "${types[@]}"; do
+      [ -f "$given/${one}_$suffix" ] || wrong "--$program: there is no file '$given/${one}_$suffix'"
+    done
+  done
+  if [ ${#types[@]} -gt 1 ]; then
+    # Several tasks: each added in turn by its own defaults, as one call
+    # each would; a failure stops there, the tasks before it added.
+    [ -z "$task$tests$sizes$kinds$seed$plan" ] ||
+      wrong "several types take each its own defaults: none of --task, --tests, --sizes, --kinds, --seed, --plan"
+    for program in "$checker" "$validator"; do
+      [ -z "$program" ] || [ -d "$program" ] ||
+        wrong "several types take --checker and --validator as directories, not '$program'"
+    done
+    for one in "${types[@]}"; do
+      local options=(--type "$one" --limit "$limit" --points "$points")
+      [ -z "$checker" ] || options+=(--checker "$checker/${one}_checker")
+      [ -z "$validator" ] || options+=(--validator "$validator/${one}_input")
+      [ "$force" = 0 ] || options+=(--force)
+      bash "$root/tools/make_contest.sh" judge "$dir" "${options[@]}" ||
+        fail "the task of type $one could not be added; the tasks before it are"
+    done
+    return 0
+  fi
+  [ -z "$checker" ] || [ ! -d "$checker" ] || checker=$checker/${type}_checker
+  [ -z "$validator" ] || [ ! -d "$validator" ] || validator=$validator/${type}_input
   kv_task_conf "$type"
   [ -n "$task" ] || task=$kv_task_catalogue
   is_task "$task" || wrong "--task must be letters, digits, _ and -, not '$task'"
@@ -192,12 +238,37 @@ make_judge() {
     done
   fi
 
-  if [ -e "$dir/verseny.dat" ] && [ "$force" != 1 ]; then
-    echo "$me: $dir/verseny.dat is there already; --force replaces it" >&2
-    exit 1
-  fi
   local tools
   tools=$(kv_tools_dir "$kv_task_generator" "$kv_task_solver" "$kv_task_view" kvcat)
+  # The entries already there, each kept as the catalogue holds it (read by
+  # kvcat, the checker's own reading rules); this task's is replaced only
+  # with --force, at its place.
+  local others=() names=() name upper_task place=-1 out
+  upper_task=$(tr 'a-z' 'A-Z' <<<"$task")
+  if [ -e "$dir/verseny.dat" ] || [ -L "$dir/verseny.dat" ]; then
+    [ -f "$dir/verseny.dat" ] && [ ! -L "$dir/verseny.dat" ] ||
+      fail "$dir/verseny.dat is not a plain file"
+    out=$("$tools/kvcat" "$dir" --tasks 2>&1) ||
+      fail "$dir/verseny.dat cannot be read, so no entry is added: ${out#kvcat: }"
+    mapfile -t names <<<"$out"
+    local seen=' '
+    for name in "${names[@]}"; do
+      local upper
+      upper=$(tr 'a-z' 'A-Z' <<<"$name")
+      case $seen in *" $upper "*) continue ;; esac
+      seen+="$upper "
+      if [ "$upper" = "$upper_task" ]; then
+        [ "$force" = 1 ] ||
+          fail "$dir/verseny.dat has an entry of $name already; --force replaces it (and only it)"
+        place=${#others[@]}
+        others+=('')
+        continue
+      fi
+      out=$("$tools/kvcat" "$dir" "$name" --entry 2>&1) ||
+        fail "$dir/verseny.dat: the entry of $name cannot be kept: ${out#kvcat: }"
+      others+=("${out%$'\r'}")  # each entry without its last line end
+    done
+  fi
   # Every test is checked before anything is written; each kind once, by a
   # small test of it.
   local line checked=' ' why
@@ -212,12 +283,35 @@ make_judge() {
     checked+="$k "
   done
 
+  local made=0
+  [ -d "$dir" ] || made=1
   mkdir -p "$dir"
+  # The judge directory holds the reference outputs and the checker: its
+  # owner's alone (the sandbox keeps the runs away from it; this keeps the
+  # other users of the machine away).
+  if ! chmod 700 "$dir" 2>/dev/null; then
+    echo "$me: warning: cannot make $dir accessible to its owner only (chmod 700:" \
+      "not its owner?); other users of this machine may read the reference outputs" >&2
+  elif [ "$made" = 0 ] && [ "$(stat -c %a "$dir")" != 700 ]; then
+    echo "$me: warning: $dir keeps mode $(stat -c %a "$dir")" >&2
+  fi
   local count=${#lines[@]} row='' item rows=''
   for ((k = 0; k < count; k++)); do row+="${row:+ }$points"; done
   for ((item = 0; item < kv_task_items; item++)); do rows+="$row"$'\r\n'; done
-  printf '1\r\n%s\r\n%s\r\n%d\r\n%d\r\n%s' "$task" "$limit" "$count" "$kv_task_items" "$rows" \
-    >"$dir/verseny.dat"
+  local entry
+  entry=$(printf '%s\r\n%s\r\n%d\r\n%d\r\n%s' "$task" "$limit" "$count" "$kv_task_items" "$rows")
+  entry=${entry%$'\r'}
+  if [ "$place" -ge 0 ]; then others[place]=$entry; else others+=("$entry"); fi
+  # Written whole beside it, then renamed over it: an interrupted call leaves
+  # the catalogue as it was. A task's files of an earlier entry go with it.
+  local catalogue=$'\r\n'
+  for entry in "${others[@]}"; do catalogue+="$entry"$'\r\n'; done
+  printf '%d%s' "${#others[@]}" "$catalogue" >"$dir/verseny.dat.new.$$"
+  mv -f -- "$dir/verseny.dat.new.$$" "$dir/verseny.dat"
+  local id
+  for id in 1 2 3 4 5 6 7 8 9 a b c d e f g h i j k; do
+    rm -f -- "$dir/$task.be$id" "$dir/$task.ki$id"
+  done
   # The tests' identifiers, which end their files' names, from the catalogue
   # just written.
   local idtext ids=()
@@ -242,7 +336,9 @@ make_judge() {
     cp "${program%:*}" "$dir/$task.${program##*:}"
     chmod 755 "$dir/$task.${program##*:}"
   done
-  echo "$count tests of $task in $dir (time limit $limit s, $points points each)" >&2
+  local tasks="${#others[@]} task"
+  [ ${#others[@]} = 1 ] || tasks+=s
+  echo "$count tests of $task in $dir (time limit $limit s, $points points each); its catalogue has $tasks" >&2
 }
 
 make_contestant() {

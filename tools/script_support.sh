@@ -49,6 +49,24 @@ kv_read_entry() {
   done
 }
 
+# kv_task_names JUDGE_DIR: every task of the catalogue, read by kvcat (the
+# checker's own reading rules), one name for entries that differ only in
+# letter case (the checker takes the later), as the catalogue spells the
+# first; into the array kv_names. Fails when the catalogue cannot be read.
+kv_task_names() {
+  local judge=$1 kvcat out name upper seen=' '
+  [ -f "$judge/verseny.dat" ] || fail "$judge/verseny.dat does not exist"
+  kvcat="$(kv_tools_dir kvcat)/kvcat"
+  out=$("$kvcat" "$judge" --tasks 2>&1) || fail "${out#kvcat: }"
+  kv_names=()
+  while IFS= read -r name; do
+    upper=$(tr 'a-z' 'A-Z' <<<"$name")
+    case $seen in *" $upper "*) continue ;; esac
+    seen+="$upper "
+    kv_names+=("$name")
+  done <<<"$out"
+}
+
 # kv_short_name WHAT: the short name an exported task goes by, from kv_name
 # (kv_read_entry): its letters in lower case and its digits, nothing else;
 # sets kv_short, and fails where nothing is left, saying it is for WHAT's

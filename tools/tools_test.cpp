@@ -6,6 +6,9 @@
 #include <stdio.h>
 #include <sys/stat.h>
 
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -292,10 +295,13 @@ std::vector<PlannedTest> ReadPlan() {
   return plan;
 }
 
-TEST(ExampleContest, CatalogueNamesTheTaskWithOneTestPerPlanLine) {
+TEST(ExampleContest, CatalogueNamesTheThreeTasksWithOneTestPerPlanLine) {
+  // The triangle's entry first, then the hull's (two scored items) and the
+  // point in polygon's, each of 20 tests, as make_contest.sh writes them.
+  const std::string row = "5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5\r\n";
   EXPECT_EQ(ReadFile(std::string(EXAMPLE_CONTEST_DIR) + "/verseny.dat"),
-            "1\r\nHAROM\r\n1.0\r\n20\r\n1\r\n"
-            "5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5\r\n");
+            "3\r\nHAROM\r\n1.0\r\n20\r\n1\r\n" + row + "BUROK\r\n1.0\r\n20\r\n2\r\n" + row + row +
+                "SOKSZOG\r\n1.0\r\n20\r\n1\r\n" + row);
   std::vector<PlannedTest> plan = ReadPlan();
   ASSERT_EQ(plan.size(), 20u);
   EXPECT_EQ(plan.front().n, 3);
@@ -311,6 +317,33 @@ TEST(ExampleContest, EveryPlannedTestHasTheAnswerItsReferenceOutputGives) {
     ASSERT_NE(c, 0) << what;
     EXPECT_TRUE(tri::IsAnswer(t, c)) << what;
   }
+}
+
+// The example contest's contestants (contestants.txt, which ./demo.sh lays
+// out): each of the four sample kinds hands in a source of every task of
+// the catalogue, the sources are there, and the one that does not build is
+// refused by the compiler.
+TEST(ExampleContest, EveryContestantHandsInASourceOfEveryTask) {
+  const std::string dir = EXAMPLE_CONTEST_DIR;
+  const std::string root = dir.substr(0, dir.rfind("/examples/"));
+  std::istringstream in(ReadFile(dir + "/contestants.txt"));
+  std::map<std::string, std::set<std::string>> handedIn;
+  std::string broken;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string name, type, source;
+    ASSERT_TRUE(static_cast<bool>(fields >> name >> type >> source)) << line;
+    EXPECT_TRUE(FileExists(root + "/" + source)) << line;
+    EXPECT_TRUE(FileExists(root + "/tasks/" + type + "/task.conf")) << line;
+    handedIn[name].insert(type);
+    if (name == "broken" && type == "triangle") broken = root + "/" + source;
+  }
+  for (const char* name : {"correct", "wrong", "slow", "crash"})
+    EXPECT_EQ(handedIn[name], (std::set<std::string>{"triangle", "hull", "polygon"})) << name;
+  ASSERT_FALSE(broken.empty());
+  ChildResult built = RunProgram({"gcc", "-fsyntax-only", broken}, "/");
+  EXPECT_TRUE(built.exited && built.status != 0) << broken;
 }
 
 // ---- the runner --------------------------------------------------------------

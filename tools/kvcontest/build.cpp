@@ -66,7 +66,7 @@ std::string PythonProgram(const std::string& source) {
 
 }  // namespace
 
-bool PrepareBuild(const Contest& k, Contestant& c, Launch& l, std::string& why) {
+bool PrepareBuild(const Contest& k, Judging& c, Launch& l, std::string& why) {
   std::string source;
   if (!ReadAt(c.dir, c.program, kMaxSource, source, why)) return false;
   if (c.language == "pas" && access("/usr/bin/fpc", X_OK) != 0) {
@@ -75,7 +75,7 @@ bool PrepareBuild(const Contest& k, Contestant& c, Launch& l, std::string& why) 
   }
   // The source is copied into a directory of kvcontest's own, and only
   // that copy is opened again, for the sandbox.
-  std::string exe = k.task.name + ".exe";
+  std::string exe = TaskOf(k, c).name + ".exe";
   c.buildDir = FreshDirectory(k.scratch, "build");
   int bd = c.buildDir.empty() ? -1 : open(c.buildDir.c_str(), O_DIRECTORY | O_CLOEXEC);
   bool copied = bd >= 0 && CreateAt(bd, c.program, source, 0644);
@@ -89,7 +89,7 @@ bool PrepareBuild(const Contest& k, Contestant& c, Launch& l, std::string& why) 
     why = "cannot copy the source for the build: " + Errno();
     return false;
   }
-  std::vector<std::string> command = BuildCommand(k.task.name, c.language);
+  std::vector<std::string> command = BuildCommand(TaskOf(k, c).name, c.language);
   uint64_t output = Mebibytes(k.opt.buildOutputMiB);
   if (k.sandbox) {
     // The program leaves the sandbox as the build's standard output, into
@@ -113,8 +113,8 @@ bool PrepareBuild(const Contest& k, Contestant& c, Launch& l, std::string& why) 
   return true;
 }
 
-bool TakeBuild(const Contest& k, Contestant& c, std::string& why) {
-  std::string exe = k.task.name + ".exe";
+bool TakeBuild(const Contest& k, Judging& c, std::string& why) {
+  std::string exe = TaskOf(k, c).name + ".exe";
   std::string program;
   if (c.language == "py") {
     std::string source;
@@ -159,6 +159,36 @@ std::string BuildError(const std::string& log) {
     at = end + 1;
   }
   return FirstLines(log, 1);
+}
+
+std::string CompilerLines(const std::string& log) {
+  constexpr size_t kLines = 10, kBytes = 2000;
+  std::string out;
+  // From the first line that names an error: the context a compiler puts
+  // before it ("In function 'main':") tells less than the error itself,
+  // which is what a page or table shows first.
+  size_t at = 0, taken = 0;
+  for (size_t line = 0; line < log.size();) {
+    size_t end = log.find('\n', line);
+    if (end == std::string::npos) end = log.size();
+    if (log.substr(line, end - line).find("rror") != std::string::npos) {
+      at = line;
+      break;
+    }
+    line = end + 1;
+  }
+  while (at < log.size() && taken < kLines) {
+    size_t end = log.find('\n', at);
+    if (end == std::string::npos) end = log.size();
+    std::string line = log.substr(at, end - at);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    at = end + 1;
+    if (line.empty()) continue;
+    out += (out.empty() ? "" : "\n") + line;
+    taken++;
+  }
+  if (out.size() > kBytes) out = out.substr(0, kBytes - 3) + "...";
+  return out;
 }
 
 std::string FirstLines(const std::string& text, size_t lines) {

@@ -20,13 +20,13 @@ namespace contest {
 // build's bounds; the caller closes l.dir, l.keepFd and l.outputFd. False, with the reason in
 // `why`, when the source cannot be read (a link, a FIFO, too large), its
 // compiler is not installed or it cannot be copied.
-bool PrepareBuild(const Contest& k, Contestant& c, Launch& l, std::string& why);
+bool PrepareBuild(const Contest& k, Judging& c, Launch& l, std::string& why);
 
 // After the build ended with status 0: its program written into the
 // contestant's directory as TASK.exe (mode 0755), created anew, and the
 // build directory removed. False, with the reason in `why`, when the build
 // made no program or it cannot be written.
-bool TakeBuild(const Contest& k, Contestant& c, std::string& why);
+bool TakeBuild(const Contest& k, Judging& c, std::string& why);
 
 // Whether the build sandbox can be made here with the sandbox program
 // `bwrap` (sandbox::FindBwrap; empty: none found): empty when it can, else
@@ -36,6 +36,12 @@ std::string SandboxProblem(const std::string& bwrap);
 // The first line of a compiler's output that names an error, else its
 // first line.
 std::string BuildError(const std::string& log);
+
+// The first lines of a compiler's output, as the builds file gives them,
+// from the first line that names an error (else from its first): at most
+// 10 lines that are not blank and 2000 bytes, each line's trailing blanks
+// cut, joined by LF.
+std::string CompilerLines(const std::string& log);
 
 // The first `lines` lines of `text` that are not blank, joined by " / ",
 // at most 160 bytes.

@@ -1,11 +1,13 @@
-// A whole contest in one command: every contestant built, run on every
-// test by the runner, judged by the installed checker and scored.
+// A whole contest in one command: every contestant's program of every task
+// of the catalogue built, run on every test by the runner, judged by the
+// task's installed checker and scored.
 //
 //   kvcontest JUDGE_DIR CONTESTANTS_DIR [options]
 //
 // Each directory in CONTESTANTS_DIR (not a link, its name not beginning
-// with '.') is one contestant, holding TASK.exe or one source TASK.c,
-// TASK.cpp, TASK.py or TASK.pas. For each contestant, up to -j at once:
+// with '.') is one contestant, holding for each task TASK.exe or one source
+// TASK.c, TASK.cpp, TASK.py or TASK.pas. For each contestant and task, up
+// to -j at once:
 //   1. whatever an earlier judging left (outputs, time files, the grade
 //      file) is removed, names only, never followed;
 //   2. a source is built in a fresh directory of kvcontest's own, in a
@@ -16,10 +18,14 @@
 //      directory, LIMIT and N from the catalogue;
 //   4. the checker JUDGE_DIR/TASK.exe runs there; a grade file from a
 //      checker that did not end with status 0 is removed, never scored;
+//      without a program (none there, or its source did not build) the
+//      checker judges an empty directory, and the framework's verdict for
+//      a missing program is the grade file;
 //   5. a record of the judging goes into the state directory (records.h).
-// Then the scorer prints its table and writes its CSV (results.h).
+// Then the scorer, given what was found and built, prints its table and
+// writes its CSV and page for the whole contest (results.h).
 //
-// A second run skips a contestant whose record matches: the same program,
+// A second run skips a judging whose record matches: the same program,
 // judge and runner options, and the same complete grade file, newer than
 // the program. SIGINT or SIGTERM stops every run, waits for every process,
 // and removes what the stopped contestants had, so that a rerun judges
@@ -57,7 +63,7 @@ namespace {
 using namespace contest;
 
 const char kUsage[] =
-    "usage: kvcontest JUDGE_DIR CONTESTANTS_DIR [-j N] [--task NAME] [--force]\n"
+    "usage: kvcontest JUDGE_DIR CONTESTANTS_DIR [-j N] [--task NAME] [--only NAME] [--force]\n"
     "                 [--no-sandbox] [--wall] [--memory MiB] [--summary]\n"
     "                 [--csv FILE] [--html FILE] [--state DIR] [--build-timeout SECONDS]\n"
     "                 [--build-memory MiB] [--build-output MiB]\n";
@@ -65,22 +71,28 @@ const char kUsage[] =
 int Help() {
   printf("%s", kUsage);
   printf(
-      "Judges a whole contest: each directory in CONTESTANTS_DIR (not a link, its\n"
-      "name not beginning with '.') is one contestant, holding TASK.exe or one source\n"
-      "TASK.c, TASK.cpp, TASK.py or TASK.pas. Each source is built in a sandbox, then\n"
-      "the runner runs the program on every test in the contestant's directory\n"
-      "(kvrun [options] TASK JUDGE_DIR LIMIT N, LIMIT and N from the catalogue), then\n"
-      "the checker JUDGE_DIR/TASK.exe judges it there; then the scorer prints its\n"
-      "table and writes its CSV.\n"
-      "  -j N, --jobs N       contestants judged at once (default: the processors)\n"
-      "  --task NAME          the task, when the catalogue has more than one entry\n"
-      "  --force              judge again contestants an earlier run judged\n"
+      "Judges a whole contest, every task of the catalogue: each directory in\n"
+      "CONTESTANTS_DIR (not a link, its name not beginning with '.') is one\n"
+      "contestant, holding for each task TASK.exe or one source TASK.c, TASK.cpp,\n"
+      "TASK.py or TASK.pas. Each source is built in a sandbox, then the runner runs\n"
+      "the program on every test in the contestant's directory (kvrun [options] TASK\n"
+      "JUDGE_DIR LIMIT N, LIMIT and N from the catalogue), then the checker\n"
+      "JUDGE_DIR/TASK.exe judges it there. A task without a program, or whose source\n"
+      "did not build, is judged by the checker with no program present: the\n"
+      "framework's verdict for a missing program, 0 points. Then the scorer prints\n"
+      "its table and writes its CSV and results page, given what was found and built\n"
+      "(STATE/builds.tsv).\n"
+      "  -j N, --jobs N       programs judged at once (default: the processors)\n"
+      "  --task NAME          judge and score this task only\n"
+      "  --only NAME          judge this contestant only (the scorer still scores\n"
+      "                       every contestant, the others as earlier runs left them)\n"
+      "  --force              judge again what an earlier run judged\n"
       "  --no-sandbox         runs and builds without the sandbox (a warning each)\n"
       "  --wall, --memory MiB passed to the runner\n"
       "  --summary            the scorer's totals only\n"
       "  --csv FILE           the scorer's CSV (default STATE/results.csv)\n"
       "  --html FILE          the scorer's results page (default STATE/results.html)\n"
-      "  --state DIR          kvcontest's records, logs, CSV and page: the\n"
+      "  --state DIR          kvcontest's records, logs, builds file, CSV and page: the\n"
       "                       organiser's alone, outside CONTESTANTS_DIR (default\n"
       "                       CONTESTANTS_DIR.kvcontest beside it, made with mode 0700;\n"
       "                       one of another user, or that others can write, is refused)\n"
@@ -97,12 +109,12 @@ int Help() {
       "  py   python3 -m py_compile TASK.py; TASK.exe is the source behind the line\n"
       "       #!/usr/bin/python3\n"
       "A grade file from a checker that did not end with status 0 is removed, never\n"
-      "scored. A contestant whose record in STATE matches (same program, judge and\n"
-      "options, same complete grade file newer than the program) is skipped.\n"
+      "scored. A contestant's task whose record in STATE matches (same program, judge\n"
+      "and options, same complete grade file newer than the program) is skipped.\n"
       "Ctrl-C (SIGINT, SIGTERM) stops every run and removes what the contestants cut\n"
       "off had. On a terminal a progress bar; plain lines otherwise.\n"
-      "Exit status: 0 every contestant judged or failed by its own program (no\n"
-      "program, build failed); 1 some could not be judged (runner or checker failed,\n"
+      "Exit status: 0 every contestant's every task judged (a missing program and a\n"
+      "failed build among them); 1 some could not be judged (runner or checker failed,\n"
       "grade file not complete) or the scorer failed; 2 wrong arguments or an unusable\n"
       "judge directory, tools or sandbox; 130 / 143 stopped by SIGINT / SIGTERM.\n");
   return 0;
@@ -149,9 +161,60 @@ std::string ToolsDir() {
   return s.substr(0, s.rfind('/'));
 }
 
+// Whether two catalogue names are one task: equal when upper-cased (a..z
+// only), as the checker matches its own name.
+bool SameTask(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++) {
+    char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
+    char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The framework's own explanation of a fault of the catalogue: the line
+// "Kvalor error: ..." (what was found at which offset, and how to write
+// it) that a checker installed in the judge directory gives on standard
+// error when it reads the catalogue, run in an empty directory of
+// kvcontest's own. Empty when no checker is installed or it gives none.
+std::string CheckerExplains(const std::string& judge) {
+  DIR* d = opendir(judge.c_str());
+  if (d == nullptr) return "";
+  std::vector<std::string> checkers;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    struct stat st;
+    if (n.size() > 4 && n.compare(n.size() - 4, 4, ".exe") == 0 &&
+        stat((judge + "/" + n).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        access((judge + "/" + n).c_str(), X_OK) == 0)
+      checkers.push_back(n);
+  }
+  closedir(d);
+  if (checkers.empty()) return "";
+  std::sort(checkers.begin(), checkers.end());
+  std::string empty = FreshDirectory(TempBase(), "kvcontest-catalogue");
+  if (empty.empty()) return "";
+  Launch l;
+  l.argv = {judge + "/" + checkers[0]};
+  l.dir = open(empty.c_str(), O_DIRECTORY | O_CLOEXEC);
+  l.cpuSeconds = 10;
+  std::string out;
+  if (l.dir >= 0) RunToEnd(l, out);
+  if (l.dir >= 0) close(l.dir);
+  RemoveTree(empty);
+  size_t at = out.find("Kvalor error: ");
+  if (at == std::string::npos) return "";
+  size_t end = out.find('\n', at);
+  std::string line = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  while (!line.empty() && line.back() == '\r') line.pop_back();
+  return score::ShownText(line);
+}
+
 enum LongOption {
   kOptHelp = tools::kLongOnly,
   kOptTask,
+  kOptOnly,
   kOptForce,
   kOptNoSandbox,
   kOptWall,
@@ -169,6 +232,7 @@ const option kLongOptions[] = {
     {"help", no_argument, nullptr, kOptHelp},
     {"jobs", required_argument, nullptr, 'j'},
     {"task", required_argument, nullptr, kOptTask},
+    {"only", required_argument, nullptr, kOptOnly},
     {"force", no_argument, nullptr, kOptForce},
     {"no-sandbox", no_argument, nullptr, kOptNoSandbox},
     {"wall", no_argument, nullptr, kOptWall},
@@ -242,11 +306,16 @@ int ReadCommandLine(int argc, char** argv, Options& o, std::vector<std::string>&
         break;
       }
       case kOptTask:
+      case kOptOnly:
       case kOptCsv:
       case kOptHtml:
       case kOptState:
         if (v.empty()) return Wrong(Needs(c));
-        (c == kOptTask ? o.task : c == kOptCsv ? o.csv : c == kOptHtml ? o.html : o.state) = v;
+        (c == kOptTask   ? o.task
+         : c == kOptOnly ? o.only
+         : c == kOptCsv  ? o.csv
+         : c == kOptHtml ? o.html
+                         : o.state) = v;
         break;
       case kOptBuildTimeout:
         if (!PositiveNumber(v, o.buildSeconds)) return Wrong(Needs(c));
@@ -287,19 +356,43 @@ int main(int argc, char** argv) {
     o.jobs = n > 0 ? static_cast<int>(n) : 1;
   }
 
-  // The task, its limit and its tests: the checker's own reading of the
-  // catalogue, as the scorer reads it.
+  // The tasks, their limits and their tests: the checker's own reading of
+  // the catalogue, as the scorer reads it. Every entry is judged, or the
+  // one --task names.
   k.catalogue = o.judge + "/" + kCatalogueFileName;
   score::Catalogue catalogue = score::ReadCatalogue(k.catalogue, o.task);
-  if (!catalogue.ok) return Unusable(score::Utf8Text(catalogue.error));
-  k.task = catalogue.task;
-  if (k.task.tests < 1) return Unusable("task " + k.task.name + " has no tests");
-  if (k.task.name.empty() || k.task.name.find('/') != std::string::npos)
-    return Unusable("the catalogue's task name '" + k.task.name + "' cannot name files");
-  k.checker = o.judge + "/" + k.task.name + ".exe";
-  if (access(k.checker.c_str(), X_OK) != 0)
-    return Unusable("no checker installed as " + k.checker +
-                    " (make_contest.sh judge ... --checker PATH installs one)");
+  if (!catalogue.ok && (!o.task.empty() || catalogue.names.size() < 2)) {
+    std::string error = score::Utf8Text(catalogue.error);
+    std::string line = CheckerExplains(o.judge);
+    return Unusable(error + (line.empty() ? "" : "\n" + line));
+  }
+  k.taskNames = catalogue.names;
+  // Entries of one name (in any letter case) are one task, the later
+  // taking over, as the checker takes them.
+  std::vector<std::string> distinct;
+  for (const std::string& n : catalogue.names) {
+    bool seen = false;
+    for (const std::string& w : distinct) seen = seen || SameTask(w, n);
+    if (!seen) distinct.push_back(n);
+  }
+  std::vector<std::string> wanted = distinct;
+  if (!o.task.empty()) wanted = {o.task};
+  for (const std::string& w : wanted) {
+    score::Catalogue one = score::ReadCatalogue(k.catalogue, w);
+    if (!one.ok) return Unusable(score::Utf8Text(one.error));
+    Task t;
+    t.entry = one.task;
+    if (t.entry.tests < 1) return Unusable("task " + t.entry.name + " has no tests");
+    if (t.entry.name.empty() || t.entry.name.find('/') != std::string::npos ||
+        t.entry.name[0] == '.')
+      return Unusable("the catalogue's task name '" + score::ShownText(t.entry.name) +
+                      "' cannot name files");
+    t.checker = o.judge + "/" + t.entry.name + ".exe";
+    if (access(t.checker.c_str(), X_OK) != 0)
+      return Unusable("no checker installed as " + t.checker +
+                      " (make_contest.sh judge ... --checker PATH installs one)");
+    k.tasks.push_back(t);
+  }
 
   std::string tools = ToolsDir();
   k.kvrun = tools + "/kvrun";
@@ -358,35 +451,67 @@ int main(int argc, char** argv) {
     free(here);
   }
 
-  struct stat checkerStat, catalogueStat;
-  stat(k.checker.c_str(), &checkerStat);
+  struct stat catalogueStat;
   stat(k.catalogue.c_str(), &catalogueStat);
-  k.judgeIdentity = Identity(checkerStat) + " " + Identity(catalogueStat) + " " +
-                    LimitText(k.task.limit) + " " + std::to_string(k.task.tests);
-  k.judgeIdentity += k.sandbox ? " sandbox" : " no-sandbox";
-  for (const std::string& r : k.runnerOptions) k.judgeIdentity += " " + r;
+  for (Task& t : k.tasks) {
+    struct stat checkerStat;
+    stat(t.checker.c_str(), &checkerStat);
+    t.judgeIdentity = Identity(checkerStat) + " " + Identity(catalogueStat) + " " +
+                      LimitText(t.entry.limit) + " " + std::to_string(t.entry.tests);
+    t.judgeIdentity += k.sandbox ? " sandbox" : " no-sandbox";
+    for (const std::string& r : k.runnerOptions) t.judgeIdentity += " " + r;
+  }
+  // Each task's records in a directory of its own, also of the tasks this
+  // run does not judge (--task), whose lines the builds file keeps.
+  for (const std::string& n : distinct) {
+    score::Catalogue one = score::ReadCatalogue(k.catalogue, n);
+    std::string name = one.ok ? one.task.name : n;
+    if (name.empty() || name.find('/') != std::string::npos || name[0] == '.') continue;
+    if (mkdirat(k.state, name.c_str(), 0700) != 0 && errno != EEXIST)
+      return Unusable("cannot make " + o.state + "/" + name + ": " + Errno());
+    int fd = openat(k.state, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return Unusable("cannot use " + o.state + "/" + name + ": " + Errno());
+    k.taskStates.push_back({name, fd});
+    for (Task& t : k.tasks)
+      if (t.entry.name == name) t.state = fd;
+  }
 
   // The contestants, in the order of their names.
   int all = open(o.contestants.c_str(), O_DIRECTORY | O_CLOEXEC);
   DIR* d = all >= 0 ? fdopendir(all) : nullptr;
   if (d == nullptr) return Unusable("cannot read " + o.contestants + ": " + Errno());
-  std::vector<std::string> names;
   while (dirent* e = readdir(d)) {
     struct stat st;
     if (e->d_name[0] == '.') continue;
     if (fstatat(all, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
-      names.push_back(e->d_name);
+      k.contestants.push_back(e->d_name);
   }
-  std::sort(names.begin(), names.end());
-  for (const std::string& n : names) {
-    Contestant c;
-    c.name = n;
-    c.dir = openat(all, n.c_str(), O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (c.dir < 0) continue;
-    k.all.push_back(c);
+  std::sort(k.contestants.begin(), k.contestants.end());
+  if (k.contestants.empty()) {
+    closedir(d);
+    return Unusable("no contestant's directory in " + o.contestants);
+  }
+  if (!o.only.empty() &&
+      std::find(k.contestants.begin(), k.contestants.end(), o.only) == k.contestants.end()) {
+    closedir(d);
+    return Wrong("--only: no contestant's directory '" + score::ShownText(o.only) + "' in " +
+                 o.contestants);
+  }
+  for (const std::string& n : k.contestants) {
+    if (!o.only.empty() && n != o.only) continue;
+    int dir = openat(all, n.c_str(), O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) continue;
+    for (size_t t = 0; t < k.tasks.size(); t++) {
+      Judging c;
+      c.name = n;
+      c.task = t;
+      c.dir = dir;
+      k.all.push_back(c);
+    }
   }
   closedir(d);
-  if (k.all.empty()) return Unusable("no contestant's directory in " + o.contestants);
+  if (k.all.empty())
+    return Unusable("no contestant's directory in " + o.contestants + " can be opened");
 
   // Every process a run leaves behind becomes kvcontest's, to be ended.
   prctl(PR_SET_CHILD_SUBREAPER, 1);
@@ -396,8 +521,11 @@ int main(int argc, char** argv) {
   if (k.scratch.empty())
     return Unusable("cannot make a directory under " + TempBase() + ": " + Errno());
   k.tty = isatty(2) != 0;
-  fprintf(stderr, "kvcontest: %zu contestants, %d tests of %s each, %d at once\n", k.all.size(),
-          k.task.tests, k.task.name.c_str(), o.jobs);
+  int runs = 0;
+  for (const Task& t : k.tasks) runs += t.entry.tests;
+  fprintf(stderr, "kvcontest: %zu contestant%s, %zu task%s (%d tests in all), %d at once\n",
+          k.all.size() / k.tasks.size(), k.all.size() == k.tasks.size() ? "" : "s",
+          k.tasks.size(), k.tasks.size() == 1 ? "" : "s", runs, o.jobs);
   bool complete = RunAll(k);
   RemoveTree(k.scratch);
   if (!complete) return StopSignal() == SIGTERM ? 143 : 130;
@@ -410,7 +538,7 @@ int main(int argc, char** argv) {
   PrintTable(k);
   bool scored = Score(k);
   bool everyone = true;
-  for (const Contestant& c : k.all)
+  for (const Judging& c : k.all)
     everyone = everyone && (c.outcome == Outcome::kJudged || c.outcome == Outcome::kSkipped ||
                             c.outcome == Outcome::kNoProgram || c.outcome == Outcome::kBuildFailed);
   return scored && everyone ? 0 : 1;

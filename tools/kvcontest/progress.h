@@ -1,7 +1,7 @@
 // What kvcontest shows while it judges, on standard error: on a terminal a
-// bar (contestants and runs done, elapsed, an estimate of what is left)
-// with each finished contestant's line above it; otherwise one plain line
-// per finished contestant.
+// bar (judgings of a contestant's task and runs done, elapsed, an
+// estimate of what is left) with each finished judging's line above it;
+// otherwise one plain line per finished judging.
 #ifndef TOOLS_KVCONTEST_PROGRESS_H
 #define TOOLS_KVCONTEST_PROGRESS_H
 
@@ -16,9 +16,9 @@ void DrawBar(Contest& k);
 // place; nothing when it is not shown.
 void ClearBar(Contest& k);
 
-// Counts `c` as finished and writes its line ("kvcontest: [i/n] NAME:
+// Counts `c` as finished and writes its line ("kvcontest: [i/n] NAME, TASK:
 // RESULT"), the bar under it again on a terminal.
-void Report(Contest& k, const Contestant& c);
+void Report(Contest& k, const Judging& c);
 
 }  // namespace contest
 

@@ -26,10 +26,10 @@ namespace {
 // the state directory, which nobody but the organiser can read or write.
 // Its lines end with CR LF, as every text file of the system; the grade
 // file follows byte for byte.
-std::string RecordText(const Contest& k, const Contestant& c, const std::string& grades) {
-  return CrLf("kvcontest record\n" + std::string("task ") + k.task.name + "\njudge " +
-              k.judgeIdentity + "\nprogram " + c.program + " " + Identity(c.programStat) +
-              "\ngrades " + std::to_string(grades.size()) + "\n") +
+std::string RecordText(const Contest& k, const Judging& c, const std::string& grades) {
+  return CrLf("kvcontest record\n" + std::string("task ") + TaskOf(k, c).name + "\njudge " +
+              k.tasks[c.task].judgeIdentity + "\nprogram " + c.program + " " +
+              Identity(c.programStat) + "\ngrades " + std::to_string(grades.size()) + "\n") +
          grades;
 }
 
@@ -118,35 +118,73 @@ int64_t Points(const score::TaskEntry& task, const score::Grades& g) {
   return ScoreSum(g.results, task.points, task.tests, task.items);
 }
 
-bool AlreadyJudged(const Contest& k, Contestant& c) {
+bool AlreadyJudged(const Contest& k, Judging& c) {
   std::string record, why;
-  if (!ReadAt(k.state, c.name + ".judged", kMaxRecord, record, why)) return false;
+  if (!ReadAt(k.tasks[c.task].state, c.name + ".judged", kMaxRecord, record, why)) return false;
   std::string grades;
-  std::string gradeName = score::GradeFileOf(k.task.name);
+  std::string gradeName = score::GradeFileOf(TaskOf(k, c).name);
   if (!ReadAt(c.dir, gradeName, score::kMaxGradeFileSize, grades, why)) return false;
   struct stat gst;
   if (fstatat(c.dir, gradeName.c_str(), &gst, AT_SYMLINK_NOFOLLOW) != 0 ||
       Older(gst.st_mtim, c.programStat.st_mtim))
     return false;
   if (record != RecordText(k, c, grades)) return false;
-  score::Grades g = score::ParseGrades(grades, k.task.tests, k.task.items);
+  score::Grades g = score::ParseGrades(grades, TaskOf(k, c).tests, TaskOf(k, c).items);
   if (g.state != score::GradeState::kComplete) return false;
-  c.points = Points(k.task, g);
+  c.points = Points(TaskOf(k, c), g);
   return true;
 }
 
-bool SaveRecord(const Contest& k, const Contestant& c, const std::string& grades) {
-  return ReplaceAt(k.state, c.name + ".judged", RecordText(k, c, grades));
+bool SaveRecord(const Contest& k, const Judging& c, const std::string& grades) {
+  return ReplaceAt(k.tasks[c.task].state, c.name + ".judged", RecordText(k, c, grades));
 }
 
-void ForgetRecord(const Contest& k, const Contestant& c) {
-  unlinkat(k.state, (c.name + ".judged").c_str(), 0);
+void ForgetRecord(const Contest& k, const Judging& c) {
+  unlinkat(k.tasks[c.task].state, (c.name + ".judged").c_str(), 0);
 }
 
-void SaveLog(const Contest& k, const Contestant& c) {
+void SaveLog(const Contest& k, const Judging& c) {
   std::string text = c.log;
   text += "result: " + OutcomeText(k, c) + "\n";
-  ReplaceAt(k.state, c.name + ".log", CrLf(text));
+  ReplaceAt(k.tasks[c.task].state, c.name + ".log", CrLf(text));
+}
+
+namespace {
+
+// The builds file's field: every byte below 0x20, every 0x7F and every
+// backslash as \xNN, so that neither TAB nor LF occurs in it.
+std::string BuildsField(const std::string& text) {
+  std::string out;
+  for (unsigned char b : text) {
+    if (b < 0x20 || b == 0x7F || b == '\\') {
+      char hex[8];
+      snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+    } else {
+      out += static_cast<char>(b);
+    }
+  }
+  return out;
+}
+
+// The largest line of the builds file kvcontest keeps for one judging.
+constexpr size_t kMaxBuildLine = 16 * 1024;
+
+}  // namespace
+
+void SaveFound(const Contest& k, const Judging& c) {
+  std::string line = BuildsField(ScorerName(c.name)) + "\t" + BuildsField(TaskOf(k, c).name) +
+                     "\t" + c.found + "\t" + BuildsField(c.foundText) + "\n";
+  if (line.size() > kMaxBuildLine) line = line.substr(0, kMaxBuildLine - 4) + "...\n";
+  ReplaceAt(k.tasks[c.task].state, c.name + ".build", line);
+}
+
+bool WriteBuilds(const Contest& k, const std::string& name) {
+  std::string all, line, why;
+  for (const std::string& contestant : k.contestants)
+    for (const auto& [task, state] : k.taskStates)
+      if (ReadAt(state, contestant + ".build", kMaxBuildLine, line, why)) all += line;
+  return ReplaceAt(k.state, name, all);
 }
 
 }  // namespace contest

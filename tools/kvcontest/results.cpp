@@ -12,23 +12,39 @@
 
 #include "tools/kvcontest/files.h"
 #include "tools/kvcontest/process.h"
+#include "tools/kvcontest/records.h"
 
 namespace contest {
 
-std::string OutcomeText(const Contest& k, const Contestant& c) {
+namespace {
+
+// The points of a judging, for its result.
+std::string PointsText(const Contest& k, const Judging& c) {
+  if (c.points < 0) return "";
+  return ", " + std::to_string(c.points) + " of " + std::to_string(TaskOf(k, c).MaxPoints()) +
+         " points";
+}
+
+// `text` padded with blanks to `width` characters as a terminal shows them.
+std::string Padded(const std::string& text, size_t width) {
+  size_t w = score::DisplayWidth(text);
+  return text + std::string(w < width ? width - w : 0, ' ');
+}
+
+}  // namespace
+
+std::string ScorerName(const std::string& name) { return name[0] == '-' ? "./" + name : name; }
+
+std::string OutcomeText(const Contest& k, const Judging& c) {
   switch (c.outcome) {
     case Outcome::kSkipped:
-    case Outcome::kJudged: {
-      std::string s = c.outcome == Outcome::kSkipped ? "already judged" : "judged";
-      if (c.points >= 0)
-        s += ", " + std::to_string(c.points) + " of " + std::to_string(k.task.MaxPoints()) +
-             " points";
-      return s;
-    }
+    case Outcome::kJudged:
+      return std::string(c.outcome == Outcome::kSkipped ? "already judged" : "judged") +
+             PointsText(k, c);
     case Outcome::kNoProgram:
-      return c.detail;
+      return "no program" + PointsText(k, c) + ": " + c.detail;
     case Outcome::kBuildFailed:
-      return "build failed: " + c.detail;
+      return "build failed" + PointsText(k, c) + ": " + c.detail;
     case Outcome::kRunnerFailed:
       return "runner failed: " + c.detail;
     case Outcome::kCheckerFailed:
@@ -45,15 +61,29 @@ std::string OutcomeText(const Contest& k, const Contestant& c) {
 
 void PrintTable(const Contest& k) {
   // The names and a compiler's lines are the contestants': shown, never
-  // obeyed, one line a contestant.
-  size_t width = strlen("contestant");
-  for (const Contestant& c : k.all) width = std::max(width, score::DisplayWidth(score::ShownText(c.name)));
-  printf("Contest of %s: %zu contestant%s, %d tests\n", score::Utf8Text(k.task.name).c_str(),
-         k.all.size(), k.all.size() == 1 ? "" : "s", k.task.tests);
-  printf("%-*s  %s\n", static_cast<int>(width), "contestant", "result");
-  for (const Contestant& c : k.all) {
-    std::string name = score::ShownText(c.name);
-    printf("%s%s  %s\n", name.c_str(), std::string(width - score::DisplayWidth(name), ' ').c_str(),
+  // obeyed, one line a judging; the columns aligned by the characters a
+  // terminal shows (a name's accented letters one each).
+  size_t width = strlen("contestant"), taskWidth = strlen("task");
+  for (const Judging& c : k.all) {
+    width = std::max(width, score::DisplayWidth(score::ShownText(c.name)));
+    taskWidth = std::max(taskWidth, score::DisplayWidth(score::ShownText(TaskOf(k, c).name)));
+  }
+  std::string tasks;
+  for (const Task& t : k.tasks)
+    tasks += (tasks.empty() ? "" : ", ") + score::ShownText(t.entry.name);
+  size_t judged = 0;
+  for (const std::string& n : k.contestants) {
+    bool here = false;
+    for (const Judging& c : k.all) here = here || c.name == n;
+    judged += here ? 1 : 0;
+  }
+  printf("Contest of %zu task%s (%s): %zu contestant%s judged\n", k.tasks.size(),
+         k.tasks.size() == 1 ? "" : "s", tasks.c_str(), judged, judged == 1 ? "" : "s");
+  printf("%s  %s  %s\n", Padded("contestant", width).c_str(), Padded("task", taskWidth).c_str(),
+         "result");
+  for (const Judging& c : k.all) {
+    printf("%s  %s  %s\n", Padded(score::ShownText(c.name), width).c_str(),
+           Padded(score::ShownText(TaskOf(k, c).name), taskWidth).c_str(),
            score::ShownText(OutcomeText(k, c)).c_str());
   }
   printf("\n");
@@ -61,13 +91,22 @@ void PrintTable(const Contest& k) {
 }
 
 bool Score(const Contest& k) {
-  std::vector<std::string> base = {k.kvscore};
-  if (!k.opt.task.empty()) base.insert(base.end(), {"--task", k.opt.task});
+  // What was found and built, for the scorer's page and CSV.
+  const std::string builds = "builds.tsv";
+  if (!WriteBuilds(k, builds)) {
+    fprintf(stderr, "kvcontest: cannot write %s/%s: %s\n", k.opt.state.c_str(), builds.c_str(),
+            Errno().c_str());
+    return false;
+  }
+  std::vector<std::string> base = {k.kvscore, "--builds", k.opt.state + "/" + builds};
+  if (!k.opt.task.empty()) base.insert(base.end(), {"--task", k.tasks[0].entry.name});
   base.push_back(k.opt.judge);
   std::vector<std::string> names;
   // Named as in CONTESTANTS_DIR, so that the scorer's table shows the
   // contestants' names; one that looks like an option is named as a path.
-  for (const Contestant& c : k.all) names.push_back(c.name[0] == '-' ? "./" + c.name : c.name);
+  // Every contestant of the contest, also with --only: the page and the
+  // CSV are the contest's, the others' grade files those of earlier runs.
+  for (const std::string& n : k.contestants) names.push_back(ScorerName(n));
   int dir = open(k.opt.contestants.c_str(), O_DIRECTORY | O_CLOEXEC);
   Launch table;
   table.argv = base;

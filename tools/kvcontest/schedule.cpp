@@ -1,4 +1,4 @@
-// The judging of every contestant (schedule.h).
+// The judging of every contestant's every task (schedule.h).
 #include "tools/kvcontest/schedule.h"
 
 #include <dirent.h>
@@ -11,6 +11,8 @@
 #include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "tools/kvcontest/build.h"
 #include "tools/kvcontest/files.h"
@@ -35,8 +37,8 @@ constexpr double kStopGrace = 3;
 
 // Removes, by name, the grade file and any unfinished one a checker cut
 // off left (TASK.grd.<pid>-<n>.new).
-void RemoveGrades(const Contest& k, const Contestant& c) {
-  const std::string& t = k.task.name;
+void RemoveGrades(const Contest& k, const Judging& c) {
+  const std::string& t = TaskOf(k, c).name;
   unlinkat(c.dir, score::GradeFileOf(t).c_str(), 0);
   int fd = dup(c.dir);
   DIR* d = fd >= 0 ? fdopendir(fd) : nullptr;
@@ -57,28 +59,45 @@ void RemoveGrades(const Contest& k, const Contestant& c) {
 }
 
 // Removes, by name, everything a judging of the contestant leaves: outputs,
-// time files and grade files.
-void ClearResults(const Contest& k, const Contestant& c) {
-  const std::string& t = k.task.name;
+// time files, the runner's records and grade files.
+void ClearResults(const Contest& k, const Judging& c) {
+  const std::string& t = TaskOf(k, c).name;
   for (int test = 1; test <= score::kMaxTests; test++) {
     unlinkat(c.dir, score::TestFileOf(t, kTestOutput, test).c_str(), 0);
     unlinkat(c.dir, score::TestFileOf(t, kTestTime, test).c_str(), 0);
+    unlinkat(c.dir, score::TestFileOf(t, kTestRunRecord, test).c_str(), 0);
   }
   RemoveGrades(k, c);
 }
 
-void Finish(Contest& k, Contestant& c, Outcome o, const std::string& detail) {
+void Finish(Contest& k, Judging& c, Outcome o, const std::string& detail) {
   c.outcome = o;
   c.detail = detail;
   c.stage = Stage::kDone;
   c.pid = -1;
   if (!c.buildDir.empty()) RemoveTree(c.buildDir);
   c.buildDir.clear();
-  if (o != Outcome::kSkipped) SaveLog(k, c);
+  if (o != Outcome::kSkipped) {
+    SaveLog(k, c);
+    SaveFound(k, c);
+  }
   Report(k, c);
 }
 
-void Spawn(Contest& k, Contestant& c, const Launch& l, Stage stage, double bound) {
+void StartEmptyChecker(Contest& k, Judging& c, Outcome why, const std::string& detail);
+
+// The build failed: the compiler's line `line` (or the reason) is the
+// outcome, its first lines `lines` go to the builds file, and the checker
+// judges the contestant without a program.
+void BuildFailed(Contest& k, Judging& c, const std::string& line, const std::string& lines) {
+  if (!c.buildDir.empty()) RemoveTree(c.buildDir);
+  c.buildDir.clear();
+  c.found = "build-failed";
+  c.foundText = lines;
+  StartEmptyChecker(k, c, Outcome::kBuildFailed, line);
+}
+
+void Spawn(Contest& k, Judging& c, const Launch& l, Stage stage, double bound) {
   std::string cmd;
   for (const std::string& a : l.argv) cmd += (cmd.empty() ? "" : " ") + a;
   c.log += "$ " + cmd + "\n";
@@ -95,43 +114,133 @@ void Spawn(Contest& k, Contestant& c, const Launch& l, Stage stage, double bound
   }
 }
 
-void StartRunner(Contest& k, Contestant& c) {
+void StartRunner(Contest& k, Judging& c) {
   Launch l;
   l.argv.push_back(k.kvrun);
   for (const std::string& o : k.runnerOptions) l.argv.push_back(o);
-  l.argv.push_back(k.task.name);
+  l.argv.push_back(TaskOf(k, c).name);
   l.argv.push_back(k.opt.judge);
-  l.argv.push_back(LimitText(k.task.limit));
-  l.argv.push_back(std::to_string(k.task.tests));
+  l.argv.push_back(LimitText(TaskOf(k, c).limit));
+  l.argv.push_back(std::to_string(TaskOf(k, c).tests));
   l.dir = c.dir;
   l.env.push_back("TMPDIR=" + k.scratch);
+  c.runsSeen = 0;
+  c.runSince = Now();
   Spawn(k, c, l, Stage::kRunning, 0);
 }
 
-void StartChecker(Contest& k, Contestant& c) {
+void StartChecker(Contest& k, Judging& c) {
   Launch l;
-  l.argv = {k.checker};
+  l.argv = {k.tasks[c.task].checker};
   l.dir = c.dir;
   Spawn(k, c, l, Stage::kChecking, kCheckerSeconds);
 }
 
-void StartBuild(Contest& k, Contestant& c) {
+// A contestant without a program of the task (none handed in, or its source
+// did not build) is judged all the same, by the checker in a directory of
+// kvcontest's own that holds nothing: the framework's own verdict for a
+// missing program, 0 points, is its grade file, copied into the
+// contestant's directory. Nothing of the contestant's is read or removed for
+// it (a TASK.exe handed in beside several sources stays where it is).
+void StartEmptyChecker(Contest& k, Judging& c, Outcome why, const std::string& detail) {
+  c.outcome = why;
+  c.detail = detail;
+  c.buildDir = FreshDirectory(k.scratch, "empty");
+  int dir = c.buildDir.empty() ? -1 : open(c.buildDir.c_str(), O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) {
+    Finish(k, c, Outcome::kCheckerFailed, "cannot make a directory for the checker: " + Errno());
+    return;
+  }
+  Launch l;
+  l.argv = {k.tasks[c.task].checker};
+  l.dir = dir;
+  Spawn(k, c, l, Stage::kChecking, kCheckerSeconds);
+  close(dir);
+}
+
+void StartBuild(Contest& k, Judging& c) {
   Launch l;
   std::string why;
+  // Whatever stands at TASK.exe beside the one source is an earlier build's:
+  // the source is built again, and a build that fails leaves no program.
+  unlinkat(c.dir, (TaskOf(k, c).name + ".exe").c_str(), 0);
   bool ready = PrepareBuild(k, c, l, why);
   if (ready) Spawn(k, c, l, Stage::kBuilding, k.opt.buildSeconds);
   for (int fd : {l.dir, l.keepFd, l.outputFd})
     if (fd >= 0) close(fd);
-  if (!ready) Finish(k, c, Outcome::kBuildFailed, why);
+  if (!ready) BuildFailed(k, c, why, why);
+}
+
+// The most names "no program" lists of what a directory holds instead, and
+// the most entries of the contestant's directory read to find them.
+constexpr size_t kFoundNames = 8;
+constexpr size_t kFoundEntries = 4096;
+
+// Whether `name` begins with `task` and a dot.
+bool OfTask(const std::string& name, const std::string& task) {
+  return name.size() > task.size() && name.compare(0, task.size(), task) == 0 &&
+         name[task.size()] == '.';
+}
+
+// Whether `name` is what a judging of `task` leaves: its grade file (or a
+// checker's unfinished one), an output, a time file, a runner's record.
+bool JudgingLeft(const std::string& name, const std::string& task) {
+  if (!OfTask(name, task)) return false;
+  std::string ext = name.substr(task.size() + 1);
+  if (ext == "grd" || ext.compare(0, 4, "grd.") == 0) return true;
+  return ext.size() == 3 && (ext.compare(0, 2, "ki") == 0 || ext.compare(0, 2, "st") == 0 ||
+                             ext.compare(0, 2, "fu") == 0);
+}
+
+// What the contestant's directory holds instead of a program of the task:
+// every name but another task's files as the catalogue spells it and what a
+// judging of this one leaves, sorted, at most kFoundNames of them (of the
+// first kFoundEntries entries read: a directory is the contestant's, and
+// may hold any number); "an empty directory", or "only the files of the
+// other tasks".
+std::string FoundInstead(const Contest& k, const Judging& c) {
+  int fd = dup(c.dir);
+  DIR* d = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (d == nullptr) {
+    if (fd >= 0) close(fd);
+    return "a directory that cannot be read (" + Errno() + ")";
+  }
+  rewinddir(d);
+  std::vector<std::string> names;
+  size_t all = 0;
+  bool more = false;
+  const std::string& task = TaskOf(k, c).name;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    if (++all > kFoundEntries) {
+      more = true;
+      break;
+    }
+    bool theirs = JudgingLeft(n, task);
+    for (const std::string& t : k.taskNames) theirs = theirs || (t != task && OfTask(n, t));
+    if (!theirs) names.push_back(n);
+  }
+  closedir(d);
+  if (names.empty() && !more)
+    return all == 0 ? "an empty directory" : "only the files of the other tasks";
+  std::sort(names.begin(), names.end());
+  std::string s;
+  for (size_t i = 0; i < names.size() && i < kFoundNames; i++) s += (i ? ", " : "") + names[i];
+  if (more)
+    s += s.empty() ? "more than " + std::to_string(kFoundEntries) + " names" : " and more";
+  else if (names.size() > kFoundNames)
+    s += " and " + std::to_string(names.size() - kFoundNames) + " more";
+  return s;
 }
 
 // The contestant's program: one source, else TASK.exe.
-void FindProgram(const Contest& k, Contestant& c) {
+void FindProgram(const Contest& k, Judging& c) {
   std::vector<std::string> sources;
   std::vector<std::string> languages;
   for (const char* ext : {"c", "cpp", "py", "pas"}) {
     struct stat st;
-    std::string name = k.task.name + "." + ext;
+    std::string name = TaskOf(k, c).name + "." + ext;
     if (fstatat(c.dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
       sources.push_back(name);
       languages.push_back(ext);
@@ -141,25 +250,32 @@ void FindProgram(const Contest& k, Contestant& c) {
   if (sources.size() == 1) {
     c.program = sources[0];
     c.language = languages[0];
+    c.found = "built";
+    c.foundText = c.language;
     return;
   }
+  c.found = "no-program";
   if (sources.size() > 1) {
-    c.detail = "no program: several sources (";
-    for (size_t i = 0; i < sources.size(); i++) c.detail += (i ? ", " : "") + sources[i];
-    c.detail += ")";
+    c.foundText = "several sources: ";
+    for (size_t i = 0; i < sources.size(); i++) c.foundText += (i ? ", " : "") + sources[i];
+    c.detail = c.foundText;
     return;
   }
   struct stat st;
-  std::string exe = k.task.name + ".exe";
+  std::string exe = TaskOf(k, c).name + ".exe";
   if (fstatat(c.dir, exe.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
     c.program = exe;
     c.programStat = st;
+    c.found = "program";
+    c.foundText.clear();
     return;
   }
-  c.detail = "no program (" + exe + " or a source " + k.task.name + ".c, .cpp, .py or .pas)";
+  c.foundText = FoundInstead(k, c);
+  c.detail = "found " + c.foundText + " (not " + exe + " or a source " + TaskOf(k, c).name +
+             ".c, .cpp, .py or .pas)";
 }
 
-void Begin(Contest& k, Contestant& c) {
+void Begin(Contest& k, Judging& c) {
   FindProgram(k, c);
   if (!c.program.empty() && !k.opt.force && AlreadyJudged(k, c)) {
     Finish(k, c, Outcome::kSkipped, "");
@@ -169,9 +285,11 @@ void Begin(Contest& k, Contestant& c) {
   // written again.
   ForgetRecord(k, c);
   ClearResults(k, c);
-  c.log = "kvcontest: " + c.name + "\n";
+  c.log = "kvcontest: " + c.name + ", task " + TaskOf(k, c).name + "\n";
+  c.runsSeen = 0;
+  c.runSince = Now();
   if (c.program.empty()) {
-    Finish(k, c, Outcome::kNoProgram, c.detail);
+    StartEmptyChecker(k, c, Outcome::kNoProgram, c.detail);
   } else if (c.language.empty()) {
     StartRunner(k, c);
   } else {
@@ -179,31 +297,48 @@ void Begin(Contest& k, Contestant& c) {
   }
 }
 
-void AfterChecker(Contest& k, Contestant& c, int status) {
-  std::string gradeName = score::GradeFileOf(k.task.name);
+void AfterChecker(Contest& k, Judging& c, int status) {
+  std::string gradeName = score::GradeFileOf(TaskOf(k, c).name);
+  // Judged without a program, in a directory of kvcontest's own: the
+  // outcome stands already, and the grade file is taken from there.
+  bool withoutProgram = c.outcome == Outcome::kNoProgram || c.outcome == Outcome::kBuildFailed;
+  Outcome judged = withoutProgram ? c.outcome : Outcome::kJudged;
+  std::string detail = withoutProgram ? c.detail : "";
   if (c.boundHit || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     // Never scored: whatever it wrote goes.
     RemoveGrades(k, c);
     std::string why = c.boundHit
                           ? "stopped after " + std::to_string(static_cast<int>(c.bound)) + " s"
                           : WaitText(status);
-    Finish(k, c, Outcome::kCheckerFailed, why);
+    Finish(k, c, Outcome::kCheckerFailed, why + (withoutProgram ? ", " + OutcomeText(k, c) : ""));
     return;
   }
   std::string grades, why;
-  if (!ReadAt(c.dir, gradeName, score::kMaxGradeFileSize, grades, why)) {
+  int from = c.dir;
+  if (withoutProgram) from = open(c.buildDir.c_str(), O_DIRECTORY | O_CLOEXEC);
+  bool read = from >= 0 && ReadAt(from, gradeName, score::kMaxGradeFileSize, grades, why);
+  if (withoutProgram && from >= 0) close(from);
+  if (!read) {
     Finish(k, c, Outcome::kGradeIncomplete, "missing: " + why);
     return;
   }
-  score::Grades g = score::ParseGrades(grades, k.task.tests, k.task.items);
+  score::Grades g = score::ParseGrades(grades, TaskOf(k, c).tests, TaskOf(k, c).items);
   if (g.state != score::GradeState::kComplete) {
     Finish(k, c, Outcome::kGradeIncomplete,
            std::string(score::StateName(g.state)) + ": " + g.problem);
     return;
   }
-  c.points = Points(k.task, g);
-  if (!SaveRecord(k, c, grades)) c.log += "kvcontest: cannot write the record: " + Errno() + "\n";
-  Finish(k, c, Outcome::kJudged, "");
+  if (withoutProgram && !CreateAt(c.dir, gradeName, grades, 0644)) {
+    Finish(k, c, Outcome::kGradeIncomplete, "missing: cannot write " + gradeName + ": " + Errno());
+    return;
+  }
+  c.points = Points(TaskOf(k, c), g);
+  // A judging without a program is not recorded: it is judged again by the
+  // next run (a compiler may have been installed, a program handed in),
+  // which costs one run of the checker.
+  if (!withoutProgram && !SaveRecord(k, c, grades))
+    c.log += "kvcontest: cannot write the record: " + Errno() + "\n";
+  Finish(k, c, judged, detail);
 }
 
 // Kills every child of kvcontest that is not one it started: what a
@@ -215,7 +350,7 @@ void KillStrays(Contest& k) {
     std::vector<pid_t> strays;
     for (pid_t p : Children()) {
       bool ours = false;
-      for (const Contestant& c : k.all) ours = ours || c.pid == p;
+      for (const Judging& c : k.all) ours = ours || c.pid == p;
       if (!ours) strays.push_back(p);
     }
     if (strays.empty()) return;
@@ -233,7 +368,7 @@ void KillStrays(Contest& k) {
 }
 
 // A child of the contestant has ended with `status`.
-void ChildEnded(Contest& k, Contestant& c, int status) {
+void ChildEnded(Contest& k, Judging& c, int status) {
   if (c.output >= 0) {
     char buffer[65536];
     ssize_t n;
@@ -257,18 +392,24 @@ void ChildEnded(Contest& k, Contestant& c, int status) {
   switch (c.stage) {
     case Stage::kBuilding:
       if (c.boundHit) {
-        Finish(k, c, Outcome::kBuildFailed,
-               "took longer than " + std::to_string(static_cast<int>(c.bound)) + " s");
+        std::string why = "took longer than " + std::to_string(static_cast<int>(c.bound)) + " s";
+        BuildFailed(k, c, why, why);
       } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         std::string why;
         if (TakeBuild(k, c, why))
           StartRunner(k, c);
         else
-          Finish(k, c, Outcome::kBuildFailed, why);
+          BuildFailed(k, c, why, why);
       } else {
-        std::string log = c.log.substr(c.log.find('\n', c.log.find("$ ")) + 1);
+        // The compiler's output: after the command, before the wait status
+        // kvcontest added.
+        size_t from = c.log.find('\n', c.log.find("$ ")) + 1;
+        size_t to = c.log.rfind("(" + WaitText(status) + ")\n");
+        std::string log = c.log.substr(from, to == std::string::npos || to < from ? 0 : to - from);
         std::string e = BuildError(log);
-        Finish(k, c, Outcome::kBuildFailed, e.empty() ? WaitText(status) : e);
+        std::string lines = CompilerLines(log);
+        BuildFailed(k, c, e.empty() ? WaitText(status) : e,
+                    lines.empty() ? WaitText(status) : lines);
       }
       break;
     case Stage::kRunning:
@@ -297,7 +438,7 @@ void Reap(Contest& k) {
     int status = 0;
     pid_t p = waitpid(-1, &status, WNOHANG);
     if (p <= 0) return;
-    for (Contestant& c : k.all) {
+    for (Judging& c : k.all) {
       if (c.pid != p) continue;
       ChildEnded(k, c, status);
       break;
@@ -306,7 +447,7 @@ void Reap(Contest& k) {
 }
 
 void ReadOutputs(Contest& k) {
-  for (Contestant& c : k.all) {
+  for (Judging& c : k.all) {
     if (c.output < 0) continue;
     char buffer[65536];
     ssize_t n;
@@ -317,7 +458,7 @@ void ReadOutputs(Contest& k) {
 
 int Active(const Contest& k) {
   int n = 0;
-  for (const Contestant& c : k.all) n += c.pid > 0 ? 1 : 0;
+  for (const Judging& c : k.all) n += c.pid > 0 ? 1 : 0;
   return n;
 }
 
@@ -344,12 +485,12 @@ bool RunAll(Contest& k) {
       stopAt = Now();
       ClearBar(k);
       fprintf(stderr, "kvcontest: stopping every run (%s) ...\n", strsignal(StopSignal()));
-      for (Contestant& c : k.all)
+      for (Judging& c : k.all)
         if (c.pid > 0) killpg(c.pid, SIGTERM);
     }
     if (stopping && !killed && (Now() - stopAt > kStopGrace || StopSignals() > 1)) {
       killed = true;
-      for (Contestant& c : k.all)
+      for (Judging& c : k.all)
         if (c.pid > 0) killpg(c.pid, SIGKILL);
     }
     while (!stopping && next < k.all.size() && Active(k) < k.opt.jobs) Begin(k, k.all[next++]);
@@ -357,7 +498,7 @@ bool RunAll(Contest& k) {
 
     std::vector<pollfd> fds;
     fds.push_back({WakeDescriptor(), POLLIN, 0});
-    for (const Contestant& c : k.all)
+    for (const Judging& c : k.all)
       if (c.output >= 0) fds.push_back({c.output, POLLIN, 0});
     poll(fds.data(), fds.size(), 100);
     char drain[64];
@@ -368,7 +509,7 @@ bool RunAll(Contest& k) {
     // A process a run left behind is ended as soon as it is seen.
     KillStrays(k);
     double now = Now();
-    for (Contestant& c : k.all)
+    for (Judging& c : k.all)
       if (c.pid > 0 && c.bound > 0 && !c.boundHit && now - c.started > c.bound) {
         c.boundHit = true;
         killpg(c.pid, SIGKILL);
@@ -389,7 +530,7 @@ bool RunAll(Contest& k) {
     return true;
   }
   int stopped = 0;
-  for (Contestant& c : k.all) {
+  for (Judging& c : k.all) {
     if (c.stage == Stage::kDone && c.outcome != Outcome::kStopped) continue;
     if (c.stage == Stage::kWaiting) continue;
     ClearResults(k, c);
@@ -402,10 +543,10 @@ bool RunAll(Contest& k) {
   }
   ClearBar(k);
   size_t waiting = 0;
-  for (const Contestant& c : k.all) waiting += c.stage == Stage::kWaiting ? 1 : 0;
+  for (const Judging& c : k.all) waiting += c.stage == Stage::kWaiting ? 1 : 0;
   fprintf(stderr,
-          "kvcontest: stopped: %d contestant%s cut off (what they had is removed), %zu not "
-          "started; %d done. Run kvcontest again to judge the rest.\n",
+          "kvcontest: stopped: %d judging%s of a contestant's task cut off (what they had is "
+          "removed), %zu not started; %d done. Run kvcontest again to judge the rest.\n",
           stopped, stopped == 1 ? "" : "s", waiting, k.finished);
   return false;
 }
