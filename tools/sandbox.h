@@ -22,7 +22,7 @@ namespace sandbox {
 // A file inside the sandbox copied from a descriptor that is open in the
 // process that starts bwrap (which reads it from where it stands): a file
 // of the sandbox's own, with `perms`, on a file system that is read-only
-// where the spec says so (readOnly).
+// where the sandbox's Spec asks for it (readOnly).
 struct DataFile {
   int fd = -1;
   std::string path;   // absolute, inside the sandbox
