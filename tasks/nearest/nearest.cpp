@@ -1,5 +1,7 @@
 // The nearest-point task (kvalor/task.h): n points and q; the answer c, a point's number, scores
 // item 1 when c is a point nearest to q, item 2 when it is the least-numbered one.
+#include "tasks/nearest/nearest.h"
+
 #include <inttypes.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -16,9 +18,9 @@ const VerdictRow kVerdicts[] = {
     {kClassWrong, "HIBA: van q-hoz k\xF6zelebbi pont!", false},
     {kClassWrong, "HIBA: van kisebb sorsz\xE1m\xFA legk\xF6zelebbi pont!", false},
     {kClassTestProblem, "TEST ERROR: Invalid number of points", false}};
-int32_t gX[100001], gY[100001];  // q as point 0, then the points 1..n
-int32_t gN, gAt, gFirst;         // n, the point being read, the first nearest point
-bool gReading;                   // in the test input, where every fatal error of the check comes
+int32_t gX[kMostPoints + 1], gY[kMostPoints + 1];  // q as point 0, then the points 1..n
+int32_t gN, gAt, gFirst;  // n, the point being read, the first nearest point
+bool gReading;            // in the test input, where every fatal error of the check comes
 
 // Exact in unsigned 64 bits (32-bit Windows has no 128-bit integers): |dx|, |dy| < 2^32, so each
 // square fits, and within +-kSafeCoordinate so does the sum (up to 18446744049704496008, past
@@ -36,7 +38,7 @@ void Check() {
   gReading = true;
   gFirst = 0;
   ReadInteger(InputFile, gN);
-  bool sound = gN >= 1 && gN <= 100000;
+  bool sound = gN >= 1 && gN <= kMostPoints;
   for (gAt = 0; gAt <= (sound ? gN : 0); gAt++) {  // q on n's line, then a point a line
     ReadInteger(InputFile, gX[gAt]);
     ReadInteger(InputFile, gY[gAt]);
