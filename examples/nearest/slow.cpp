@@ -21,5 +21,5 @@ int main() {
     for (size_t k = order.size() - 1; k > 0 && d[order[k - 1]] > d[order[k]]; k--)
       std::swap(order[k - 1], order[k]);
   }
-  printf("%lld %llu\n", order[0], d[order[0]]);
+  printf("%lld\n", order[0]);
 }

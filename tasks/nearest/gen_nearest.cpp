@@ -1,7 +1,7 @@
-// Writes one test of the nearest-point task from a seed, the same bytes for the same arguments,
-// CR LF line ends:  gen_nearest SEED N KIND [OUTPUT]  (N 1..100000; exit 2 for wrong arguments,
-// 1 when OUTPUT cannot be written). KIND random: anywhere within +-1518500249; ties: a small
-// grid around q, many nearest points; far: q at one corner, the points at the other.
+// Writes one test of the nearest-point task, the same bytes for the same arguments, CR LF line
+// ends: gen_nearest SEED N KIND [OUTPUT]; exit status 2 for wrong arguments, 1 when OUTPUT cannot
+// be written. q at a corner of the safe square, the points within 6 of it (KIND ties: many
+// nearest points) or anywhere in the square (far: squared distances past 2^63).
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -9,24 +9,22 @@
 #include "tools/random.h"
 
 int main(int argc, char** argv) {
-  const char* kinds[] = {"random", "ties", "far"};
-  int kind = 0;
-  while (argc >= 4 && kind < 3 && strcmp(argv[3], kinds[kind]) != 0) kind++;
-  char *seedEnd = nullptr, *nEnd = nullptr;
-  SplitMix random = {argc >= 4 ? strtoull(argv[1], &seedEnd, 10) : 0};
-  long n = argc >= 4 ? strtol(argv[2], &nEnd, 10) : 0;
-  if (argc < 4 || argc > 5 || *seedEnd != '\0' || *nEnd != '\0' || n < 1 || n > 100000 || kind == 3)
-    return fputs("gen_nearest: takes SEED N KIND [OUTPUT], N 1..100000, KIND random, ties or far\n",
-                 stderr), 2;
-  const long long kSafe = 1518500249, range = kind == 0 ? kSafe : kind == 1 ? 3 : 1000;
-  const long long base = kind == 2 ? kSafe - range : 0;
-  FILE* out = argc == 5 ? fopen(argv[4], "wb") : stdout;
-  if (out == nullptr) return perror(argv[4]), 1;
-  for (long i = 0; i <= n; i++) {  // q, then the points; x before y, whatever the compiler
-    long long x = i == 0 && kind == 2 ? -kSafe : base + random.Range(-range, range);
-    long long y = i == 0 && kind == 2 ? -kSafe : base + random.Range(-range, range);
-    if (i == 0) fprintf(out, "%ld ", n);
-    fprintf(out, "%lld %lld\r\n", x, y);
+  char* end = nullptr;
+  long n = argc >= 4 ? strtol(argv[2], &end, 10) : 0;
+  bool far = argc >= 4 && strcmp(argv[3], "far") == 0;
+  if (argc < 4 || argc > 5 || *end != '\0' || n < 1 || n > 100000 ||
+      (!far && strcmp(argv[3], "ties") != 0)) {
+    fputs("gen_nearest: takes SEED N KIND [OUTPUT], N 1..100000, KIND ties or far\n", stderr);
+    return 2;
   }
-  return fclose(out) != 0 ? 1 : 0;
+  if (argc == 5 && freopen(argv[4], "wb", stdout) == nullptr) return 1;
+  SplitMix random = {strtoull(argv[1], nullptr, 10)};
+  const long long q = -1518500249, width = far ? 3037000498 : 6;
+  printf("%ld %lld %lld\r\n", n, q, q);
+  for (long i = 0; i < n; i++) {
+    long long x = random.Range(q, q + width);  // x before y, whatever the compiler
+    long long y = random.Range(q, q + width);
+    printf("%lld %lld\r\n", x, y);
+  }
+  return fclose(stdout) != 0 ? 1 : 0;
 }

@@ -1,14 +1,7 @@
-// The nearest-point task: what its check (nearest.cpp) leaves of the test it judged last.
+// The nearest-point task's rule for a test, which its check (nearest.cpp) and its input rule
+// (nearest_input.cpp) both keep: 1..kMostPoints points, every coordinate within +-kSafeCoordinate.
 #ifndef TASKS_NEAREST_NEAREST_H
 #define TASKS_NEAREST_NEAREST_H
 #include "geom/geom.h"
-struct NearestWitness {
-  int32_t N, Read;    // n; the points read: NearestPoint(0) is q, 1..Read the set (-1: not q)
-  int32_t Best, C;    // the first point nearest to q, at squared distance BestD; c as read
-  bool CRead, DRead;  // c, then d (decimal digits, D), read as numbers
-  uint64_t BestD, D;
-  uint16_t Fatal;     // the fatal error that ended the check's reading of the test, or 0
-};
-const NearestWitness& LastNearest();
-Pont NearestPoint(int32_t index);
+const int32_t kMostPoints = 100000;
 #endif

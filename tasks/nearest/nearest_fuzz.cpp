@@ -1,7 +1,7 @@
 // The nearest-point task's check on arbitrary test inputs and outputs, held against a plain
 // model of the whole check: the reading model for every value, squared distances in 128 bits
-// (past 2^64 - 1 the model's fatal error 215), the token rule for d. Both items' verdicts and
-// results, the first nearest point, and a witness line of printable ASCII must be the model's;
+// (past 2^64 - 1 the model's fatal error 215). Both items' verdicts and results, and the witness
+// line, which names the first nearest point and the least squared distance, must be the model's;
 // the sanitizers watch every access.
 //
 // Input layout: two bytes (little endian) give the length of the test input; it follows, and
@@ -15,22 +15,21 @@
 #include "fuzz/text_model.h"
 #include "kvalor/kvalor.h"
 #include "kvalor/task.h"
-#include "tasks/nearest/nearest.h"
 
 namespace {
 
-typedef unsigned __int128 u128;
+typedef unsigned __int128 u128;  // the model's own arithmetic, independent of the check's
 
 const std::string kRight = "HELYES", kFormat = "HIBA: Output form\xE1tum hiba!";
 const std::string kBadIndex = "HIBA: hib\xE1s pont sorsz\xE1m!";
 const std::string kNotNearest = "HIBA: van q-hoz k\xF6zelebbi pont!";
-const std::string kWrongD = "HIBA: hib\xE1s t\xE1vols\xE1gn\xE9gyzet!";
+const std::string kNotFirst = "HIBA: van kisebb sorsz\xE1m\xFA legk\xF6zelebbi pont!";
 const std::string kBadCount = "TEST ERROR: Invalid number of points";
 
 struct Judgement {
   uint16_t Fatal = 0;
-  std::string Verdict[3];
-  int32_t Best = 0;
+  std::string Verdict[3];  // items 1 and 2 of a run of two
+  std::string Witness;
 };
 
 int64_t gX[100001], gY[100001];
@@ -40,23 +39,11 @@ u128 Squared(int64_t x, int64_t y, int64_t qx, int64_t qy) {
   return dx * dx + dy * dy;
 }
 
-// d: the next token (blanks skipped, at most 255 bytes of bytes above 32), decimal digits alone,
-// up to 2^64 - 1.
-bool ModelD(ModelFile& f, u128& d) {
-  while (f.Position < f.Limit && static_cast<uint8_t>(f.Data[f.Position]) <= 32 &&
-         f.Data[f.Position] != 26)
-    f.Position++;
-  std::string token;
-  while (f.Position < f.Limit && static_cast<uint8_t>(f.Data[f.Position]) > 32 && token.size() < 255)
-    token += f.Data[f.Position++];
-  if (token.empty() || token.size() >= 255) return false;
-  d = 0;
-  for (char c : token) {
-    if (c < '0' || c > '9') return false;
-    d = d * 10 + static_cast<u128>(c - '0');
-    if (d > UINT64_MAX) return false;
-  }
-  return true;
+std::string Decimal(u128 v) {
+  std::string s;
+  do s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+  while ((v /= 10) != 0);
+  return s;
 }
 
 Judgement Judge(const std::string& input, const std::string& output) {
@@ -64,21 +51,29 @@ Judgement Judge(const std::string& input, const std::string& output) {
   ModelFile in{ModelFile::kReading, input, input.size(), 0, 0};
   ModelFile out{ModelFile::kReading, output, output.size(), 0, 0};
   ModelErrorNumber = 0;
+  int32_t line = 1;  // of the point being read: q stands on n's line
+  auto fatal = [&](uint16_t number) {
+    j.Fatal = number;
+    j.Witness = "the check stopped on line " + std::to_string(line) + " of the test input";
+  };
   auto value = [&](int32_t& v) {
     ModelReadInteger(in, v);
-    if (ModelErrorNumber != 0) j.Fatal = ModelErrorNumber;
+    if (ModelErrorNumber != 0) fatal(ModelErrorNumber);
     return j.Fatal == 0;
   };
+  // n and q on the first line, read before n is judged.
   int32_t n, qx, qy;
-  if (!value(n)) return j;
+  if (!value(n) || !value(qx) || !value(qy)) return j;
+  ModelSkipLine(in);
   if (n < 1 || n > 100000) {
     j.Verdict[1] = j.Verdict[2] = kBadCount;
+    j.Witness = "the test input gives n = " + std::to_string(n) + ", not within 1..100000";
     return j;
   }
-  if (!value(qx) || !value(qy)) return j;
-  ModelSkipLine(in);
   u128 least = 0;
+  int32_t first = 0;
   for (int32_t i = 1; i <= n; i++) {
+    line = i + 1;
     int32_t x, y;
     if (!value(x) || !value(y)) return j;
     ModelSkipLine(in);
@@ -86,22 +81,26 @@ Judgement Judge(const std::string& input, const std::string& output) {
     gY[i] = y;
     u128 d = Squared(x, y, qx, qy);
     if (d > UINT64_MAX) {
-      j.Fatal = 215;
+      fatal(215);
       return j;
     }
-    if (j.Best == 0 || d < least) j.Best = i, least = d;
+    if (first == 0 || d < least) {
+      first = i;
+      least = d;
+    }
   }
+  j.Witness = "n = " + std::to_string(n) + "; point " + std::to_string(first) +
+              " is the first nearest to q, at squared distance " + Decimal(least);
   int32_t c;
   ModelReadInteger(out, c);
   if (ModelErrorNumber != 0) {
     j.Verdict[1] = j.Verdict[2] = kFormat;
     return j;
   }
-  u128 d = 0;
-  bool dRead = ModelD(out, d);
-  j.Verdict[1] = c < 1 || c > n ? kBadIndex : Squared(gX[c], gY[c], qx, qy) == least ? kRight
-                                                                                      : kNotNearest;
-  j.Verdict[2] = !dRead ? kFormat : d == least ? kRight : kWrongD;
+  j.Verdict[1] = c < 1 || c > n                            ? kBadIndex
+                 : Squared(gX[c], gY[c], qx, qy) == least ? kRight
+                                                            : kNotNearest;
+  j.Verdict[2] = j.Verdict[1] == kRight && c != first ? kNotFirst : j.Verdict[1];
   return j;
 }
 
@@ -144,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Judgement want = Judge(input, output);
   if (items == 1) {
-    if (want.Verdict[1] == kRight) want.Verdict[1] = want.Verdict[2];
+    want.Verdict[1] = want.Verdict[2];
     want.Verdict[2] = "";
   }
   int status = 0;
@@ -157,6 +156,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               where + std::to_string(status) + ", model " + std::to_string(want.Fatal));
     if (!kTask.NoteFatal(static_cast<uint16_t>(status)))
       Finding("the check did not note its fatal error", where);
+    ByteString line = kTask.WitnessLine();
+    if (std::string(reinterpret_cast<const char*>(line.Bytes), line.Length) != want.Witness)
+      Finding("the fatal error's witness line differs from the model", where);
     return 0;
   }
   if (!returned) Finding("the run ended unexpectedly", where + std::to_string(status));
@@ -175,9 +177,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Finding("the check recorded no row of its verdict beside the text", where + Escape(verdict));
   }
   if (ErrorNumber != 0) Finding("the check left an error number pending", where);
-  if (want.Verdict[1] != kBadCount && LastNearest().Best != want.Best)
-    Finding("the nearest point is not the model's first", where + std::to_string(LastNearest().Best));
   ByteString line = kTask.WitnessLine();
+  std::string witness(reinterpret_cast<const char*>(line.Bytes), line.Length);
+  if (witness != want.Witness)
+    Finding("the witness line differs from the model", where + "\"" + Escape(witness) + "\"");
   if (line.Length == 0) Finding("the witness line is empty", where);
   for (int i = 0; i < line.Length; i++)
     if (line.Bytes[i] < 32 || line.Bytes[i] > 126)

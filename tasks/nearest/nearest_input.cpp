@@ -5,8 +5,8 @@
 namespace {
 void ValidateInput(ValidatorReads& reads) {
   int32_t n = ReadInputValue(reads);
-  if (n < 1 || n > 100000) RefuseInput("n is not within 1..100000");
-  for (int32_t i = 0; i < 2 * n + 2; i++) {  // q's coordinates on the first line, then the points'
+  if (n < 1 || n > kMostPoints) RefuseInput("n is not within 1..100000");
+  for (int32_t i = 0; i < 2 * n + 2; i++) {  // q's coordinates on n's line, then a point a line
     int32_t value = ReadInputValue(reads);
     if (value < -kSafeCoordinate || value > kSafeCoordinate)
       RefuseInput("a coordinate lies beyond +-1518500249");

@@ -1,22 +1,22 @@
 // The reference solver of the nearest-point task: solve_nearest [INPUT [OUTPUT]] (standard input
-// and output without them) writes "c d" and CR LF, the first nearest point and its squared
-// distance; exit status 1 for a test that breaks the task's rule, 2 for wrong arguments.
+// and output without them) writes the least-numbered point nearest to q; exit status 1 for an
+// input it cannot read. Exact: within +-1518500249 a squared distance fits in 64 unsigned bits.
 #include <stdio.h>
+#include <stdlib.h>
 
 int main(int argc, char** argv) {
-  if (argc > 3) return fputs("usage: solve_nearest [INPUT [OUTPUT]]\n", stderr), 2;
-  FILE* in = argc > 1 ? fopen(argv[1], "rb") : stdin;
-  long long n = 0, qx = 0, qy = 0, x, y, best = 0;
-  unsigned long long least = 0;
-  auto bad = [](long long v) { return v < -1518500249 || v > 1518500249; };
-  if (in == nullptr || fscanf(in, "%lld %lld %lld", &n, &qx, &qy) != 3 || n < 1 || n > 100000 ||
-      bad(qx) || bad(qy))
-    return 1;
+  if (argc > 1 && freopen(argv[1], "rb", stdin) == nullptr) return 1;
+  if (argc > 2 && freopen(argv[2], "wb", stdout) == nullptr) return 1;
+  long long n = 0, qx, qy, x, y, first = 0;
+  unsigned long long least = ~0ull;  // beyond every squared distance of the safe square
+  if (scanf("%lld %lld %lld", &n, &qx, &qy) != 3) return 1;
   for (long long i = 1; i <= n; i++) {
-    if (fscanf(in, "%lld %lld", &x, &y) != 2 || bad(x) || bad(y)) return 1;
-    unsigned long long dx = x > qx ? x - qx : qx - x, dy = y > qy ? y - qy : qy - y;
-    if (best == 0 || dx * dx + dy * dy < least) best = i, least = dx * dx + dy * dy;
+    if (scanf("%lld %lld", &x, &y) != 2) return 1;
+    unsigned long long dx = llabs(x - qx), dy = llabs(y - qy);
+    if (dx * dx + dy * dy < least) {
+      least = dx * dx + dy * dy;
+      first = i;
+    }
   }
-  FILE* out = argc > 2 ? fopen(argv[2], "wb") : stdout;
-  return out == nullptr || fprintf(out, "%lld %llu\r\n", best, least) < 0 || fclose(out) != 0;
+  return printf("%lld\r\n", first) < 0 || fclose(stdout) != 0;
 }

@@ -1,10 +1,11 @@
 // The nearest-point task's check against a naive nearest search: a few thousand seeded small
 // tests (coordinates from a small range, where ties abound, and near +-kSafeCoordinate, where
-// squared distances pass 2^63), each with an answer that is right, or wrong in c, in d or in
-// both, judged by the framework's checker 20 tests a run; and the reference solver and the
-// generator held against the same search.
+// squared distances pass 2^63), each with an answer that is the first nearest point, another
+// nearest point, a point farther away or no point at all, judged by the framework's checker 20
+// tests a run; and the reference solver and the generator held against the same search.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -48,18 +49,13 @@ Wide Least(const std::vector<Wide>& d) {
   return least;
 }
 
-std::string Decimal(Wide v) {
-  std::string s;
-  do s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10))); while ((v /= 10) != 0);
-  return s;
-}
-
 Case MakeCase(std::mt19937_64& random) {
   Case c;
   int n = 1 + static_cast<int>(random() % 8);
   bool far = random() % 4 == 0;
   // Far: the points near one corner of the safe square, q near the other or amid them.
-  long long base = far ? kSafe - 4 : 0, spread = far ? 4 : 3;
+  // A spread of 1 or 2 gives a few cells to many points: ties at the least distance are common.
+  long long base = far ? kSafe - 4 : 0, spread = 1 + static_cast<long long>(random() % 4);
   auto coordinate = [&](long long from) {
     return from + static_cast<long long>(random() % static_cast<unsigned long long>(2 * spread + 1)) -
            spread;
@@ -83,20 +79,18 @@ Answer MakeAnswer(std::mt19937_64& random, const Case& c) {
   std::vector<Wide> d = Distances(c);
   Wide least = Least(d);
   int n = static_cast<int>(c.points.size());
-  int cIndex = static_cast<int>(random() % static_cast<unsigned long long>(n + 2));  // 0..n+1
-  Wide dValue = least;
-  switch (random() % 4) {
-    case 0: dValue = least + 1; break;
-    case 1: dValue = least > 0 ? least - 1 : least + 2; break;
-    case 2: dValue = cIndex >= 1 && cIndex <= n ? d[cIndex] : least; break;
-    default: break;
-  }
+  std::vector<int> nearest;
+  for (int i = 1; i <= n; i++)
+    if (d[i] == least) nearest.push_back(i);
+  // Half the answers a nearest point, any of them; the others any number 0..n+1.
+  int cIndex = random() % 2 == 0 ? nearest[random() % nearest.size()]
+                                 : static_cast<int>(random() % static_cast<unsigned long long>(n + 2));
   Answer a;
-  a.Output = std::to_string(cIndex) + " " + Decimal(dValue) + "\r\n";
+  a.Output = std::to_string(cIndex) + "\r\n";
   a.Item1 = cIndex < 1 || cIndex > n ? kNearestBadIndex
             : d[cIndex] == least     ? kNearestRight
                                      : kNearestNotNearest;
-  a.Item2 = dValue == least ? kNearestRight : kNearestWrongD;
+  a.Item2 = a.Item1 != kNearestRight ? a.Item1 : cIndex == nearest[0] ? kNearestRight : kNearestNotFirst;
   return a;
 }
 
@@ -104,7 +98,8 @@ int ResultOf(const std::string& verdict) { return verdict == kNearestRight ? 1 :
 
 TEST(NearestBruteForce, ThreeThousandSeededTestsThroughTheChecker) {
   std::mt19937_64 random(20270104);
-  int judged = 0, right[2] = {0, 0};
+  int judged = 0;
+  std::map<std::string, int> kinds;  // how often each pair of verdicts came
   for (int run = 0; run < 150; run++) {
     std::vector<NearestTest> tests;
     std::vector<GradeTest> grades;
@@ -113,8 +108,7 @@ TEST(NearestBruteForce, ThreeThousandSeededTestsThroughTheChecker) {
       Answer a = MakeAnswer(random, c);
       tests.push_back({NearestInput(c.qx, c.qy, c.points), a.Output});
       grades.push_back({{{ResultOf(a.Item1), a.Item1}, {ResultOf(a.Item2), a.Item2}}, 1});
-      right[0] += ResultOf(a.Item1);
-      right[1] += ResultOf(a.Item2);
+      kinds[a.Item1 + " / " + a.Item2]++;
     }
     NearestContest contest = LayOutNearest(tests, Checker());
     ProgramRun ran = JudgeNearest(contest);
@@ -125,14 +119,13 @@ TEST(NearestBruteForce, ThreeThousandSeededTestsThroughTheChecker) {
     judged += 20;
   }
   EXPECT_EQ(judged, 3000);
-  // The answers are mixed: neither item is almost always right or almost always wrong.
-  EXPECT_GT(right[0], 600);
-  EXPECT_LT(right[0], 2400);
-  EXPECT_GT(right[1], 600);
-  EXPECT_LT(right[1], 2400);
+  // The answers are mixed: each of the four outcomes comes often (the rarest, a nearest point
+  // that is not the first, about 200 times).
+  EXPECT_EQ(kinds.size(), 4u);
+  for (const auto& kind : kinds) EXPECT_GT(kind.second, 150) << Escape(kind.first);
 }
 
-// The reference solver's answer: the first nearest point and the least squared distance.
+// The reference solver's answer: the first nearest point.
 TEST(NearestBruteForce, TheSolverAnswersAsTheSearch) {
   std::mt19937_64 random(7);
   std::string dir = MakeTempDir();
@@ -144,18 +137,19 @@ TEST(NearestBruteForce, TheSolverAnswersAsTheSearch) {
     std::vector<Wide> d = Distances(c);
     size_t first = 1;
     while (d[first] != Least(d)) first++;
-    ASSERT_EQ(ReadFile(dir + "/test.ans"), std::to_string(first) + " " + Decimal(Least(d)) + "\r\n")
+    ASSERT_EQ(ReadFile(dir + "/test.ans"), std::to_string(first) + "\r\n")
         << Escape(NearestInput(c.qx, c.qy, c.points));
   }
   RemoveTree(dir);
 }
 
 // Every kind of the generator: the same bytes from the same seed, n points within the safe
-// coordinates, CR LF line ends; and the solver's answer of it judged right in both items.
+// coordinates, CR LF line ends, each kind what it is for (ties: every point within 6 of q on both
+// axes; far: some squared distance past 2^63); and the solver's answer judged right in both items.
 TEST(NearestBruteForce, TheGeneratorsTestsAreSoundAndTheSolverRight) {
   std::string dir = MakeTempDir();
   std::vector<NearestTest> tests;
-  for (const char* kind : {"random", "ties", "far"}) {
+  for (const char* kind : {"ties", "far"}) {
     for (const char* n : {"1", "2", "57"}) {
       ASSERT_EQ(RunProgram({GEN_NEAREST_PATH, "5", n, kind, "a.in"}, dir).status, 0);
       ChildResult again = RunProgram({GEN_NEAREST_PATH, "5", n, kind}, dir);
@@ -166,12 +160,31 @@ TEST(NearestBruteForce, TheGeneratorsTestsAreSoundAndTheSolverRight) {
         lines.push_back(input.substr(at, end - at));
       ASSERT_EQ(lines.size(), std::stoul(n) + 1) << kind;
       EXPECT_EQ(lines[0].substr(0, lines[0].find(' ')), n);
+      Case c;
       for (size_t i = 0; i < lines.size(); i++) {
         std::istringstream values(lines[i]);
         std::vector<long long> v;
         for (long long value; values >> value;) v.push_back(value);
         ASSERT_EQ(v.size(), i == 0 ? 3u : 2u) << lines[i];
         for (size_t k = i == 0 ? 1 : 0; k < v.size(); k++) EXPECT_LE(std::llabs(v[k]), kSafe) << lines[i];
+        if (i == 0) {
+          c.qx = v[1];
+          c.qy = v[2];
+        } else {
+          c.points.push_back({v[0], v[1]});
+        }
+      }
+      Wide farthest = 0;
+      for (const auto& p : c.points) {
+        if (std::string(kind) == "ties") {
+          EXPECT_LE(std::llabs(p.first - c.qx), 6) << lines[0];
+          EXPECT_LE(std::llabs(p.second - c.qy), 6) << lines[0];
+        }
+        Wide d = Squared(p.first, p.second, c.qx, c.qy);
+        farthest = d > farthest ? d : farthest;
+      }
+      if (std::string(kind) == "far" && std::string(n) == "57") {
+        EXPECT_GT(farthest, static_cast<Wide>(1) << 63);
       }
       RunProgramFull({SOLVE_NEAREST_PATH, "a.in", "a.ans"}, dir, "");
       tests.push_back({input, ReadFile(dir + "/a.ans")});
@@ -184,6 +197,21 @@ TEST(NearestBruteForce, TheGeneratorsTestsAreSoundAndTheSolverRight) {
   EXPECT_EQ(Escape(ReadFile(contest.Work + "/KOZEL.grd")), Escape(GradesOf(all)));
   RemoveTree(contest.Root);
   RemoveTree(dir);
+}
+
+// A kind the generator has not, or a size beyond 1..100000: exit status 2 and the one line that
+// make_contest.sh shows.
+TEST(NearestBruteForce, TheGeneratorRefusesWrongArguments) {
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+           {"1", "5", "random"}, {"1", "0", "ties"}, {"1", "100001", "far"}, {"1", "5x", "far"},
+           {"1", "5"}}) {
+    args.insert(args.begin(), GEN_NEAREST_PATH);
+    ProgramRun run = RunProgramFull(args, "/tmp", "");
+    EXPECT_TRUE(run.exited && run.status == 2) << args[2];
+    EXPECT_EQ(run.errors,
+              "gen_nearest: takes SEED N KIND [OUTPUT], N 1..100000, KIND ties or far\n");
+    EXPECT_EQ(run.output, "");
+  }
 }
 
 }  // namespace

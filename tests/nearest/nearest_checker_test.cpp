@@ -20,11 +20,18 @@ std::string Checker() {
 
 // q (0, 0); points 1 (3, 4) and 2 (-4, 3) both at 25, point 3 (10, 10) at 200.
 const std::string kTies = NearestInput(0, 0, {{3, 4}, {-4, 3}, {10, 10}});
-const std::string kTiesNearest = "; nearest to q (0, 0) is point 1 (3, 4), at 25";
-// The farthest the safe coordinates allow: the squared distance 2 * 3037000498^2, past 2^63.
+const std::string kTiesWitness = "n = 3; point 1 is the first nearest to q, at squared distance 25";
+// Squared distances past 2^63, where only exact arithmetic tells them apart: from q at one corner
+// of the safe square, point 3 lies 2 nearer than points 1 and 2, which tie, and point 4 is the
+// farthest the safe coordinates allow.
 const long long kSafe = 1518500249;
-const std::string kFar = NearestInput(-kSafe, -kSafe, {{kSafe, kSafe}, {kSafe, kSafe - 1}});
-const std::string kFarD = "18446744049704496008";
+const std::string kFar = NearestInput(
+    -kSafe, -kSafe, {{kSafe, kSafe - 2}, {kSafe - 2, kSafe}, {kSafe - 1, kSafe - 1}, {kSafe, kSafe}});
+const std::string kFarWitness =
+    "n = 4; point 3 is the first nearest to q, at squared distance 18446744037556494018";
+const std::string kFarTies = NearestInput(-kSafe, -kSafe, {{kSafe, kSafe - 2}, {kSafe - 2, kSafe}});
+const std::string kFarTiesWitness =
+    "n = 2; point 1 is the first nearest to q, at squared distance 18446744037556494020";
 
 struct Row {
   const char* name;
@@ -34,62 +41,45 @@ struct Row {
 };
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
-const std::string kRightC = "c = 1 (3, 4) lies at squared distance 25";
-const std::string kNoD = kRightC + ", d is not a decimal number" + kTiesNearest;
 const std::vector<Row> kRows = {
-    // Item 1 takes any nearest point, item 2 the least squared distance, apart.
-    {"FirstOfTheTies", kTies, "1 25\r\n", kNearestRight, kNearestRight, ""},
-    {"SecondOfTheTies", kTies, "2 25", kNearestRight, kNearestRight, ""},
-    {"NotNearest", kTies, "3 25", kNearestNotNearest, kNearestRight,
-     "c = 3 (10, 10) lies at squared distance 200, d = 25" + kTiesNearest},
-    {"DistanceOfTheWrongPoint", kTies, "3 200", kNearestNotNearest, kNearestWrongD,
-     "c = 3 (10, 10) lies at squared distance 200, d = 200" + kTiesNearest},
-    {"WrongDistance", kTies, "1 24", kNearestRight, kNearestWrongD, kRightC + ", d = 24" + kTiesNearest},
-    {"IndexZero", kTies, "0 25", kNearestBadIndex, kNearestRight,
-     "c = 0 is not a point number within 1..3, d = 25" + kTiesNearest},
-    {"IndexBeyondN", kTies, "4 25", kNearestBadIndex, kNearestRight,
-     "c = 4 is not a point number within 1..3, d = 25" + kTiesNearest},
-    {"NegativeIndex", kTies, "-1 25", kNearestBadIndex, kNearestRight,
-     "c = -1 is not a point number within 1..3, d = 25" + kTiesNearest},
-    // c in every form the reader takes; d in decimal digits alone, across lines and after blanks.
-    {"CInHexadecimal", kTies, "$2 25", kNearestRight, kNearestRight, ""},
-    {"DOnTheNextLine", kTies, "1\r\n\r\n  25 and more", kNearestRight, kNearestRight, ""},
-    {"DWithLeadingZeros", kTies, "1 00025", kNearestRight, kNearestRight, ""},
-    {"DInHexadecimal", kTies, "1 $19", kNearestRight, kNearestFormat, kNoD},
-    {"DWithASign", kTies, "1 +25", kNearestRight, kNearestFormat, kNoD},
-    {"NegativeD", kTies, "1 -25", kNearestRight, kNearestFormat, kNoD},
-    {"DReal", kTies, "1 25.0", kNearestRight, kNearestFormat, kNoD},
-    {"DThenLetters", kTies, "1 25x", kNearestRight, kNearestFormat, kNoD},
-    {"NoD", kTies, "1\r\n", kNearestRight, kNearestFormat, kNoD},
-    {"DPast2To64", kTies, "1 18446744073709551641", kNearestRight, kNearestFormat, kNoD},
-    // A malformed c leaves d unread: both items get the format verdict.
-    {"CNotANumber", kTies, "x 25", kNearestFormat, kNearestFormat,
-     "c is not an integer" + kTiesNearest},
-    {"CReal", kTies, "1.0 25", kNearestFormat, kNearestFormat, "c is not an integer" + kTiesNearest},
-    {"CPast32Bits", kTies, "4294967297 25", kNearestFormat, kNearestFormat,
-     "c is not an integer" + kTiesNearest},
+    // Item 1 takes any nearest point, item 2 the least-numbered one alone.
+    {"FirstOfTheTies", kTies, "1\r\n", kNearestRight, kNearestRight, ""},
+    {"SecondOfTheTies", kTies, "2", kNearestRight, kNearestNotFirst, kTiesWitness},
+    {"NotNearest", kTies, "3", kNearestNotNearest, kNearestNotNearest, kTiesWitness},
+    {"IndexZero", kTies, "0", kNearestBadIndex, kNearestBadIndex, kTiesWitness},
+    {"IndexBeyondN", kTies, "4", kNearestBadIndex, kNearestBadIndex, kTiesWitness},
+    {"NegativeIndex", kTies, "-1", kNearestBadIndex, kNearestBadIndex, kTiesWitness},
+    // c in every form the reader takes, after blank lines, with more behind it.
+    {"CInHexadecimal", kTies, "$1", kNearestRight, kNearestRight, ""},
+    {"SecondInHexadecimal", kTies, "0x2", kNearestRight, kNearestNotFirst, kTiesWitness},
+    {"CWithASign", kTies, "+1", kNearestRight, kNearestRight, ""},
+    {"CAfterBlankLines", kTies, "\r\n\r\n  1 and more\r\n3", kNearestRight, kNearestRight, ""},
+    {"CNotANumber", kTies, "x", kNearestFormat, kNearestFormat, kTiesWitness},
+    {"CReal", kTies, "1.0", kNearestFormat, kNearestFormat, kTiesWitness},
+    {"CThenLetters", kTies, "1x", kNearestFormat, kNearestFormat, kTiesWitness},
+    {"CPast32Bits", kTies, "4294967297", kNearestFormat, kNearestFormat, kTiesWitness},
     // An empty output reads c as 0, as the reader reads every number there.
-    {"Empty", kTies, "", kNearestBadIndex, kNearestFormat,
-     "c = 0 is not a point number within 1..3, d is not a decimal number" + kTiesNearest},
-    // Squared distances past 2^63, exactly: one less or 2^64 more is wrong.
-    {"FarRight", kFar, "2 18446744043630495013", kNearestRight, kNearestRight, ""},
-    {"FarNotNearest", kFar, "1 18446744043630495013", kNearestNotNearest, kNearestRight,
-     "c = 1 (1518500249, 1518500249) lies at squared distance " + kFarD +
-         ", d = 18446744043630495013; nearest to q (-1518500249, -1518500249) is point 2 "
-         "(1518500249, 1518500248), at 18446744043630495013"},
-    {"FarOneLess", kFar, "2 18446744043630495012", kNearestRight, kNearestWrongD,
-     "c = 2 (1518500249, 1518500248) lies at squared distance 18446744043630495013, d = "
-     "18446744043630495012; nearest to q (-1518500249, -1518500249) is point 2 (1518500249, "
-     "1518500248), at 18446744043630495013"},
-    {"QOnAPoint", NearestInput(7, -7, {{1, 1}, {7, -7}, {7, -7}}), "3 0", kNearestRight,
+    {"Empty", kTies, "", kNearestBadIndex, kNearestBadIndex, kTiesWitness},
+    // Past 2^63, exactly: 2 farther is not nearest, and a tie there is a tie.
+    {"FarNearest", kFar, "3", kNearestRight, kNearestRight, ""},
+    {"FarTwoFarther", kFar, "1", kNearestNotNearest, kNearestNotNearest, kFarWitness},
+    {"FarFarthest", kFar, "4", kNearestNotNearest, kNearestNotNearest, kFarWitness},
+    {"FarFirstOfATie", kFarTies, "1", kNearestRight, kNearestRight, ""},
+    {"FarSecondOfATie", kFarTies, "2", kNearestRight, kNearestNotFirst, kFarTiesWitness},
+    // q on points: at squared distance 0.
+    {"QOnAPoint", NearestInput(7, -7, {{1, 1}, {7, -7}, {7, -7}}), "2", kNearestRight,
      kNearestRight, ""},
-    {"OnePoint", NearestInput(kSafe, -kSafe, {{-kSafe, kSafe}}), "1 " + kFarD, kNearestRight,
+    {"QOnTwoPoints", NearestInput(7, -7, {{1, 1}, {7, -7}, {7, -7}}), "3", kNearestRight,
+     kNearestNotFirst, "n = 3; point 2 is the first nearest to q, at squared distance 0"},
+    {"OnePointAcrossTheSquare", NearestInput(kSafe, -kSafe, {{-kSafe, kSafe}}), "1", kNearestRight,
      kNearestRight, ""},
     // The test's fault counts against no one, in both items.
-    {"NoPoints", Crlf({"0 0 0"}), "1 0", kNearestBadCount, kNearestBadCount,
+    {"NoPoints", Crlf({"0 0 0"}), "1", kNearestBadCount, kNearestBadCount,
      "the test input gives n = 0, not within 1..100000"},
-    {"TooManyPoints", Crlf({"100001 0 0", "1 1"}), "1 0", kNearestBadCount, kNearestBadCount,
+    {"TooManyPoints", Crlf({"100001 0 0", "1 1"}), "1", kNearestBadCount, kNearestBadCount,
      "the test input gives n = 100001, not within 1..100000"},
+    {"NegativeCount", Crlf({"-3 0 0"}), "x", kNearestBadCount, kNearestBadCount,
+     "the test input gives n = -3, not within 1..100000"},
 };
 
 class NearestChecker : public ::testing::TestWithParam<Row> {
@@ -125,34 +115,31 @@ INSTANTIATE_TEST_SUITE_P(Rows, NearestChecker, ::testing::ValuesIn(kRows),
 
 // Several tests in one run: each item's results on its own line, the points from the catalogue.
 TEST(NearestContestRun, EveryTestAndItem) {
-  NearestContest c = LayOutNearest({{kTies, "2 25"}, {kTies, "3 25"}, {kTies, "1 26"},
-                                    {kFar, "2 18446744043630495013"}},
-                                   Checker());
+  NearestContest c = LayOutNearest({{kTies, "1"}, {kTies, "2"}, {kTies, "3"}, {kFar, "3"}}, Checker());
   ProgramRun run = JudgeNearest(c);
   ASSERT_TRUE(run.exited);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(Escape(ReadFile(c.Work + "/KOZEL.grd")),
             Escape(GradesOf({{{{1, kNearestRight}, {1, kNearestRight}}, 1},
-                             {{{0, kNearestNotNearest}, {1, kNearestRight}}, 1},
-                             {{{1, kNearestRight}, {0, kNearestWrongD}}, 1},
+                             {{{1, kNearestRight}, {0, kNearestNotFirst}}, 1},
+                             {{{0, kNearestNotNearest}, {0, kNearestNotNearest}}, 1},
                              {{{1, kNearestRight}, {1, kNearestRight}}, 1}})));
   RemoveTree(c.Root);
 }
 
-// A catalogue entry of one item: item 1 stands for the whole answer, right only when c and d
-// both are, with c's verdict, or d's when only d is wrong.
+// A catalogue entry of one item: item 1 stands for the whole answer, right only when c is the
+// least-numbered nearest point, with item 2's verdict.
 TEST(NearestContestRun, OneItemIsTheWholeAnswer) {
-  NearestContest c = LayOutNearest({{kTies, "2 25"}, {kTies, "3 25"}, {kTies, "1 26"},
-                                    {kTies, "1 +25"}, {kTies, "x 25"}, {kTies, "4 24"},
-                                    {Crlf({"0 0 0"}), "1 0"}},
+  NearestContest c = LayOutNearest({{kTies, "1"}, {kTies, "2"}, {kTies, "3"}, {kTies, "x"},
+                                    {kTies, "4"}, {kFarTies, "2"}, {Crlf({"0 0 0"}), "1"}},
                                    Checker(), 1);
   ProgramRun run = JudgeNearest(c);
   ASSERT_TRUE(run.exited);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(Escape(ReadFile(c.Work + "/KOZEL.grd")),
-            Escape(OneItemGrades({{1, kNearestRight, 1}, {0, kNearestNotNearest, 1},
-                                  {0, kNearestWrongD, 1}, {0, kNearestFormat, 1},
-                                  {0, kNearestFormat, 1}, {0, kNearestBadIndex, 1},
+            Escape(OneItemGrades({{1, kNearestRight, 1}, {0, kNearestNotFirst, 1},
+                                  {0, kNearestNotNearest, 1}, {0, kNearestFormat, 1},
+                                  {0, kNearestBadIndex, 1}, {0, kNearestNotFirst, 1},
                                   {0, kNearestBadCount, 1}})));
   RemoveTree(c.Root);
 }
@@ -171,7 +158,7 @@ class NearestFatal : public ::testing::TestWithParam<FatalRow> {};
 
 TEST_P(NearestFatal, EndsTheRun) {
   const FatalRow& row = GetParam();
-  NearestContest c = LayOutNearest({{row.input, "1 0"}}, Checker());
+  NearestContest c = LayOutNearest({{row.input, "1"}}, Checker());
   ProgramRun run = JudgeNearest(c);
   ASSERT_TRUE(run.exited);
   EXPECT_EQ(run.status, row.status);
@@ -185,13 +172,19 @@ TEST_P(NearestFatal, EndsTheRun) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, NearestFatal,
     ::testing::ValuesIn(std::vector<FatalRow>{
-        {"MalformedN", Crlf({"3x 0 0", "1 1"}), 106, "fatal error 106 on line 1 of the test input"},
-        {"MalformedQ", Crlf({"1 0 zero", "1 1"}), 106, "fatal error 106 on line 1 of the test input"},
+        {"MalformedN", Crlf({"3x 0 0", "1 1"}), 106, "the check stopped on line 1 of the test input"},
+        {"MalformedQ", Crlf({"1 0 zero", "1 1"}), 106,
+         "the check stopped on line 1 of the test input"},
+        {"MalformedQOfABadCount", Crlf({"0 0 zero"}), 106,
+         "the check stopped on line 1 of the test input"},
         {"MalformedPoint", Crlf({"3 0 0", "1 1", "2 2.5", "3 3"}), 106,
-         "fatal error 106 on line 3 of the test input"},
-        // Past kSafeCoordinate a sum of squares can pass 2^64 - 1: ended as geom's checks end.
+         "the check stopped on line 3 of the test input"},
+        // Past kSafeCoordinate a sum of squares can pass 2^64 - 1: ended as geom's checks end,
+        // at the first point as at any other.
         {"SquaresPast2To64", Crlf({"2 -2147483648 -2147483648", "0 0", "2147483647 2147483647"}),
-         215, "fatal error 215 on line 3 of the test input: a squared distance passes 2^64 - 1"},
+         215, "the check stopped on line 3 of the test input"},
+        {"FirstPointPast2To64", Crlf({"2 -2147483648 -2147483648", "2147483647 2147483647", "0 0"}),
+         215, "the check stopped on line 2 of the test input"},
     }),
     [](const ::testing::TestParamInfo<FatalRow>& info) { return info.param.name; });
 

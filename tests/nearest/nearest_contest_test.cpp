@@ -50,8 +50,11 @@ TEST(NearestContest, MadeFromTaskConfAndJudgedByKvcontest) {
     EXPECT_EQ(Escape(ReadFile(judge + "/KOZEL.ki" + id)), Escape(again.output)) << id;
   }
 
-  // anna: the reference solver's source; bela: the task's wrong example, which prints d as a
-  // signed number that the far tests' squared distances (past 2^63) turn negative.
+  // anna: the reference solver's source; bela: the task's wrong example, which compares squared
+  // distances as signed numbers: right on the ties tests (all of them small) and on the far test
+  // of one point, wrong in both items on the far test of 200 points, where a point at a squared
+  // distance past 2^63 (of every point, about one in five lies there) turns negative and
+  // seems nearest.
   std::string anna = root + "/contestants/anna", bela = root + "/contestants/bela";
   RunProgram({"mkdir", "-p", anna, bela}, root);
   WriteFile(anna + "/KOZEL.cpp", ReadFile(SOLVE_NEAREST_SOURCE));
@@ -61,7 +64,7 @@ TEST(NearestContest, MadeFromTaskConfAndJudgedByKvcontest) {
   ProgramRun judged = RunProgramFull(argv, root, "");
   ASSERT_TRUE(judged.exited) << judged.errors;
   EXPECT_EQ(judged.status, 0) << judged.errors;
-  std::string r = kNearestRight, f = kNearestFormat;
+  std::string r = kNearestRight, w = kNearestNotNearest;
   std::string annaGrades = ReadFile(anna + "/KOZEL.grd"), belaGrades = ReadFile(bela + "/KOZEL.grd");
   // The times vary: the grade files without their last line.
   auto withoutTimes = [](const std::string& g) { return g.substr(0, g.rfind("\r\n", g.size() - 3) + 2); };
@@ -72,11 +75,13 @@ TEST(NearestContest, MadeFromTaskConfAndJudgedByKvcontest) {
   EXPECT_EQ(Escape(withoutTimes(annaGrades)),
             Escape(expected(std::vector<GradeTest>(4, {{{1, r}, {1, r}}, 0}))));
   EXPECT_EQ(Escape(withoutTimes(belaGrades)),
-            Escape(expected({{{{1, r}, {1, r}}, 0}, {{{1, r}, {1, r}}, 0}, {{{1, r}, {0, f}}, 0},
-                             {{{1, r}, {0, f}}, 0}})));
+            Escape(expected({{{{1, r}, {1, r}}, 0}, {{{1, r}, {1, r}}, 0}, {{{1, r}, {1, r}}, 0},
+                             {{{0, w}, {0, w}}, 0}})));
   std::string csv = ReadFile(root + "/contestants.kvcontest/results.csv");
-  EXPECT_NE(csv.find("bela,3,2,0,5,0,"), std::string::npos) << csv;
-  EXPECT_NE(csv.find("anna,3,2,5,5,1,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("bela,3,2,5,5,1,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("bela,4,1,0,5,0,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("bela,total,,30,40,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("anna,total,,40,40,"), std::string::npos) << csv;
 
   // The CMS export of the judge directory: the task's own CMS door as its checker, scoring the
   // exported tests as the door judges them (item 1).
@@ -103,7 +108,7 @@ TEST(NearestContest, MadeFromTaskConfAndJudgedByKvcontest) {
   std::string pkg = root + "/kattis/kozel";
   EXPECT_EQ(ReadFile(pkg + "/data/sample/01.in"), ReadFile(SAMPLE_IN));
   EXPECT_EQ(ReadFile(pkg + "/data/sample/01.ans"), ReadFile(SAMPLE_ANS));
-  EXPECT_NE(ReadFile(pkg + "/problem_statement/problem.en.tex").find("the square $d$ of its"),
+  EXPECT_NE(ReadFile(pkg + "/problem_statement/problem.en.tex").find("the one of the least number"),
             std::string::npos);
   for (const char* kind : {"accepted", "wrong_answer", "time_limit_exceeded", "run_time_error"}) {
     ChildResult listed = RunProgram({"ls", pkg + "/submissions/" + kind}, root);
@@ -115,7 +120,7 @@ TEST(NearestContest, MadeFromTaskConfAndJudgedByKvcontest) {
   RunProgram({"mkdir", root + "/feedback"}, root);
   ProgramRun judgedSample = RunProgramFull({validator + "/run", pkg + "/data/sample/01.in",
                                             pkg + "/data/sample/01.ans", root + "/feedback"},
-                                           root, "4 5\n");
+                                           root, "2\n");
   EXPECT_EQ(judgedSample.status, 42) << ReadFile(root + "/feedback/judgemessage.txt");
   RemoveTree(root);
 }

@@ -1,7 +1,8 @@
 // The nearest-point task through the four doors to other judging systems, made for it by its
 // one registration: Kattis/DOMjudge's output validator, the testlib checker, the same in
 // ejudge's exit statuses, and the CMS checker. A door judges one test as one item, which the
-// systems score as one answer: item 1 stands for the whole answer, c and d.
+// systems score as one answer: item 1 stands for the whole answer, right only when c is the
+// least-numbered nearest point.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,24 +26,19 @@ struct Row {
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 const std::string kTies = NearestInput(0, 0, {{3, 4}, {-4, 3}, {10, 10}});
-const std::string kNearest = "; nearest to q (0, 0) is point 1 (3, 4), at 25";
+const std::string kWitness = "n = 3; point 1 is the first nearest to q, at squared distance 25";
 
 const std::vector<Row> kRows = {
-    {"Right", kTies, "2 25\n", kAccepted, kNearestRight, ""},
-    // c right, d wrong or malformed: the answer is not.
-    {"RightPointWrongDistance", kTies, "1 24\n", kWrong, kNearestWrongD,
-     "c = 1 (3, 4) lies at squared distance 25, d = 24" + kNearest},
-    {"RightPointMalformedDistance", kTies, "1 25.0", kFormat, kNearestFormat,
-     "c = 1 (3, 4) lies at squared distance 25, d is not a decimal number" + kNearest},
-    {"NotNearest", kTies, "3 200", kWrong, kNearestNotNearest,
-     "c = 3 (10, 10) lies at squared distance 200, d = 200" + kNearest},
-    {"BadIndex", kTies, "9 25", kWrong, kNearestBadIndex,
-     "c = 9 is not a point number within 1..3, d = 25" + kNearest},
-    {"Format", kTies, "nearest", kFormat, kNearestFormat, "c is not an integer" + kNearest},
-    {"NoPoints", Crlf({"0 1 1"}), "1 0", kTestError, kNearestBadCount,
+    {"Right", kTies, "1\n", kAccepted, kNearestRight, ""},
+    // A nearest point, but not the least-numbered one: the answer is not right.
+    {"NearestButNotFirst", kTies, "2\n", kWrong, kNearestNotFirst, kWitness},
+    {"NotNearest", kTies, "3", kWrong, kNearestNotNearest, kWitness},
+    {"BadIndex", kTies, "9", kWrong, kNearestBadIndex, kWitness},
+    {"Format", kTies, "nearest", kFormat, kNearestFormat, kWitness},
+    {"NoPoints", Crlf({"0 1 1"}), "1", kTestError, kNearestBadCount,
      "the test input gives n = 0, not within 1..100000"},
-    {"MalformedInput", Crlf({"2 1 1", "0 0", "1 -"}), "1 0", kTestError,
-     "TEST ERROR: Runtime error 106", "fatal error 106 on line 3 of the test input"},
+    {"MalformedInput", Crlf({"2 1 1", "0 0", "1 -"}), "1", kTestError,
+     "TEST ERROR: Runtime error 106", "the check stopped on line 3 of the test input"},
 };
 
 bool IsWitness(const Row& row) { return row.outcome == kWrong || row.outcome == kFormat; }
@@ -52,7 +48,7 @@ class NearestDoors : public ::testing::TestWithParam<Row> {
   void SetUp() override {
     root_ = MakeTempDir();
     WriteFile(root_ + "/test.in", GetParam().input);
-    WriteFile(root_ + "/test.ans", "1 25\r\n");
+    WriteFile(root_ + "/test.ans", "1\r\n");
     WriteFile(root_ + "/team.out", GetParam().output);
     RunProgram({"mkdir", root_ + "/feedback"}, root_);
   }

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, NearestValidator, ::testing::ValuesIn(kRows),
 // Every kind the generator makes is a sound test in the strict form.
 TEST(NearestValidatorOfTheGenerator, EveryKindIsSound) {
   std::string dir = MakeTempDir();
-  for (const char* kind : {"random", "ties", "far"}) {
+  for (const char* kind : {"ties", "far"}) {
     for (const char* n : {"1", "1000"}) {
       ASSERT_EQ(RunProgram({GEN_NEAREST_PATH, "11", n, kind, "t.in"}, dir).status, 0);
       ProgramRun run = RunProgramFull({NEAREST_INPUT_PATH, "--strict"}, dir, ReadFile(dir + "/t.in"));

@@ -15,7 +15,7 @@ inline const std::string kNearestRight = "HELYES";
 inline const std::string kNearestFormat = "HIBA: Output form\xE1tum hiba!";
 inline const std::string kNearestBadIndex = "HIBA: hib\xE1s pont sorsz\xE1m!";
 inline const std::string kNearestNotNearest = "HIBA: van q-hoz k\xF6zelebbi pont!";
-inline const std::string kNearestWrongD = "HIBA: hib\xE1s t\xE1vols\xE1gn\xE9gyzet!";
+inline const std::string kNearestNotFirst = "HIBA: van kisebb sorsz\xE1m\xFA legk\xF6zelebbi pont!";
 inline const std::string kNearestBadCount = "TEST ERROR: Invalid number of points";
 
 // A test input: "n qx qy", then a line "x y" a point, CR LF.
