@@ -215,6 +215,13 @@ sources() {
   done
 }
 
+# The headers of project directory $1, none when it has none.
+headers() {
+  local f
+  for f in "$root/$1"/*.h; do [ -f "$f" ] && printf '%s ' "${f##*/}"; done
+  return 0
+}
+
 # copy_program DIR MAIN BINARY [FLAG...]: the program in DIR, its run script
 # passing the FLAGs before the judging system's arguments.
 copy_program() {
@@ -229,7 +236,7 @@ copy_program() {
     "geom:$(sources geom)"
     "kvalor:$(sources kvalor kvalor_main.cpp arguments.cpp)"
     "programs:$(sources programs checker_main.cpp)"
-    "tasks/$type:$(cd "$kv_task_dir" && echo *.h) $kv_task_check_sources"
+    "tasks/$type:$(headers "tasks/$type") $kv_task_check_sources"
   )
   # The program's own main, in the directory it comes from.
   local i
