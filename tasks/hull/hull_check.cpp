@@ -34,6 +34,7 @@
 #include "tasks/hull/hull.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "geom/geom.h"
 #include "kvalor/kvalor.h"
@@ -353,8 +354,9 @@ InnerBox FindInnerBox(int32_t h, const BoundingBox& box) {
 
 // The polygon's two chains between its least corner (least x, then least
 // y) and its greatest (greatest x, then greatest y), each in increasing x
-// with its vertical edge at the end left out, and for each of kSlices equal
-// slices of the x range the first edge of each chain that reaches into it.
+// with its vertical edge at the end left out, and for each of kSlices
+// slices of the x range (SliceOf) the first edge of each chain that reaches
+// into it.
 // A point whose x lies within the range lies inside or on the polygon
 // exactly when it lies on or above the lower chain's edge over its x and on
 // or below the upper chain's: two signs after a short walk from its slice's
@@ -372,13 +374,21 @@ int32_t* UpperXY = ChainXY;
 SliceChain gLower, gUpper;
 int64_t gSliceMinX, gSliceWidth;
 
-double gSliceScale;  // slices a unit of x
+// The slices are 2^gSliceShift units of x wide, the fewest of that width
+// that cover the range (at most kSlices), so that a point's slice is a
+// shift of its x's distance from the least corner.
+int32_t gSliceShift;
 
-// The slice of x, near enough: the walk of EdgeOver goes from its edge to
-// the one over x either way.
+inline int64_t SliceStart(int32_t slice) {
+  return gSliceMinX + (static_cast<int64_t>(slice) << gSliceShift);
+}
+
+// The slice of x, clamped to the table: x outside the range has the nearer
+// end's (a distance below the least corner wraps around to the top), and
+// the walk of EdgeOver goes from its edge to the one over x either way.
 inline int32_t SliceOf(int64_t x) {
-  const int32_t slice = static_cast<int32_t>(static_cast<double>(x - gSliceMinX) * gSliceScale);
-  return slice < 0 ? 0 : slice >= kSlices ? kSlices - 1 : slice;
+  const uint32_t d = (static_cast<uint32_t>(x) - static_cast<uint32_t>(gSliceMinX)) >> gSliceShift;
+  return d < static_cast<uint32_t>(kSlices) ? static_cast<int32_t>(d) : kSlices - 1;
 }
 
 // The chain's vertices from corner `from` onwards in list order to corner
@@ -410,8 +420,7 @@ void MakeChain(int32_t h, int32_t from, int32_t to, bool reverse, int32_t* xy, S
   chain.Count = count;
   int32_t edge = 0;
   for (int32_t slice = 0; slice < kSlices; slice++) {
-    // The least x of the slice.
-    const int64_t start = gSliceMinX + (static_cast<int64_t>(slice) * (gSliceWidth + 1) + kSlices - 1) / kSlices;
+    const int64_t start = SliceStart(slice);
     while (edge < count - 2 && xy[2 * (edge + 1)] < start) edge++;
     chain.First[slice] = edge;
   }
@@ -428,7 +437,8 @@ void MakeChains(int32_t h) {
   }
   gSliceMinX = CornerXY[2 * least];
   gSliceWidth = static_cast<int64_t>(CornerXY[2 * most]) - gSliceMinX;
-  gSliceScale = kSlices / (static_cast<double>(gSliceWidth) + 1);
+  gSliceShift = 0;
+  while ((static_cast<int64_t>(kSlices) << gSliceShift) < gSliceWidth + 1) gSliceShift++;
   MakeChain(h, least, most, false, LowerXY, gLower);
   UpperXY = LowerXY + 2 * gLower.Count;
   MakeChain(h, most, least, true, UpperXY, gUpper);
@@ -453,6 +463,54 @@ inline bool InsideByChains(const int32_t* p) {
   // The upper chain runs right to left around the polygon.
   return OrientXY(lower, lower + 2, p) >= 0 && OrientXY(upper + 2, upper, p) >= 0;
 }
+
+// For each slice of the x range, a rectangle inside the polygon over the slice: a
+// point in its slice's rectangle is inside, decided by four comparisons
+// with no walk and no sign. Over the slice's x range [a, b] the lower chain
+// (convex) is highest at a or b and the upper chain (concave) lowest at a
+// or b, so the rectangle from the higher of the lower chain's heights to
+// the lower of the upper chain's lies inside. The heights are found in
+// floating point, near enough, and the rectangle's four corners are then
+// tested by the chains' exact signs: by convexity it lies inside when they
+// do; a slice whose corners fail holds no rectangle (XMin > XMax). Made with
+// the chains, only where the signs need no checks.
+struct Slab {
+  int32_t XMin, XMax, YMin, YMax;
+};
+Slab gSlabs[kSlices];
+
+// The chain's height over x, near enough.
+double HeightOver(const int32_t* xy, const SliceChain& chain, int64_t x) {
+  const int32_t* e = EdgeOver(xy, chain, x);
+  if (e[2] == e[0]) return e[1];
+  return e[1] + static_cast<double>(static_cast<int64_t>(e[3]) - e[1]) *
+                    static_cast<double>(x - e[0]) /
+                    static_cast<double>(static_cast<int64_t>(e[2]) - e[0]);
+}
+
+void MakeSlabs() {
+  for (int32_t slice = 0; slice < kSlices; slice++) {
+    Slab& slab = gSlabs[slice];
+    slab = Slab{1, 0, 1, 0};
+    const int64_t a = SliceStart(slice);
+    if (a > gSliceMinX + gSliceWidth) continue;
+    const int64_t last = a + (int64_t{1} << gSliceShift) - 1;
+    const int64_t b = last < gSliceMinX + gSliceWidth ? last : gSliceMinX + gSliceWidth;
+    const double low = std::max(HeightOver(LowerXY, gLower, a), HeightOver(LowerXY, gLower, b));
+    const double high = std::min(HeightOver(UpperXY, gUpper, a), HeightOver(UpperXY, gUpper, b));
+    const double yMin = std::ceil(low), yMax = std::floor(high);
+    if (!(yMin <= yMax)) continue;
+    const int32_t x0 = static_cast<int32_t>(a), x1 = static_cast<int32_t>(b);
+    const int32_t y0 = static_cast<int32_t>(yMin), y1 = static_cast<int32_t>(yMax);
+    const int32_t corners[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
+    bool inside = true;
+    for (int k = 0; k < 4 && inside; k++) inside = InsideByChains(&corners[2 * k]);
+    if (inside) slab = Slab{x0, x1, y0, y1};
+  }
+}
+
+// The slab of x: any slab would do, as the rectangle itself is tested.
+inline const Slab& SlabOf(int32_t x) { return gSlabs[SliceOf(x)]; }
 
 // The points that are corners of the list: inside by themselves.
 uint8_t IsCorner[kMaxPoints + 1];
@@ -485,13 +543,25 @@ void JudgeScan(int32_t h, const BoundingBox& box) {
       const uint32_t x = static_cast<uint32_t>(xy[2 * i]) - static_cast<uint32_t>(r.MinX);
       const uint32_t y = static_cast<uint32_t>(xy[2 * i + 1]) - static_cast<uint32_t>(r.MinY);
       known[i] = static_cast<uint8_t>(((x <= width) & (y <= height) & r.Valid) | corner[i]);
-      unknown += known[i] == 0;
     }
+    // Once the chains are made, the slabs decide most of the rest.
+    if (chains) {
+      for (int32_t i = 0; i < count; i++) {
+        const int32_t x = xy[2 * i], y = xy[2 * i + 1];
+        const Slab& slab = SlabOf(x);
+        known[i] |= static_cast<uint8_t>((x >= slab.XMin) & (x <= slab.XMax) & (y >= slab.YMin) &
+                                         (y <= slab.YMax));
+      }
+    }
+    for (int32_t i = 0; i < count; i++) unknown += known[i] == 0;
     for (int32_t i = 0; unknown > 0 && i < count; i++) {
       if (known[i]) continue;
       unknown--;
       if (gSafe) {
-        if (!chains) MakeChains(h);
+        if (!chains) {
+          MakeChains(h);
+          MakeSlabs();
+        }
         chains = true;
         if (InsideByChains(&xy[2 * i])) continue;
       }
