@@ -525,8 +525,12 @@ void JudgeScan(int32_t h, const BoundingBox& box) {
   for (int32_t k = 0; k < h; k++) IsCorner[CornerIndex[k]] = 1;
   const InnerBox r = gSafe ? FindInnerBox(h, box) : InnerBox{false, 1, 0, 1, 0};
   // The chains are made for the first point that needs them: none when
-  // every point is a corner of the list or in the rectangle.
+  // every point is a corner of the list or in the rectangle; the slabs
+  // once the chains have judged as many points as there are slabs, so that
+  // a test that leaves a few points to the chains does not pay for them.
   bool chains = false;
+  bool slabs = false;
+  int32_t chainPoints = 0;
   const int32_t kBlock = 256;
   uint8_t known[kBlock];
   const uint32_t width = static_cast<uint32_t>(r.MaxX) - static_cast<uint32_t>(r.MinX);
@@ -544,8 +548,8 @@ void JudgeScan(int32_t h, const BoundingBox& box) {
       const uint32_t y = static_cast<uint32_t>(xy[2 * i + 1]) - static_cast<uint32_t>(r.MinY);
       known[i] = static_cast<uint8_t>(((x <= width) & (y <= height) & r.Valid) | corner[i]);
     }
-    // Once the chains are made, the slabs decide most of the rest.
-    if (chains) {
+    // Once made, the slabs decide most of the rest.
+    if (slabs) {
       for (int32_t i = 0; i < count; i++) {
         const int32_t x = xy[2 * i], y = xy[2 * i + 1];
         const Slab& slab = SlabOf(x);
@@ -558,11 +562,12 @@ void JudgeScan(int32_t h, const BoundingBox& box) {
       if (known[i]) continue;
       unknown--;
       if (gSafe) {
-        if (!chains) {
-          MakeChains(h);
-          MakeSlabs();
-        }
+        if (!chains) MakeChains(h);
         chains = true;
+        if (!slabs && ++chainPoints == kSlices) {
+          MakeSlabs();
+          slabs = true;
+        }
         if (InsideByChains(&xy[2 * i])) continue;
       }
       const int32_t edge = EdgeOutside(CornerXY, h, &xy[2 * i]);
