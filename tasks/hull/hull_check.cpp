@@ -533,6 +533,8 @@ void JudgeScan(int32_t h, const BoundingBox& box) {
   int32_t chainPoints = 0;
   const int32_t kBlock = 256;
   uint8_t known[kBlock];
+  uint8_t others[kBlock];
+  static_assert(kBlock <= 256, "a place in a block fits a byte");
   const uint32_t width = static_cast<uint32_t>(r.MaxX) - static_cast<uint32_t>(r.MinX);
   const uint32_t height = static_cast<uint32_t>(r.MaxY) - static_cast<uint32_t>(r.MinY);
   W.Kind = kWitnessCorrect;
@@ -557,10 +559,13 @@ void JudgeScan(int32_t h, const BoundingBox& box) {
                                          (y <= slab.YMax));
       }
     }
-    for (int32_t i = 0; i < count; i++) unknown += known[i] == 0;
-    for (int32_t i = 0; unknown > 0 && i < count; i++) {
-      if (known[i]) continue;
-      unknown--;
+    // The others' places in order, without a branch per point.
+    for (int32_t i = 0; i < count; i++) {
+      others[unknown] = static_cast<uint8_t>(i);
+      unknown += known[i] == 0;
+    }
+    for (uint32_t k = 0; k < unknown; k++) {
+      const int32_t i = others[k];
       if (gSafe) {
         if (!chains) MakeChains(h);
         chains = true;
