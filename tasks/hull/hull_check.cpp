@@ -34,7 +34,6 @@
 #include "tasks/hull/hull.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "geom/geom.h"
 #include "kvalor/kvalor.h"
@@ -47,15 +46,21 @@ namespace {
 // The points of the test being judged, point i = 1..n at Coords[2i] (x)
 // and Coords[2i + 1] (y), as read: 8 bytes a point, in the platform's large
 // area, which shares its large pages with the block the test input is read
-// through. Point 0 is unused.
-static_assert(2 * kPontHalmazMeret * sizeof(int32_t) <= kPlatformLargeAreaBytes,
-              "the points fit the large area");
+// through. Point 0 is unused. Behind them in the same area, so that a long
+// list touches no new small page: the corners' coordinates in list order
+// (CornerXY[2k], CornerXY[2k + 1]) for the turns and the scan, and the
+// scan's marks of the points that are corners (IsCorner[i], 0 between
+// scans, as the area starts).
+static_assert(2 * kPontHalmazMeret * sizeof(int32_t) + 2 * kMaxPoints * sizeof(int32_t) +
+                      kPontHalmazMeret <=
+                  kPlatformLargeAreaBytes,
+              "the points, the corners and their marks fit the large area");
 int32_t* const Coords = reinterpret_cast<int32_t*>(PlatformLargeArea());
+int32_t* const CornerXY = Coords + 2 * kPontHalmazMeret;
+uint8_t* const IsCorner = reinterpret_cast<uint8_t*>(CornerXY + 2 * kMaxPoints);
 
-// The answer's corners: their indices as read, and their coordinates in
-// list order (CornerXY[2k], CornerXY[2k + 1]) for the scan's binary search.
+// The answer's corners: their indices as read.
 int32_t CornerIndex[kMaxPoints];
-int32_t CornerXY[2 * kMaxPoints];
 
 // The hull's own count: the points' keys and the chain.
 uint64_t Keys[kMaxPoints];
@@ -498,8 +503,12 @@ void MakeSlabs() {
     const int64_t b = last < gSliceMinX + gSliceWidth ? last : gSliceMinX + gSliceWidth;
     const double low = std::max(HeightOver(LowerXY, gLower, a), HeightOver(LowerXY, gLower, b));
     const double high = std::min(HeightOver(UpperXY, gUpper, a), HeightOver(UpperXY, gUpper, b));
-    const double yMin = std::ceil(low), yMax = std::floor(high);
-    if (!(yMin <= yMax)) continue;
+    // Rounded inwards (a conversion cuts towards 0); the heights lie within
+    // the corners' y, so within 32 bits.
+    int64_t yMin = static_cast<int64_t>(low), yMax = static_cast<int64_t>(high);
+    yMin += static_cast<double>(yMin) < low;
+    yMax -= static_cast<double>(yMax) > high;
+    if (yMin > yMax) continue;
     const int32_t x0 = static_cast<int32_t>(a), x1 = static_cast<int32_t>(b);
     const int32_t y0 = static_cast<int32_t>(yMin), y1 = static_cast<int32_t>(yMax);
     const int32_t corners[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
@@ -512,8 +521,6 @@ void MakeSlabs() {
 // The slab of x: any slab would do, as the rectangle itself is tested.
 inline const Slab& SlabOf(int32_t x) { return gSlabs[SliceOf(x)]; }
 
-// The points that are corners of the list: inside by themselves.
-uint8_t IsCorner[kMaxPoints + 1];
 
 // Every point inside the convex polygon of the list or on its border. The
 // points are taken in blocks: for each the cheap answers first, with no
@@ -522,6 +529,7 @@ uint8_t IsCorner[kMaxPoints + 1];
 // outside is the same as one point after the other would find.
 void JudgeScan(int32_t h, const BoundingBox& box) {
   W.Stage = kStageScan;
+  // The points that are corners of the list: inside by themselves.
   for (int32_t k = 0; k < h; k++) IsCorner[CornerIndex[k]] = 1;
   const InnerBox r = gSafe ? FindInnerBox(h, box) : InnerBox{false, 1, 0, 1, 0};
   // The chains are made for the first point that needs them: none when
@@ -550,19 +558,22 @@ void JudgeScan(int32_t h, const BoundingBox& box) {
       const uint32_t y = static_cast<uint32_t>(xy[2 * i + 1]) - static_cast<uint32_t>(r.MinY);
       known[i] = static_cast<uint8_t>(((x <= width) & (y <= height) & r.Valid) | corner[i]);
     }
-    // Once made, the slabs decide most of the rest.
-    if (slabs) {
-      for (int32_t i = 0; i < count; i++) {
-        const int32_t x = xy[2 * i], y = xy[2 * i + 1];
-        const Slab& slab = SlabOf(x);
-        known[i] |= static_cast<uint8_t>((x >= slab.XMin) & (x <= slab.XMax) & (y >= slab.YMin) &
-                                         (y <= slab.YMax));
-      }
-    }
-    // The others' places in order, without a branch per point.
+    // The others' places in order, without a branch per point; once made,
+    // the slabs decide most of them, and the list keeps the rest in order.
     for (int32_t i = 0; i < count; i++) {
       others[unknown] = static_cast<uint8_t>(i);
       unknown += known[i] == 0;
+    }
+    if (slabs) {
+      uint32_t left = 0;
+      for (uint32_t k = 0; k < unknown; k++) {
+        const int32_t i = others[k];
+        const int32_t x = xy[2 * i], y = xy[2 * i + 1];
+        const Slab& slab = SlabOf(x);
+        others[left] = static_cast<uint8_t>(i);
+        left += ((x >= slab.XMin) & (x <= slab.XMax) & (y >= slab.YMin) & (y <= slab.YMax)) == 0;
+      }
+      unknown = left;
     }
     for (uint32_t k = 0; k < unknown; k++) {
       const int32_t i = others[k];
