@@ -9,9 +9,10 @@
 //   polygon is convex, its corners are points of the set, so it is the
 //   hull, and a strict turn at each corner leaves no corner on a line. Most
 //   points are found inside at once, with a few comparisons: in a rectangle
-//   inside the polygon, a corner of the list, or between the polygon's lower
-//   and upper chains over the point's x (a table of slices of the x range
-//   names the edges). Every other point is located in the fan of triangles
+//   inside the polygon, a corner of the list, in the rectangle inside the
+//   polygon over the point's slice of the x range (its corners tested
+//   exactly), or between the polygon's lower and upper chains over the
+//   point's x (the slices name the edges). Every other point is located in the fan of triangles
 //   from the first corner by a binary search over the corners, which names
 //   the edge a point outside lies beyond. Both need a convex polygon, so the
 //   scan comes after the turns. h = 1 and h = 2 are the degenerate hulls:
@@ -469,16 +470,16 @@ inline bool InsideByChains(const int32_t* p) {
   return OrientXY(lower, lower + 2, p) >= 0 && OrientXY(upper + 2, upper, p) >= 0;
 }
 
-// For each slice of the x range, a rectangle inside the polygon over the slice: a
-// point in its slice's rectangle is inside, decided by four comparisons
-// with no walk and no sign. Over the slice's x range [a, b] the lower chain
+// For each slice of the x range, a rectangle inside the polygon over the
+// slice: a point in its slice's rectangle is inside, decided by four
+// comparisons with no walk and no sign. Over the slice's x range [a, b] the lower chain
 // (convex) is highest at a or b and the upper chain (concave) lowest at a
 // or b, so the rectangle from the higher of the lower chain's heights to
 // the lower of the upper chain's lies inside. The heights are found in
 // floating point, near enough, and the rectangle's four corners are then
 // tested by the chains' exact signs: by convexity it lies inside when they
-// do; a slice whose corners fail holds no rectangle (XMin > XMax). Made with
-// the chains, only where the signs need no checks.
+// do; a slice whose corners fail holds no rectangle (XMin > XMax). Made
+// after the chains, only where the signs need no checks.
 struct Slab {
   int32_t XMin, XMax, YMin, YMax;
 };
