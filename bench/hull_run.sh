@@ -6,7 +6,8 @@
 # by the reference solver, so that every test is read and judged to its end.
 # The checker is timed against the scalar byte floor (bench/bytes_floor.cpp:
 # reads every byte of the same test inputs and outputs, one byte at a time),
-# in CPU time (user and system), both pinned to one core, in rounds whose
+# in CPU time (user and system, in microseconds by bench/run_timed.cpp),
+# both pinned to one core, in rounds whose
 # order turns; the median ratio of the rounds is reported with its quartiles,
 # the median times, and the peak memory of one run of each.
 #
@@ -31,6 +32,8 @@ bytes=$build/bench_bytes_floor
 link=-static
 if readelf -l "$build/checker/hull_checker" | grep -q INTERP; then link=; fi
 g++ -std=c++20 -O2 -g -Wall -Wextra $link -o "$bytes" "$root/bench/bytes_floor.cpp"
+timer=$build/bench_run_timed
+g++ -std=c++20 -O2 -g -Wall -Wextra $link -o "$timer" "$root/bench/run_timed.cpp"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/burok-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -62,20 +65,16 @@ echo "contestant program" >"$cwd/BUROK.exe"
 cp "$build/checker/hull_checker" "$judge/BUROK.exe"
 echo "input and output bytes: $(cat "$judge"/BUROK.be* "$cwd"/BUROK.ki* | wc -c)"
 
-# One run's CPU time in microseconds (user and system of the children).
+# One run's CPU time in microseconds (user and system of the program), as
+# bench/run_timed.cpp measures it around the program: the shell's `times`
+# counts milliseconds only, which quantizes a ratio of runs of 12 to 25 ms.
+timing=$work/timing
 cpu_us() {
-  local file=$work/times.$BASHPID
-  "$@" >/dev/null
-  times >"$file"
-  awk 'NR == 2 {
-    us = 0
-    for (i = 1; i <= 2; i++) { split($i, p, "m"); sub("s", "", p[2]); us += (p[1] * 60 + p[2]) * 1e6 }
-    printf "%d", us
-  }' "$file"
-  rm -f "$file"
+  "$@"
+  awk '{ print $2 }' "$timing"
 }
-run_checker() { (cd "$cwd" && "$judge/BUROK.exe"); }
-run_bytes() { "$bytes" "$judge" BUROK "$cwd"; }
+run_checker() { "$timer" "$timing" --cd "$cwd" "$judge/BUROK.exe"; }
+run_bytes() { "$timer" "$timing" "$bytes" "$judge" BUROK "$cwd"; }
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 quartiles() {
   printf '%s\n' "$@" | sort -g |

@@ -788,6 +788,19 @@ void ReadIntegerNoted(TextFile& file, int32_t& value, TokenNote& note) {
   value = 0;
   note.Start = -1;
   note.Token.Length = 0;
+  // ReadInteger's common case, which consumes exactly the token that the
+  // general steps would take (its one blank before it aside): the token is
+  // the bytes it passed over, behind that blank.
+  if (ErrorNumber == 0 && file.Mode == kReading && file.DataEnd - file.Position >= kQuickWindow) {
+    const int32_t from = file.Position + (IsBlank(file.Buffer[file.Position]) ? 1 : 0);
+    if (ReadQuickDecimal(file, value)) {
+      const int32_t length = file.Position - from;
+      note.Start = file.BufferStart + from;
+      note.Token.Length = static_cast<uint8_t>(length);
+      memcpy(note.Token.Bytes, file.Buffer + from, static_cast<size_t>(length));
+      return;
+    }
+  }
   if (!MayRead(file)) return;
   int64_t start = ReadIntegerToken(file, value, note.Token);
   if (note.Token.Length > 0) note.Start = start;

@@ -9,9 +9,10 @@
 //   polygon is convex, its corners are points of the set, so it is the
 //   hull, and a strict turn at each corner leaves no corner on a line. Most
 //   points are found inside at once, with a few comparisons: in a rectangle
-//   inside the polygon, a corner of the list, or between the polygon's lower
-//   and upper chains over the point's x (a table of slices of the x range
-//   names the edges). Every other point is located in the fan of triangles
+//   inside the polygon, a corner of the list, in the rectangle inside the
+//   polygon over the point's slice of the x range (its corners tested
+//   exactly), or between the polygon's lower and upper chains over the
+//   point's x (the slices name the edges). Every other point is located in the fan of triangles
 //   from the first corner by a binary search over the corners, which names
 //   the edge a point outside lies beyond. Both need a convex polygon, so the
 //   scan comes after the turns. h = 1 and h = 2 are the degenerate hulls:
@@ -46,15 +47,21 @@ namespace {
 // The points of the test being judged, point i = 1..n at Coords[2i] (x)
 // and Coords[2i + 1] (y), as read: 8 bytes a point, in the platform's large
 // area, which shares its large pages with the block the test input is read
-// through. Point 0 is unused.
-static_assert(2 * kPontHalmazMeret * sizeof(int32_t) <= kPlatformLargeAreaBytes,
-              "the points fit the large area");
+// through. Point 0 is unused. Behind them in the same area, so that a long
+// list touches no new small page: the corners' coordinates in list order
+// (CornerXY[2k], CornerXY[2k + 1]) for the turns and the scan, and the
+// scan's marks of the points that are corners (IsCorner[i], 0 between
+// scans, as the area starts).
+static_assert(2 * kPontHalmazMeret * sizeof(int32_t) + 2 * kMaxPoints * sizeof(int32_t) +
+                      kPontHalmazMeret <=
+                  kPlatformLargeAreaBytes,
+              "the points, the corners and their marks fit the large area");
 int32_t* const Coords = reinterpret_cast<int32_t*>(PlatformLargeArea());
+int32_t* const CornerXY = Coords + 2 * kPontHalmazMeret;
+uint8_t* const IsCorner = reinterpret_cast<uint8_t*>(CornerXY + 2 * kMaxPoints);
 
-// The answer's corners: their indices as read, and their coordinates in
-// list order (CornerXY[2k], CornerXY[2k + 1]) for the scan's binary search.
+// The answer's corners: their indices as read.
 int32_t CornerIndex[kMaxPoints];
-int32_t CornerXY[2 * kMaxPoints];
 
 // The hull's own count: the points' keys and the chain.
 uint64_t Keys[kMaxPoints];
@@ -353,8 +360,9 @@ InnerBox FindInnerBox(int32_t h, const BoundingBox& box) {
 
 // The polygon's two chains between its least corner (least x, then least
 // y) and its greatest (greatest x, then greatest y), each in increasing x
-// with its vertical edge at the end left out, and for each of kSlices equal
-// slices of the x range the first edge of each chain that reaches into it.
+// with its vertical edge at the end left out, and for each of kSlices
+// slices of the x range (SliceOf) the first edge of each chain that reaches
+// into it.
 // A point whose x lies within the range lies inside or on the polygon
 // exactly when it lies on or above the lower chain's edge over its x and on
 // or below the upper chain's: two signs after a short walk from its slice's
@@ -372,13 +380,21 @@ int32_t* UpperXY = ChainXY;
 SliceChain gLower, gUpper;
 int64_t gSliceMinX, gSliceWidth;
 
-double gSliceScale;  // slices a unit of x
+// The slices are 2^gSliceShift units of x wide, the fewest of that width
+// that cover the range (at most kSlices), so that a point's slice is a
+// shift of its x's distance from the least corner.
+int32_t gSliceShift;
 
-// The slice of x, near enough: the walk of EdgeOver goes from its edge to
-// the one over x either way.
+inline int64_t SliceStart(int32_t slice) {
+  return gSliceMinX + (static_cast<int64_t>(slice) << gSliceShift);
+}
+
+// The slice of x, clamped to the table: x outside the range has the nearer
+// end's (a distance below the least corner wraps around to the top), and
+// the walk of EdgeOver goes from its edge to the one over x either way.
 inline int32_t SliceOf(int64_t x) {
-  const int32_t slice = static_cast<int32_t>(static_cast<double>(x - gSliceMinX) * gSliceScale);
-  return slice < 0 ? 0 : slice >= kSlices ? kSlices - 1 : slice;
+  const uint32_t d = (static_cast<uint32_t>(x) - static_cast<uint32_t>(gSliceMinX)) >> gSliceShift;
+  return d < static_cast<uint32_t>(kSlices) ? static_cast<int32_t>(d) : kSlices - 1;
 }
 
 // The chain's vertices from corner `from` onwards in list order to corner
@@ -410,8 +426,7 @@ void MakeChain(int32_t h, int32_t from, int32_t to, bool reverse, int32_t* xy, S
   chain.Count = count;
   int32_t edge = 0;
   for (int32_t slice = 0; slice < kSlices; slice++) {
-    // The least x of the slice.
-    const int64_t start = gSliceMinX + (static_cast<int64_t>(slice) * (gSliceWidth + 1) + kSlices - 1) / kSlices;
+    const int64_t start = SliceStart(slice);
     while (edge < count - 2 && xy[2 * (edge + 1)] < start) edge++;
     chain.First[slice] = edge;
   }
@@ -428,7 +443,8 @@ void MakeChains(int32_t h) {
   }
   gSliceMinX = CornerXY[2 * least];
   gSliceWidth = static_cast<int64_t>(CornerXY[2 * most]) - gSliceMinX;
-  gSliceScale = kSlices / (static_cast<double>(gSliceWidth) + 1);
+  gSliceShift = 0;
+  while ((static_cast<int64_t>(kSlices) << gSliceShift) < gSliceWidth + 1) gSliceShift++;
   MakeChain(h, least, most, false, LowerXY, gLower);
   UpperXY = LowerXY + 2 * gLower.Count;
   MakeChain(h, most, least, true, UpperXY, gUpper);
@@ -454,8 +470,58 @@ inline bool InsideByChains(const int32_t* p) {
   return OrientXY(lower, lower + 2, p) >= 0 && OrientXY(upper + 2, upper, p) >= 0;
 }
 
-// The points that are corners of the list: inside by themselves.
-uint8_t IsCorner[kMaxPoints + 1];
+// For each slice of the x range, a rectangle inside the polygon over the
+// slice: a point in its slice's rectangle is inside, decided by four
+// comparisons with no walk and no sign. Over the slice's x range [a, b] the lower chain
+// (convex) is highest at a or b and the upper chain (concave) lowest at a
+// or b, so the rectangle from the higher of the lower chain's heights to
+// the lower of the upper chain's lies inside. The heights are found in
+// floating point, near enough, and the rectangle's four corners are then
+// tested by the chains' exact signs: by convexity it lies inside when they
+// do; a slice whose corners fail holds no rectangle (XMin > XMax). Made
+// after the chains, only where the signs need no checks.
+struct Slab {
+  int32_t XMin, XMax, YMin, YMax;
+};
+Slab gSlabs[kSlices];
+
+// The chain's height over x, near enough.
+double HeightOver(const int32_t* xy, const SliceChain& chain, int64_t x) {
+  const int32_t* e = EdgeOver(xy, chain, x);
+  if (e[2] == e[0]) return e[1];
+  return e[1] + static_cast<double>(static_cast<int64_t>(e[3]) - e[1]) *
+                    static_cast<double>(x - e[0]) /
+                    static_cast<double>(static_cast<int64_t>(e[2]) - e[0]);
+}
+
+void MakeSlabs() {
+  for (int32_t slice = 0; slice < kSlices; slice++) {
+    Slab& slab = gSlabs[slice];
+    slab = Slab{1, 0, 1, 0};
+    const int64_t a = SliceStart(slice);
+    if (a > gSliceMinX + gSliceWidth) continue;
+    const int64_t last = a + (int64_t{1} << gSliceShift) - 1;
+    const int64_t b = last < gSliceMinX + gSliceWidth ? last : gSliceMinX + gSliceWidth;
+    const double low = std::max(HeightOver(LowerXY, gLower, a), HeightOver(LowerXY, gLower, b));
+    const double high = std::min(HeightOver(UpperXY, gUpper, a), HeightOver(UpperXY, gUpper, b));
+    // Rounded inwards (a conversion cuts towards 0); the heights lie within
+    // the corners' y, so within 32 bits.
+    int64_t yMin = static_cast<int64_t>(low), yMax = static_cast<int64_t>(high);
+    yMin += static_cast<double>(yMin) < low;
+    yMax -= static_cast<double>(yMax) > high;
+    if (yMin > yMax) continue;
+    const int32_t x0 = static_cast<int32_t>(a), x1 = static_cast<int32_t>(b);
+    const int32_t y0 = static_cast<int32_t>(yMin), y1 = static_cast<int32_t>(yMax);
+    const int32_t corners[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
+    bool inside = true;
+    for (int k = 0; k < 4 && inside; k++) inside = InsideByChains(&corners[2 * k]);
+    if (inside) slab = Slab{x0, x1, y0, y1};
+  }
+}
+
+// The slab of x: any slab would do, as the rectangle itself is tested.
+inline const Slab& SlabOf(int32_t x) { return gSlabs[SliceOf(x)]; }
+
 
 // Every point inside the convex polygon of the list or on its border. The
 // points are taken in blocks: for each the cheap answers first, with no
@@ -464,13 +530,20 @@ uint8_t IsCorner[kMaxPoints + 1];
 // outside is the same as one point after the other would find.
 void JudgeScan(int32_t h, const BoundingBox& box) {
   W.Stage = kStageScan;
+  // The points that are corners of the list: inside by themselves.
   for (int32_t k = 0; k < h; k++) IsCorner[CornerIndex[k]] = 1;
   const InnerBox r = gSafe ? FindInnerBox(h, box) : InnerBox{false, 1, 0, 1, 0};
   // The chains are made for the first point that needs them: none when
-  // every point is a corner of the list or in the rectangle.
+  // every point is a corner of the list or in the rectangle; the slabs
+  // once the chains have judged as many points as there are slabs, so that
+  // a test that leaves a few points to the chains does not pay for them.
   bool chains = false;
+  bool slabs = false;
+  int32_t chainPoints = 0;
   const int32_t kBlock = 256;
   uint8_t known[kBlock];
+  uint8_t others[kBlock];
+  static_assert(kBlock <= 256, "a place in a block fits a byte");
   const uint32_t width = static_cast<uint32_t>(r.MaxX) - static_cast<uint32_t>(r.MinX);
   const uint32_t height = static_cast<uint32_t>(r.MaxY) - static_cast<uint32_t>(r.MinY);
   W.Kind = kWitnessCorrect;
@@ -485,14 +558,33 @@ void JudgeScan(int32_t h, const BoundingBox& box) {
       const uint32_t x = static_cast<uint32_t>(xy[2 * i]) - static_cast<uint32_t>(r.MinX);
       const uint32_t y = static_cast<uint32_t>(xy[2 * i + 1]) - static_cast<uint32_t>(r.MinY);
       known[i] = static_cast<uint8_t>(((x <= width) & (y <= height) & r.Valid) | corner[i]);
+    }
+    // The others' places in order, without a branch per point; once made,
+    // the slabs decide most of them, and the list keeps the rest in order.
+    for (int32_t i = 0; i < count; i++) {
+      others[unknown] = static_cast<uint8_t>(i);
       unknown += known[i] == 0;
     }
-    for (int32_t i = 0; unknown > 0 && i < count; i++) {
-      if (known[i]) continue;
-      unknown--;
+    if (slabs) {
+      uint32_t left = 0;
+      for (uint32_t k = 0; k < unknown; k++) {
+        const int32_t i = others[k];
+        const int32_t x = xy[2 * i], y = xy[2 * i + 1];
+        const Slab& slab = SlabOf(x);
+        others[left] = static_cast<uint8_t>(i);
+        left += ((x >= slab.XMin) & (x <= slab.XMax) & (y >= slab.YMin) & (y <= slab.YMax)) == 0;
+      }
+      unknown = left;
+    }
+    for (uint32_t k = 0; k < unknown; k++) {
+      const int32_t i = others[k];
       if (gSafe) {
         if (!chains) MakeChains(h);
         chains = true;
+        if (!slabs && ++chainPoints == kSlices) {
+          MakeSlabs();
+          slabs = true;
+        }
         if (InsideByChains(&xy[2 * i])) continue;
       }
       const int32_t edge = EdgeOutside(CornerXY, h, &xy[2 * i]);

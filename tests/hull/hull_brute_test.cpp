@@ -237,4 +237,103 @@ TEST_F(HullBrute, LargerTestsAgreeWithTheExactChain) {
   }
 }
 
+// Large tests, where so many points are left to the chains that the scan
+// makes its rectangle of each slice of the x range (more than 4096 points
+// outside the inner rectangle): the check against the exact chain, and for
+// a list with a corner dropped, the point named outside is the first point
+// of the set, in order, that lies strictly right of one of the list's edges.
+TEST_F(HullBrute, LargeTestsWhereEverySliceHasItsRectangle) {
+  const char* const kinds[] = {"disc", "onedge", "random", "pivot"};
+  for (uint64_t seed = 1; seed <= 8; seed++) {
+    Rand r{seed * 0x94D049BB133111EBull};
+    const std::string kind = kinds[seed % 4];
+    TestData t;
+    ASSERT_TRUE(hulldata::Generate(seed, 30000 + r.Below(30000), kind, t));
+    SCOPED_TRACE("seed " + std::to_string(seed) + " kind " + kind);
+    const std::vector<int> chain = hulldata::ReferenceHull(t);
+    ASSERT_GE(chain.size(), 4u);
+    WriteFile(dir_ + "/test.in", hulldata::FormatTest(t));
+    EXPECT_EQ(Judge(AnswerText(static_cast<int>(chain.size()), chain)), std::make_pair(1, 1));
+
+    std::vector<int> dropped = chain;
+    dropped.erase(dropped.begin() + r.Below(static_cast<int>(dropped.size())));
+    EXPECT_EQ(Judge(AnswerText(static_cast<int>(dropped.size()), dropped)), std::make_pair(0, 0));
+    const std::vector<Pt> polygon = PointsOf(t, dropped);
+    int first = 0;
+    for (int i = 1; i <= t.n() && first == 0; i++)
+      for (size_t k = 0; k < polygon.size() && first == 0; k++)
+        if (Orient(polygon[k], polygon[(k + 1) % polygon.size()], t.p[static_cast<size_t>(i)]) < 0)
+          first = i;
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(hull::LastWitness().Kind, hull::kWitnessPointOutside);
+    EXPECT_EQ(hull::LastWitness().Point, first);
+    if (HasFailure()) break;
+  }
+}
+
+// One point added just outside an edge of the hull of a large test, at
+// the end, where the scan judges by the slices' rectangles: the hull of the
+// others is then a wrong list, and the point is the one named outside. On
+// a slanted edge of a disc's hull (the lattice point nearest the edge's
+// middle beyond it) and one unit above the top edge of a square whose
+// other points crowd its border.
+TEST_F(HullBrute, APointJustOutsideIsFoundWhereTheSlicesDecide) {
+  struct Case {
+    const char* name;
+    TestData t;
+  };
+  std::vector<Case> cases;
+  for (uint64_t seed = 1; seed <= 4; seed++) {
+    Case c{"disc", {}};
+    ASSERT_TRUE(hulldata::Generate(seed, 60000, "disc", c.t));
+    cases.push_back(c);
+  }
+  {
+    Case c{"square", {}};
+    c.t.p.assign(1, Pt{});
+    const int64_t kSide = 1000000000;
+    Rand r{7};
+    for (const Pt& corner : {Pt{-kSide, -kSide}, Pt{kSide, -kSide}, Pt{kSide, kSide}, Pt{-kSide, kSide}})
+      c.t.p.push_back(corner);
+    // Points in a band along the border, inside the square.
+    for (int i = 0; i < 40000; i++) {
+      const int64_t along = -kSide + static_cast<int64_t>(r.Next() % static_cast<uint64_t>(2 * kSide + 1));
+      const int64_t in = kSide - static_cast<int64_t>(r.Next() % 30000000);
+      const Pt p = i % 4 == 0 ? Pt{along, in} : i % 4 == 1 ? Pt{along, -in} : i % 4 == 2 ? Pt{in, along} : Pt{-in, along};
+      c.t.p.push_back(p);
+    }
+    cases.push_back(c);
+  }
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<int> chain = hulldata::ReferenceHull(c.t);
+    ASSERT_GE(chain.size(), 4u);
+    Pt out;
+    if (std::string(c.name) == "square") {
+      out = Pt{12345, 1000000001};
+    } else {
+      // The edge of the upper chain with the longest run of x.
+      size_t best = 0;
+      int64_t run = 0;
+      for (size_t k = 0; k < chain.size(); k++) {
+        const Pt& a = c.t.p[static_cast<size_t>(chain[k])];
+        const Pt& b = c.t.p[static_cast<size_t>(chain[(k + 1) % chain.size()])];
+        if (a.x - b.x > run) run = a.x - b.x, best = k;
+      }
+      ASSERT_GT(run, 1);
+      const Pt& a = c.t.p[static_cast<size_t>(chain[best])];
+      const Pt& b = c.t.p[static_cast<size_t>(chain[(best + 1) % chain.size()])];
+      out.x = (a.x + b.x) / 2;
+      out.y = std::max(a.y, b.y) + 1;
+      while (Orient(a, b, Pt{out.x, out.y - 1}) < 0) out.y--;
+    }
+    c.t.p.push_back(out);
+    WriteFile(dir_ + "/test.in", hulldata::FormatTest(c.t));
+    EXPECT_EQ(Judge(AnswerText(static_cast<int>(chain.size()), chain)), std::make_pair(0, 0));
+    EXPECT_EQ(hull::LastWitness().Kind, hull::kWitnessPointOutside);
+    EXPECT_EQ(hull::LastWitness().Point, c.t.n());
+    if (HasFailure()) break;
+  }
+}
+
 }  // namespace

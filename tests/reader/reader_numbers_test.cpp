@@ -122,8 +122,10 @@ TEST_F(ReaderTest, ReadIntegerTableWithDataBehindAtEveryBufferBoundary) {
 }
 
 // The note of a read: where the token begins (the first byte that is no
-// blank, unless it is the end marker) and its bytes, at most 255.
-TEST_F(ReaderTest, ReadIntegerNotedReadsAlikeAndNotesTheToken) {
+// blank, unless it is the end marker) and its bytes, at most 255; the
+// cases alone, and with data behind them, where the quick path of the
+// common number is taken and the note made from the bytes it passed over.
+void ReadIntegerNotedTable(ReaderTest& t, TextFile& file, const std::string& tail) {
   for (const IntegerRead& c : IntegerReadCases()) {
     size_t first = 0;
     while (first < c.bytes.size() && static_cast<uint8_t>(c.bytes[first]) <= 32 &&
@@ -136,21 +138,29 @@ TEST_F(ReaderTest, ReadIntegerNotedReadsAlikeAndNotesTheToken) {
       end++;
     for (int shift = 0; shift <= kLastShift; shift++) {
       SCOPED_TRACE("bytes " + Escape(c.bytes) + " shift " + std::to_string(shift));
-      Open(c.bytes, shift);
+      t.OpenFile(c.bytes + tail, shift);
       int32_t value = -99;
       TokenNote note;
       note.Start = -99;
       note.Token = Bs("stale");
-      ReadIntegerNoted(file_, value, note);
+      ReadIntegerNoted(file, value, note);
       EXPECT_EQ(value, c.value);
       EXPECT_EQ(ErrorNumber, c.error);
       EXPECT_EQ(note.Start, token ? static_cast<int64_t>(first) + shift : -1);
       EXPECT_EQ(Escape(Text(note.Token)), Escape(c.bytes.substr(first, end - first)));
-      EXPECT_EQ(Escape(Unread()), Escape(c.unread));
+      EXPECT_EQ(Escape(t.UnreadBytes()), Escape(c.unread + tail));
       ErrorNumber = 0;
-      if (HasFailure()) return;
+      if (::testing::Test::HasFailure()) return;
     }
   }
+}
+
+TEST_F(ReaderTest, ReadIntegerNotedReadsAlikeAndNotesTheToken) {
+  ReadIntegerNotedTable(*this, file_, "");
+}
+
+TEST_F(ReaderTest, ReadIntegerNotedWithDataBehindReadsAlikeAndNotesTheToken) {
+  ReadIntegerNotedTable(*this, file_, "\x1A" + std::string(40, '7'));
 }
 
 TEST_F(ReaderTest, ReadIntegerNotedIsIdleAndNotesNothing) {
