@@ -6,6 +6,9 @@
 #include "tasks/triangle/triangle.h"
 #include "textio/win1250.h"
 #include "kvalor/kvalor.h"
+#include "programs/picture_svg.h"
+
+using namespace svg;
 
 namespace {
 
@@ -31,9 +34,6 @@ Layout gL = kFull;
 const PictureRequest* gRequest = nullptr;
 FILE* gOut = nullptr;
 
-const double kMargin = 1.2;   // the window's side over the box's larger extent
-const double kLeastExtent = 2.0;
-
 // Colours; the tests look for them in the rendered picture.
 const char kColourSet[] = "#7f7f7f";
 const char kColourA[] = "#1f4fd8";  // a and b
@@ -43,168 +43,21 @@ const char kColourWitness[] = "#c000c0";
 const char kColourFill[] = "#fff0a0";
 const char kColourBorder[] = "#a07800";
 
-// --- Output ------------------------------------------------------------------
-
-void Emit(const char* text) { fputs(text, gOut); }
-
-void EmitLine(const char* text) {
-  fputs(text, gOut);
-  fputs("\r\n", gOut);
-}
-
-// Text for an XML text node or attribute: the markup characters as
-// entities, control bytes dropped. Bytes 128..255 pass through: only UTF-8
-// (the verdict) or already-printable text (names via Printable) come here.
-void EmitXmlText(const uint8_t* bytes, int length) {
-  for (int i = 0; i < length; i++) {
-    uint8_t b = bytes[i];
-    if (b == '&')
-      Emit("&amp;");
-    else if (b == '<')
-      Emit("&lt;");
-    else if (b == '>')
-      Emit("&gt;");
-    else if (b == '"')
-      Emit("&quot;");
-    else if (b >= 32)
-      fputc(b, gOut);
-  }
-}
-
-void EmitXmlText(const char* text) {
-  EmitXmlText(reinterpret_cast<const uint8_t*>(text), static_cast<int>(strlen(text)));
-}
-
-void EmitXmlText(const ByteString& text) { EmitXmlText(text.Bytes, text.Length); }
-
-// A path of the command line as ASCII that is sure to be valid UTF-8: other
-// bytes become "?". Cut at 200 bytes.
-void EmitPrintableName(const char* name) {
-  char shown[204];
-  int n = 0;
-  for (; name[n] != '\0' && n < 200; n++) {
-    unsigned char b = static_cast<unsigned char>(name[n]);
-    shown[n] = (b >= 32 && b < 127) ? static_cast<char>(b) : '?';
-  }
-  shown[n] = '\0';
-  EmitXmlText(shown);
-  if (name[n] != '\0') Emit("...");
-}
-
-// A text element at (x, y) in the given size; `extra` goes into the tag.
-void StartTextElement(double x, double y, int size, const char* extra) {
-  fprintf(gOut, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"%d\" %s>", x, y, size, extra);
-}
-
-void EndTextElement() { EmitLine("</text>"); }
-
-// --- Views -------------------------------------------------------------------
-
-// A square window of the plane shown in a square of gL.ViewSize pixels. The
-// window is kept relative to an integer origin near it, so that a window of
-// a few units beside a coordinate of 2^31 is as exact as one beside 0.
-struct View {
-  int Left;
-  int Top;
-  int64_t OriginX;
-  int64_t OriginY;
-  double X0;    // the window's least x and y, from the origin
-  double Y0;
-  double Side;  // its side in plane units
-};
-
-// A point of the plane relative to a view's origin. Coordinates are 32-bit
-// values, so each difference is exact in a double.
-struct Local {
-  double x;
-  double y;
-};
-
-Local LocalOf(const View& v, const Pont& p) {
-  Local l;
-  l.x = static_cast<double>(p.x - v.OriginX);
-  l.y = static_cast<double>(p.y - v.OriginY);
-  return l;
-}
-
-double ScreenX(const View& v, double x) { return v.Left + (x - v.X0) * gL.ViewSize / v.Side; }
-double ScreenY(const View& v, double y) {
-  return v.Top + (v.Y0 + v.Side - y) * gL.ViewSize / v.Side;
-}
-
 // The bounding boxes are geom's (BoundingBox, EmptyBox, ExtendBox): empty, least
 // above greatest, until the first point extends one.
 bool BoxEmpty(const BoundingBox& box) { return box.MinX > box.MaxX; }
 
-// The box widened to a square about its centre, kMargin times its larger
-// extent (at least kLeastExtent).
+// The box widened to a square about its centre, 1.2 times its larger extent
+// (at least 2 units), in the layout's view square.
 View ViewOf(const BoundingBox& box, int left) {
-  View v;
-  v.Left = left;
-  v.Top = gL.ViewTop;
-  v.OriginX = box.MinX;
-  v.OriginY = box.MinY;
-  double ex = static_cast<double>(box.MaxX - box.MinX);
-  double ey = static_cast<double>(box.MaxY - box.MinY);
-  double extent = ex > ey ? ex : ey;
-  if (extent < kLeastExtent) extent = kLeastExtent;
-  v.Side = extent * kMargin;
-  v.X0 = ex / 2 - v.Side / 2;
-  v.Y0 = ey / 2 - v.Side / 2;
-  return v;
+  return svg::ViewOf(box, left, gL.ViewTop, gL.ViewSize);
 }
 
-// A window of the given side centred on f.
-View ViewAround(const Pont& f, double side, int left) {
-  View v;
-  v.Left = left;
-  v.Top = gL.ViewTop;
-  v.OriginX = f.x;
-  v.OriginY = f.y;
-  v.Side = side;
-  v.X0 = -side / 2;
-  v.Y0 = -side / 2;
-  return v;
-}
-
-bool InWindow(const View& v, const Pont& p) {
-  Local l = LocalOf(v, p);
-  return l.x >= v.X0 && l.x <= v.X0 + v.Side && l.y >= v.Y0 && l.y <= v.Y0 + v.Side;
-}
-
-// One bit per cell of a view: the dots already drawn.
-const int kMostCells = 760 * 760;
-uint8_t gDrawn[kMostCells / 8 + 1];
+Pont SetPoint(int32_t i) { return TestPoints()[i]; }
 
 // The points of the set in the view, one dot per cell, as one path.
-void EmitSetDots(const View& v, const PontHalmaz& P, int32_t count) {
-  memset(gDrawn, 0, sizeof gDrawn);
-  fprintf(gOut, "<path stroke=\"%s\" stroke-width=\"%d\" stroke-linecap=\"round\" fill=\"none\" d=\"",
-          kColourSet, gL.DotWidth);
-  const int cells = gL.ViewSize / gL.Cell;
-  int onLine = 0;
-  for (int32_t i = 1; i <= count; i++) {
-    if (!InWindow(v, P[i])) continue;
-    Local l = LocalOf(v, P[i]);
-    int px = static_cast<int>(ScreenX(v, l.x) - v.Left);
-    int py = static_cast<int>(ScreenY(v, l.y) - v.Top);
-    if (px < 0) px = 0;
-    if (px >= gL.ViewSize) px = gL.ViewSize - 1;
-    if (py < 0) py = 0;
-    if (py >= gL.ViewSize) py = gL.ViewSize - 1;
-    int cx = px / gL.Cell, cy = py / gL.Cell;
-    if (cx >= cells) cx = cells - 1;
-    if (cy >= cells) cy = cells - 1;
-    int bit = cy * cells + cx;
-    if (gDrawn[bit / 8] & (1 << (bit % 8))) continue;
-    gDrawn[bit / 8] |= static_cast<uint8_t>(1 << (bit % 8));
-    fprintf(gOut, "M%d %dh0", px + v.Left, py + v.Top);
-    if (++onLine == 60) {
-      Emit("\r\n");
-      onLine = 0;
-    }
-  }
-  EmitLine("\"/>");
+void EmitSetDots(const View& v, int32_t count) {
+  svg::EmitSetDots(v, gL.Cell, gL.DotWidth, kColourSet, " fill=\"none\"", count, SetPoint);
 }
 
 // --- Clipping to a view --------------------------------------------------------
@@ -213,48 +66,10 @@ void EmitSetDots(const View& v, const PontHalmaz& P, int32_t count) {
 // few) are cut to the window, widened by a tenth of its side, before they are
 // written, so that no screen coordinate grows beyond what a renderer holds.
 
-struct Polygon {
-  Local Points[8];  // a triangle cut by four lines has at most 7 corners
-  int Count;
-};
-
-// Keeps the part of `in` where sign * (coordinate - limit) >= 0 of x (axis
-// 0) or y (axis 1).
-Polygon ClipHalf(const Polygon& in, int axis, double limit, double sign) {
-  Polygon out;
-  out.Count = 0;
-  for (int i = 0; i < in.Count; i++) {
-    const Local& p = in.Points[i];
-    const Local& r = in.Points[(i + 1) % in.Count];
-    double dp = sign * ((axis == 0 ? p.x : p.y) - limit);
-    double dr = sign * ((axis == 0 ? r.x : r.y) - limit);
-    if (dp >= 0) out.Points[out.Count++] = p;
-    if ((dp >= 0) != (dr >= 0)) {
-      double t = dp / (dp - dr);
-      Local m;
-      m.x = p.x + t * (r.x - p.x);
-      m.y = p.y + t * (r.y - p.y);
-      if (axis == 0) m.x = limit;
-      else m.y = limit;
-      out.Points[out.Count++] = m;
-    }
-  }
-  return out;
-}
-
-Polygon ClipToView(const View& v, Polygon polygon) {
-  double pad = v.Side / 10;
-  polygon = ClipHalf(polygon, 0, v.X0 - pad, 1);
-  polygon = ClipHalf(polygon, 0, v.X0 + v.Side + pad, -1);
-  polygon = ClipHalf(polygon, 1, v.Y0 - pad, 1);
-  polygon = ClipHalf(polygon, 1, v.Y0 + v.Side + pad, -1);
-  return polygon;
-}
-
-void EmitPolygonPoints(const View& v, const Polygon& polygon) {
-  for (int i = 0; i < polygon.Count; i++)
-    fprintf(gOut, "%s%.3f,%.3f", i > 0 ? " " : "", ScreenX(v, polygon.Points[i].x),
-            ScreenY(v, polygon.Points[i].y));
+void EmitPolygonPoints(const View& v, const std::vector<Local>& polygon) {
+  for (size_t i = 0; i < polygon.size(); i++)
+    fprintf(gOut, "%s%.3f,%.3f", i > 0 ? " " : "", ScreenX(v, polygon[i].x),
+            ScreenY(v, polygon[i].y));
 }
 
 // --- What is drawn -----------------------------------------------------------
@@ -350,20 +165,16 @@ View ZoomView(const Scene& s, const BoundingBox& box, bool* focused) {
   double side = static_cast<double>(least * gL.ViewSize / kFocusGap);
   if (side < kLeastFocusSide) side = kLeastFocusSide;
   *focused = true;
-  return ViewAround(f, side, gL.ZoomLeft);
+  return ViewAround(f, side, gL.ZoomLeft, gL.ViewTop, gL.ViewSize);
 }
 
 // --- Shapes and markers --------------------------------------------------------
 
 void EmitTriangle(const Scene& s, const View& v) {
   if (!s.Triangle) return;
-  Polygon polygon;
-  polygon.Count = 3;
-  polygon.Points[0] = LocalOf(v, s.A);
-  polygon.Points[1] = LocalOf(v, s.B);
-  polygon.Points[2] = LocalOf(v, s.C);
-  polygon = ClipToView(v, polygon);
-  if (polygon.Count < 2) return;
+  const std::vector<Local> polygon =
+      ClipToView(v, {LocalOf(v, s.A), LocalOf(v, s.B), LocalOf(v, s.C)});
+  if (polygon.size() < 2) return;
   Emit("<polygon points=\"");
   EmitPolygonPoints(v, polygon);
   fprintf(gOut, "\" fill=\"%s\" stroke=\"%s\" stroke-width=\"1.5\" stroke-linejoin=\"round\"/>\r\n",
@@ -374,12 +185,9 @@ void EmitTriangle(const Scene& s, const View& v) {
 // corners, cut to the view like the triangle.
 void EmitFailedSide(const Scene& s, const View& v) {
   if (!s.Triangle || s.W->Kind != kWitnessQOutside) return;
-  Polygon side;
-  side.Count = 2;
-  side.Points[0] = LocalOf(v, CornerPoint(s, s.W->Side.From));
-  side.Points[1] = LocalOf(v, CornerPoint(s, s.W->Side.To));
-  side = ClipToView(v, side);
-  if (side.Count < 2) return;
+  const std::vector<Local> side = ClipToView(
+      v, {LocalOf(v, CornerPoint(s, s.W->Side.From)), LocalOf(v, CornerPoint(s, s.W->Side.To))});
+  if (side.size() < 2) return;
   Emit("<polyline points=\"");
   EmitPolygonPoints(v, side);
   fprintf(gOut, "\" fill=\"none\" stroke=\"%s\" stroke-width=\"4\" stroke-linecap=\"round\"/>\r\n",
@@ -393,17 +201,6 @@ void EmitSquare(double x, double y, const char* colour) {
 
 void EmitDiamond(double x, double y, const char* colour) {
   fprintf(gOut, "<path d=\"M%.2f %.2fl7 7l-7 7l-7 -7z\" fill=\"%s\"/>\r\n", x, y - 7, colour);
-}
-
-void EmitDot(double x, double y, double r, const char* colour) {
-  fprintf(gOut, "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.1f\" fill=\"%s\"/>\r\n", x, y, r, colour);
-}
-
-void EmitRing(double x, double y, const char* colour) {
-  fprintf(gOut,
-          "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"10\" fill=\"none\" stroke=\"%s\" "
-          "stroke-width=\"2.5\"/>\r\n",
-          x, y, colour);
 }
 
 // A marker's place on the screen, when it lies in the view (with a margin
@@ -442,11 +239,11 @@ void EmitLabel(const View& v, const Place& at, LabelSide side, const char* head,
   // About 7.2 pixels a character at 13 pixels.
   bool left = at.X + 11 + length * 7.2 > v.Left + gL.ViewSize;
   double y = side == kLabelAbove ? at.Y - 9 : at.Y + 21;
-  StartTextElement(left ? at.X - 11 : at.X + 11, y, 13,
+  StartText(left ? at.X - 11 : at.X + 11, y, 13,
                    left ? "text-anchor=\"end\" paint-order=\"stroke\" stroke=\"#ffffff\" stroke-width=\"3\""
                         : "paint-order=\"stroke\" stroke=\"#ffffff\" stroke-width=\"3\"");
   EmitXmlText(text);
-  EndTextElement();
+  EndText();
 }
 
 // Corners, q and the witness, labelled in the zoom: q and the witness
@@ -500,55 +297,6 @@ void EmitZoomFrame(const View& whole, const View& zoom) {
           cx - half, cy - half, 2 * half, 2 * half);
 }
 
-void EmitViewFrame(const View& v, const char* id, const char* title) {
-  fprintf(gOut,
-          "<clipPath id=\"%s\"><rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\"/></clipPath>\r\n",
-          id, v.Left, v.Top, gL.ViewSize, gL.ViewSize);
-  fprintf(gOut,
-          "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#ffffff\" stroke=\"#999999\"/>\r\n",
-          v.Left, v.Top, gL.ViewSize, gL.ViewSize);
-  if (!gL.Header) return;  // the page names the views itself
-  StartTextElement(v.Left, v.Top - 8, 14, "font-weight=\"bold\"");
-  EmitXmlText(title);
-  EndTextElement();
-}
-
-// The window of a view in words, under it.
-void EmitWindowText(const View& v) {
-  StartTextElement(v.Left, v.Top + gL.ViewSize + 18, 12, "fill=\"#444444\"");
-  double ox = static_cast<double>(v.OriginX), oy = static_cast<double>(v.OriginY);
-  fprintf(gOut, "x %.1f .. %.1f, y %.1f .. %.1f (%.4g units a pixel)", ox + v.X0,
-          ox + v.X0 + v.Side, oy + v.Y0, oy + v.Y0 + v.Side, v.Side / gL.ViewSize);
-  EndTextElement();
-}
-
-// The witness line in rows of at most 115 characters, broken at spaces.
-void EmitWrapped(const ByteString& text, double x, double y) {
-  const int kRow = 115;
-  int start = 0;
-  while (start < text.Length) {
-    int end = text.Length;
-    if (end - start > kRow) {
-      end = start + kRow;
-      while (end > start && text.Bytes[end] != ' ') end--;
-      if (end == start) end = start + kRow;
-    }
-    StartTextElement(x, y, 13, "");
-    EmitXmlText(text.Bytes + start, end - start);
-    EndTextElement();
-    y += 18;
-    start = end;
-    while (start < text.Length && text.Bytes[start] == ' ') start++;
-  }
-}
-
-// One entry's words in the legend, beside its symbol.
-void EmitLegendText(double x, double y, const char* text) {
-  StartTextElement(x, y + 5, 13, "");
-  Emit(text);
-  EndTextElement();
-}
-
 void EmitLegend(const TriangleWitness& w) {
   double y = 955;
   double x = 20;
@@ -574,29 +322,11 @@ void EmitLegend(const TriangleWitness& w) {
   EmitLegendText(x + 22, y, "the triangle abc");
 }
 
-// The verdict row: what the picture judges.
+// The verdict row and the witness line: what the picture judges.
 void EmitVerdict(const TriangleWitness& w) {
-  bool noAnswer = gRequest->AnswerName == nullptr && w.Kind == kWitnessNoNumber;
-  StartTextElement(20, 54, 15, "font-weight=\"bold\"");
-  if (w.Kind == kWitnessFatal) {
-    fprintf(gOut, "the check ended the run with fatal error %u", static_cast<unsigned>(w.Fatal));
-  } else if (gRequest->AnswerMissing) {
-    EmitXmlText(VerdictUtf8(gRequest->MissingVerdict));
-    Emit(" (");
-    EmitXmlText(gRequest->MissingWhy != nullptr ? gRequest->MissingWhy
-                                                : "the answer file cannot be opened");
-    Emit(": the test is drawn alone)");
-  } else if (noAnswer) {
-    Emit("no answer given: the test alone");
-  } else {
-    const VerdictText& v = Task.Messages[1][1];
-    ByteString verdict;
-    verdict.Length = v.Length;
-    memcpy(verdict.Bytes, v.Bytes, v.Length);
-    EmitXmlText(VerdictUtf8(verdict));
-  }
-  EndTextElement();
-  if (!noAnswer && !gRequest->AnswerMissing) EmitWrapped(WitnessLine(w), 20, 76);
+  const bool noAnswer = gRequest->AnswerName == nullptr && w.Kind == kWitnessNoNumber;
+  EmitVerdictRow(*gRequest, w.Kind == kWitnessFatal, static_cast<unsigned>(w.Fatal), noAnswer);
+  if (!noAnswer && !gRequest->AnswerMissing) EmitWrapped(WitnessLine(w), 20, 76, 115);
 }
 
 void Draw() {
@@ -604,30 +334,12 @@ void Draw() {
   const PontHalmaz& P = TestPoints();
   Scene s = SceneOf(w);
 
-  if (gL.Header) EmitLine("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-  fprintf(gOut,
-          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d "
-          "%d\" font-family=\"DejaVu Sans, Arial, sans-serif\">\r\n",
-          gL.Width, gL.Height, gL.Width, gL.Height);
-  if (gL.Header) {
-    Emit("<title>");
-    EmitPrintableName(gRequest->InputName);
-    EmitLine("</title>");
-  }
-  fprintf(gOut, "<rect width=\"%d\" height=\"%d\" fill=\"#ffffff\"/>\r\n", gL.Width, gL.Height);
+  EmitSvgStart(gL.Width, gL.Height, gL.Header, gRequest->InputName);
 
   if (gL.Header) {
-    StartTextElement(20, 28, 18, "font-weight=\"bold\"");
-    Emit("test ");
-    EmitPrintableName(gRequest->InputName);
-    Emit(", answer ");
-    if (gRequest->AnswerName == nullptr)
-      Emit("(none)");
-    else if (strcmp(gRequest->AnswerName, "-") == 0)
-      Emit("(standard input)");
-    else
-      EmitPrintableName(gRequest->AnswerName);
-    EndTextElement();
+    StartText(20, 28, 18, "font-weight=\"bold\"");
+    EmitFileNames(*gRequest);
+    EndText();
     EmitVerdict(w);
   }
 
@@ -647,10 +359,10 @@ void Draw() {
     View wv = ViewOf(whole, gL.WholeLeft);
     bool focused = false;
     View zv = ZoomView(s, BoxEmpty(zoom) ? whole : zoom, &focused);
-    EmitViewFrame(wv, wholeId, "the whole set");
+    EmitViewFrame(wv, wholeId, "the whole set", gL.Header);
     fprintf(gOut, "<g clip-path=\"url(#%s)\">\r\n", wholeId);
     EmitTriangle(s, wv);
-    EmitSetDots(wv, P, w.PointsRead);
+    EmitSetDots(wv, w.PointsRead);
     EmitFailedSide(s, wv);
     EmitMarkers(s, wv, false);
     EmitZoomFrame(wv, zv);
@@ -660,18 +372,18 @@ void Draw() {
     const char* title = focused       ? "zoom on the witness (at the triangle's scale it could not be told apart)"
                         : s.Triangle ? "zoom on the triangle"
                                      : "zoom on a, b and q";
-    EmitViewFrame(zv, zoomId, title);
+    EmitViewFrame(zv, zoomId, title, gL.Header);
     fprintf(gOut, "<g clip-path=\"url(#%s)\">\r\n", zoomId);
     EmitTriangle(s, zv);
-    EmitSetDots(zv, P, w.PointsRead);
+    EmitSetDots(zv, w.PointsRead);
     EmitFailedSide(s, zv);
     EmitMarkers(s, zv, gL.Header);
     EmitLine("</g>");
     if (gL.Header) EmitWindowText(zv);
   } else {
-    StartTextElement(20, gL.ViewTop + 20, 14, "");
+    StartText(20, gL.ViewTop + 20, 14, "");
     Emit("nothing of the test could be drawn");
-    EndTextElement();
+    EndText();
   }
   if (gL.Header) EmitLegend(w);
   EmitLine("</svg>");
@@ -681,6 +393,7 @@ void Draw() {
 
 void WriteTrianglePicture(FILE* out, const PictureRequest& request) {
   gOut = out;
+  SetPictureOutput(out);
   gRequest = &request;
   gL = request.Layout == kPictureCompact ? kCompact : kFull;
   Draw();
