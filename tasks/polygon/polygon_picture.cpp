@@ -19,9 +19,12 @@
 #include <vector>
 
 #include "kvalor/kvalor.h"
+#include "programs/picture_svg.h"
 #include "programs/view.h"
 #include "tasks/polygon/polygon.h"
 #include "textio/win1250.h"
+
+using namespace svg;
 
 namespace {
 
@@ -54,93 +57,11 @@ const char kColourWitness[] = "#c000c0";
 const char kColourRay[] = "#1f4fd8";
 const char kColourFirst[] = "#138a36";
 
-void Emit(const char* text) { fputs(text, gOut); }
-void EmitLine(const char* text) {
-  fputs(text, gOut);
-  fputs("\r\n", gOut);
-}
-
-// Text for XML: the markup characters as entities, control bytes dropped;
-// only UTF-8 or printable ASCII comes here.
-void EmitXmlText(const uint8_t* bytes, int length) {
-  for (int i = 0; i < length; i++) {
-    const uint8_t b = bytes[i];
-    if (b == '&') Emit("&amp;");
-    else if (b == '<') Emit("&lt;");
-    else if (b == '>') Emit("&gt;");
-    else if (b == '"') Emit("&quot;");
-    else if (b >= 32) fputc(b, gOut);
-  }
-}
-void EmitXmlText(const char* text) {
-  EmitXmlText(reinterpret_cast<const uint8_t*>(text), static_cast<int>(strlen(text)));
-}
-
-// A name from the command line as ASCII, other bytes as "?", cut at 200.
-void EmitPrintableName(const char* name) {
-  char shown[204];
-  int n = 0;
-  for (; name[n] != '\0' && n < 200; n++) {
-    const unsigned char b = static_cast<unsigned char>(name[n]);
-    shown[n] = (b >= 32 && b < 127) ? static_cast<char>(b) : '?';
-  }
-  shown[n] = '\0';
-  EmitXmlText(shown);
-  if (name[n] != '\0') Emit("...");
-}
-
-void StartText(double x, double y, int size, const char* extra) {
-  fprintf(gOut, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"%d\" %s>", x, y, size, extra);
-}
-void EndText() { EmitLine("</text>"); }
-
 // --- Views ---------------------------------------------------------------------
-
-// A square window of the plane kept relative to an integer origin near it,
-// so that a window of a few units beside 2^30 is as exact as one beside 0.
-struct View {
-  int Left;
-  int64_t OriginX, OriginY;
-  double X0, Y0, Side;
-};
-
-struct Local {
-  double x, y;
-};
-
-Local LocalOf(const View& v, const Pont& p) {
-  return Local{static_cast<double>(p.x - v.OriginX), static_cast<double>(p.y - v.OriginY)};
-}
-double ScreenX(const View& v, double x) { return v.Left + (x - v.X0) * gL.ViewSize / v.Side; }
-double ScreenY(const View& v, double y) {
-  return gL.ViewTop + (v.Y0 + v.Side - y) * gL.ViewSize / v.Side;
-}
 
 // The box widened to a square about its centre, 1.2 times its larger extent.
 View ViewOf(const BoundingBox& box, int left) {
-  View v;
-  v.Left = left;
-  v.OriginX = box.MinX;
-  v.OriginY = box.MinY;
-  const double ex = static_cast<double>(box.MaxX - box.MinX);
-  const double ey = static_cast<double>(box.MaxY - box.MinY);
-  double extent = ex > ey ? ex : ey;
-  if (extent < 2) extent = 2;
-  v.Side = extent * 1.2;
-  v.X0 = ex / 2 - v.Side / 2;
-  v.Y0 = ey / 2 - v.Side / 2;
-  return v;
-}
-
-View ViewAround(const Pont& f, double side, int left) {
-  View v;
-  v.Left = left;
-  v.OriginX = f.x;
-  v.OriginY = f.y;
-  v.Side = side;
-  v.X0 = -side / 2;
-  v.Y0 = -side / 2;
-  return v;
+  return svg::ViewOf(box, left, gL.ViewTop, gL.ViewSize);
 }
 
 // --- What the check left -------------------------------------------------------
@@ -211,7 +132,7 @@ View ZoomView(const Scene& s, const View& whole) {
   double side = least < 0 ? whole.Side : static_cast<double>(3 * least);
   if (side < 4) side = 4;
   if (side > whole.Side) side = whole.Side;
-  return ViewAround(q, side, gL.ZoomLeft);
+  return ViewAround(q, side, gL.ZoomLeft, gL.ViewTop, gL.ViewSize);
 }
 
 // --- Shapes ----------------------------------------------------------------------
@@ -244,30 +165,6 @@ void EmitPoints(const std::vector<ScreenPoint>& points) {
   }
 }
 
-// Keeps the part of the polygon where sign * (coordinate - limit) >= 0 of
-// x (axis 0) or y (axis 1): one step of cutting the polygon to a window,
-// which for the fill of a concave polygon leaves at most bridges of no
-// width along the window's border.
-std::vector<Local> ClipHalf(const std::vector<Local>& in, int axis, double limit, double sign) {
-  std::vector<Local> out;
-  const size_t n = in.size();
-  for (size_t i = 0; i < n; i++) {
-    const Local& p = in[i];
-    const Local& r = in[(i + 1) % n];
-    const double dp = sign * ((axis == 0 ? p.x : p.y) - limit);
-    const double dr = sign * ((axis == 0 ? r.x : r.y) - limit);
-    if (dp >= 0) out.push_back(p);
-    if ((dp >= 0) != (dr >= 0)) {
-      const double t = dp / (dp - dr);
-      Local m{p.x + t * (r.x - p.x), p.y + t * (r.y - p.y)};
-      if (axis == 0) m.x = limit;
-      else m.y = limit;
-      out.push_back(m);
-    }
-  }
-  return out;
-}
-
 // The polygon's inside, filled, cut to the view widened by a tenth.
 void EmitFill(const Scene& s, const View& v) {
   if (!s.Closed) return;
@@ -275,11 +172,7 @@ void EmitFill(const Scene& s, const View& v) {
   std::vector<Local> polygon;
   polygon.reserve(static_cast<size_t>(s.Count));
   for (int32_t k = 0; k < s.Count; k++) polygon.push_back(LocalOf(v, P[k]));
-  const double pad = v.Side / 10;
-  polygon = ClipHalf(polygon, 0, v.X0 - pad, 1);
-  polygon = ClipHalf(polygon, 0, v.X0 + v.Side + pad, -1);
-  polygon = ClipHalf(polygon, 1, v.Y0 - pad, 1);
-  polygon = ClipHalf(polygon, 1, v.Y0 + v.Side + pad, -1);
+  polygon = ClipToView(v, polygon);
   if (polygon.size() < 3) return;
   std::vector<ScreenPoint> points;
   for (const Local& l : polygon) AddScreenPoint(points, v, l);
@@ -287,39 +180,6 @@ void EmitFill(const Scene& s, const View& v) {
   Emit("<polygon fill-rule=\"evenodd\" points=\"");
   EmitPoints(points);
   fprintf(gOut, "\" fill=\"%s\" stroke=\"none\"/>\r\n", kColourFill);
-}
-
-// The part of the segment a b inside the view widened by a tenth, by the
-// parameters where it enters and leaves each slab of the window; false
-// when none is.
-bool ClipSegment(const View& v, Local& a, Local& b) {
-  const double pad = v.Side / 10;
-  const double lo[2] = {v.X0 - pad, v.Y0 - pad};
-  const double hi[2] = {v.X0 + v.Side + pad, v.Y0 + v.Side + pad};
-  const double from[2] = {a.x, a.y};
-  const double d[2] = {b.x - a.x, b.y - a.y};
-  double t0 = 0, t1 = 1;
-  for (int axis = 0; axis < 2; axis++) {
-    if (d[axis] == 0) {
-      if (from[axis] < lo[axis] || from[axis] > hi[axis]) return false;
-      continue;
-    }
-    double ta = (lo[axis] - from[axis]) / d[axis];
-    double tb = (hi[axis] - from[axis]) / d[axis];
-    if (ta > tb) {
-      const double swap = ta;
-      ta = tb;
-      tb = swap;
-    }
-    if (ta > t0) t0 = ta;
-    if (tb < t1) t1 = tb;
-    if (t0 > t1) return false;
-  }
-  const Local start{a.x + t0 * d[0], a.y + t0 * d[1]};
-  const Local end{a.x + t1 * d[0], a.y + t1 * d[1]};
-  a = start;
-  b = end;
-  return true;
 }
 
 void EmitSegment(const View& v, const Pont& p, const Pont& r, const char* colour, double width,
@@ -361,17 +221,6 @@ void EmitOutline(const Scene& s, const View& v, bool zoom) {
     }
   }
   EmitLine("\"/>");
-}
-
-void EmitDot(double x, double y, double r, const char* colour) {
-  fprintf(gOut, "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.1f\" fill=\"%s\"/>\r\n", x, y, r, colour);
-}
-
-void EmitRing(double x, double y, const char* colour) {
-  fprintf(gOut,
-          "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"10\" fill=\"none\" stroke=\"%s\" "
-          "stroke-width=\"2.5\"/>\r\n",
-          x, y, colour);
 }
 
 bool OnScreen(const View& v, double x, double y) {
@@ -433,27 +282,6 @@ void EmitWitness(const Scene& s, const View& v, bool labels) {
   EmitDot(x, y, 5, kColourQ);
 }
 
-void EmitViewFrame(const View& v, const char* id, const char* title) {
-  fprintf(gOut,
-          "<clipPath id=\"%s\"><rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\"/></clipPath>\r\n",
-          id, v.Left, gL.ViewTop, gL.ViewSize, gL.ViewSize);
-  fprintf(gOut,
-          "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#ffffff\" stroke=\"#999999\"/>\r\n",
-          v.Left, gL.ViewTop, gL.ViewSize, gL.ViewSize);
-  if (!gL.Header) return;
-  StartText(v.Left, gL.ViewTop - 8, 14, "font-weight=\"bold\"");
-  EmitXmlText(title);
-  EndText();
-}
-
-void EmitWindowText(const View& v) {
-  StartText(v.Left, gL.ViewTop + gL.ViewSize + 18, 12, "fill=\"#444444\"");
-  const double ox = static_cast<double>(v.OriginX), oy = static_cast<double>(v.OriginY);
-  fprintf(gOut, "x %.1f .. %.1f, y %.1f .. %.1f (%.4g units a pixel)", ox + v.X0,
-          ox + v.X0 + v.Side, oy + v.Y0, oy + v.Y0 + v.Side, v.Side / gL.ViewSize);
-  EndText();
-}
-
 void EmitZoomFrame(const View& whole, const View& zoom) {
   Pont origin;
   origin.x = zoom.OriginX;
@@ -471,56 +299,12 @@ void EmitZoomFrame(const View& whole, const View& zoom) {
           cx - half, cy - half, 2 * half, 2 * half);
 }
 
-// The witness line in rows of at most 115 characters, broken at spaces.
-void EmitWrapped(const ByteString& text, double x, double y) {
-  const int kRow = 115;
-  int start = 0;
-  while (start < text.Length) {
-    int end = text.Length;
-    if (end - start > kRow) {
-      end = start + kRow;
-      while (end > start && text.Bytes[end] != ' ') end--;
-      if (end == start) end = start + kRow;
-    }
-    StartText(x, y, 13, "");
-    EmitXmlText(text.Bytes + start, end - start);
-    EndText();
-    y += 18;
-    start = end;
-    while (start < text.Length && text.Bytes[start] == ' ') start++;
-  }
-}
-
+// The verdict row and the witness line.
 void EmitVerdict(const PolygonWitness& w) {
   const bool noAnswer = gRequest->AnswerName == nullptr && w.Kind == kPolygonWitnessNoNumber;
-  StartText(20, 54, 15, "font-weight=\"bold\"");
-  if (w.Kind == kPolygonWitnessFatal) {
-    fprintf(gOut, "the check ended the run with fatal error %u", static_cast<unsigned>(w.Fatal));
-  } else if (gRequest->AnswerMissing) {
-    const ByteString verdict = VerdictUtf8(gRequest->MissingVerdict);
-    EmitXmlText(verdict.Bytes, verdict.Length);
-    Emit(" (");
-    EmitXmlText(gRequest->MissingWhy != nullptr ? gRequest->MissingWhy
-                                                : "the answer file cannot be opened");
-    Emit(": the test is drawn alone)");
-  } else if (noAnswer) {
-    Emit("no answer given: the test alone");
-  } else {
-    const VerdictText& v = Task.Messages[1][1];
-    ByteString text;
-    text.Length = v.Length;
-    memcpy(text.Bytes, v.Bytes, v.Length);
-    const ByteString verdict = VerdictUtf8(text);
-    EmitXmlText(verdict.Bytes, verdict.Length);
-  }
-  EndText();
-  if (!noAnswer && !gRequest->AnswerMissing) EmitWrapped(PolygonWitnessLine(w), 20, 76);
-}
-
-void EmitLegendText(double x, double y, const char* text) {
-  StartText(x, y + 5, 13, "");
-  Emit(text);
-  EndText();
+  EmitVerdictRow(*gRequest, w.Kind == kPolygonWitnessFatal, static_cast<unsigned>(w.Fatal),
+                 noAnswer);
+  if (!noAnswer && !gRequest->AnswerMissing) EmitWrapped(PolygonWitnessLine(w), 20, 76, 115);
 }
 
 void EmitLegend(const PolygonWitness& w) {
@@ -555,25 +339,10 @@ void Draw() {
   const PolygonWitness& w = LastPolygonWitness();
   const PontHalmaz& P = PolygonVertices();
   const Scene s = SceneOf(w);
-  if (gL.Header) EmitLine("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-  fprintf(gOut,
-          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d "
-          "%d\" font-family=\"DejaVu Sans, Arial, sans-serif\">\r\n",
-          gL.Width, gL.Height, gL.Width, gL.Height);
-  if (gL.Header) {
-    Emit("<title>");
-    EmitPrintableName(gRequest->InputName);
-    EmitLine("</title>");
-  }
-  fprintf(gOut, "<rect width=\"%d\" height=\"%d\" fill=\"#ffffff\"/>\r\n", gL.Width, gL.Height);
+  EmitSvgStart(gL.Width, gL.Height, gL.Header, gRequest->InputName);
   if (gL.Header) {
     StartText(20, 28, 18, "font-weight=\"bold\"");
-    Emit("test ");
-    EmitPrintableName(gRequest->InputName);
-    Emit(", answer ");
-    if (gRequest->AnswerName == nullptr) Emit("(none)");
-    else if (strcmp(gRequest->AnswerName, "-") == 0) Emit("(standard input)");
-    else EmitPrintableName(gRequest->AnswerName);
+    EmitFileNames(*gRequest);
     EndText();
     EmitVerdict(w);
   }
@@ -591,7 +360,7 @@ void Draw() {
   } else {
     const View whole = ViewOf(box, gL.WholeLeft);
     const View zoom = s.HasQ ? ZoomView(s, whole) : ViewOf(box, gL.ZoomLeft);
-    EmitViewFrame(whole, wholeId, "the whole polygon");
+    EmitViewFrame(whole, wholeId, "the whole polygon", gL.Header);
     fprintf(gOut, "<g clip-path=\"url(#%s)\">\r\n", wholeId);
     EmitFill(s, whole);
     EmitOutline(s, whole, false);
@@ -599,7 +368,8 @@ void Draw() {
     if (s.HasQ) EmitZoomFrame(whole, zoom);
     EmitLine("</g>");
     if (gL.Header) EmitWindowText(whole);
-    EmitViewFrame(zoom, zoomId, s.HasQ ? "zoom about q" : "the whole polygon again");
+    EmitViewFrame(zoom, zoomId, s.HasQ ? "zoom about q" : "the whole polygon again",
+                  gL.Header);
     fprintf(gOut, "<g clip-path=\"url(#%s)\">\r\n", zoomId);
     EmitFill(s, zoom);
     EmitOutline(s, zoom, true);
@@ -613,6 +383,7 @@ void Draw() {
 
 void WritePolygonPicture(FILE* out, const PictureRequest& request) {
   gOut = out;
+  SetPictureOutput(out);
   gRequest = &request;
   gL = request.Layout == kPictureCompact ? kCompact : kFull;
   Draw();
