@@ -9,11 +9,14 @@
 #include <string.h>
 
 #include "kvalor/kvalor.h"
+#include "programs/picture_svg.h"
 #include "programs/view.h"
 #include "tasks/hull/hull.h"
 #include "textio/win1250.h"
 
 namespace hull {
+
+using namespace svg;
 
 namespace {
 
@@ -40,129 +43,28 @@ const char kColourSet[] = "#7f7f7f";
 const char kColourList[] = "#1f4fd8";
 const char kColourWitness[] = "#c000c0";
 
-void Emit(const char* text) { fputs(text, gOut); }
-void EmitLine(const char* text) {
-  fputs(text, gOut);
-  fputs("\r\n", gOut);
-}
-
-// Text for XML: the markup characters as entities, control bytes dropped.
-void EmitXmlText(const uint8_t* bytes, int length) {
-  for (int i = 0; i < length; i++) {
-    const uint8_t b = bytes[i];
-    if (b == '&') Emit("&amp;");
-    else if (b == '<') Emit("&lt;");
-    else if (b == '>') Emit("&gt;");
-    else if (b == '"') Emit("&quot;");
-    else if (b >= 32) fputc(b, gOut);
-  }
-}
-void EmitXmlText(const ByteString& text) { EmitXmlText(text.Bytes, text.Length); }
-
-// A name of the command line as printable ASCII, cut at 200 bytes.
-void EmitPrintableName(const char* name) {
-  uint8_t shown[200];
-  int n = 0;
-  for (; name[n] != '\0' && n < 200; n++) {
-    const uint8_t b = static_cast<uint8_t>(name[n]);
-    shown[n] = b >= 32 && b < 127 ? b : '?';
-  }
-  EmitXmlText(shown, n);
-  if (name[n] != '\0') Emit("...");
-}
-
-// A square window of the plane, kept relative to an integer origin so that a
-// window of a few units beside a coordinate of 2^31 is as exact as one at 0.
-struct View {
-  int Left;
-  int64_t OriginX, OriginY;
-  double X0, Y0, Side;
-};
-
-double ScreenX(const View& v, double x) { return v.Left + (x - v.X0) * gL.ViewSize / v.Side; }
-double ScreenY(const View& v, double y) {
-  return gL.ViewTop + (v.Y0 + v.Side - y) * gL.ViewSize / v.Side;
-}
 double LocalX(const View& v, const Pont& p) { return static_cast<double>(p.x - v.OriginX); }
 double LocalY(const View& v, const Pont& p) { return static_cast<double>(p.y - v.OriginY); }
 
 // The box as a square window 1.2 times its larger extent (at least 2 units).
 View ViewOf(const BoundingBox& box, int left) {
-  View v;
-  v.Left = left;
-  v.OriginX = box.MinX;
-  v.OriginY = box.MinY;
-  const double ex = static_cast<double>(box.MaxX - box.MinX);
-  const double ey = static_cast<double>(box.MaxY - box.MinY);
-  double extent = ex > ey ? ex : ey;
-  if (extent < 2) extent = 2;
-  v.Side = extent * 1.2;
-  v.X0 = ex / 2 - v.Side / 2;
-  v.Y0 = ey / 2 - v.Side / 2;
-  return v;
+  return svg::ViewOf(box, left, gL.ViewTop, gL.ViewSize);
 }
-
-bool InWindow(const View& v, const Pont& p) {
-  const double x = LocalX(v, p), y = LocalY(v, p);
-  return x >= v.X0 && x <= v.X0 + v.Side && y >= v.Y0 && y <= v.Y0 + v.Side;
-}
-
-const int kMostCells = 760 * 760;
-uint8_t gDrawn[kMostCells / 8 + 1];
 
 // The points of the set in the view, one dot a cell, as one path.
 void EmitSetDots(const View& v, int32_t count) {
-  memset(gDrawn, 0, sizeof gDrawn);
-  fprintf(gOut, "<path stroke=\"%s\" stroke-width=\"%d\" stroke-linecap=\"round\" d=\"",
-          kColourSet, gL.DotWidth);
-  const int cells = gL.ViewSize / gL.Cell;
-  int onLine = 0;
-  for (int32_t i = 1; i <= count; i++) {
-    const Pont p = TestPoint(i);
-    if (!InWindow(v, p)) continue;
-    int px = static_cast<int>(ScreenX(v, LocalX(v, p)) - v.Left);
-    int py = static_cast<int>(ScreenY(v, LocalY(v, p)) - gL.ViewTop);
-    px = px < 0 ? 0 : px >= gL.ViewSize ? gL.ViewSize - 1 : px;
-    py = py < 0 ? 0 : py >= gL.ViewSize ? gL.ViewSize - 1 : py;
-    const int cx = px / gL.Cell < cells ? px / gL.Cell : cells - 1;
-    const int cy = py / gL.Cell < cells ? py / gL.Cell : cells - 1;
-    const int bit = cy * cells + cx;
-    if (gDrawn[bit / 8] & (1 << (bit % 8))) continue;
-    gDrawn[bit / 8] |= static_cast<uint8_t>(1 << (bit % 8));
-    fprintf(gOut, "M%d %dh0", px + v.Left, py + gL.ViewTop);
-    if (++onLine == 60) {
-      Emit("\r\n");
-      onLine = 0;
-    }
-  }
-  EmitLine("\"/>");
+  svg::EmitSetDots(v, gL.Cell, gL.DotWidth, kColourSet, "", count, TestPoint);
 }
 
-// The segment p -> r cut to the window widened by a tenth of its side
-// (Liang-Barsky), so that no screen coordinate grows beyond what a renderer
-// holds; false when nothing of it is left.
+// The segment p -> r cut to the window widened by a tenth of its side, in
+// screen coordinates; false when nothing of it is left.
 bool ClipSegment(const View& v, const Pont& p, const Pont& r, double out[4]) {
-  const double pad = v.Side / 10;
-  const double x0 = LocalX(v, p), y0 = LocalY(v, p);
-  const double dx = LocalX(v, r) - x0, dy = LocalY(v, r) - y0;
-  double t0 = 0, t1 = 1;
-  const double q[4] = {x0 - (v.X0 - pad), v.X0 + v.Side + pad - x0, y0 - (v.Y0 - pad),
-                       v.Y0 + v.Side + pad - y0};
-  const double d[4] = {-dx, dx, -dy, dy};
-  for (int i = 0; i < 4; i++) {
-    if (d[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    const double t = q[i] / d[i];
-    if (d[i] < 0) t0 = t > t0 ? t : t0;
-    else t1 = t < t1 ? t : t1;
-  }
-  if (t0 > t1) return false;
-  out[0] = ScreenX(v, x0 + t0 * dx);
-  out[1] = ScreenY(v, y0 + t0 * dy);
-  out[2] = ScreenX(v, x0 + t1 * dx);
-  out[3] = ScreenY(v, y0 + t1 * dy);
+  Local a = LocalOf(v, p), b = LocalOf(v, r);
+  if (!svg::ClipSegment(v, a, b)) return false;
+  out[0] = ScreenX(v, a.x);
+  out[1] = ScreenY(v, a.y);
+  out[2] = ScreenX(v, b.x);
+  out[3] = ScreenY(v, b.y);
   return true;
 }
 
@@ -282,9 +184,9 @@ BoundingBox ZoomBox(const HullWitness& w, const BoundingBox& whole) {
 }
 
 void EmitText(double x, double y, int size, const char* extra, const ByteString& text) {
-  fprintf(gOut, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"%d\" %s>", x, y, size, extra);
+  StartText(x, y, size, extra, 1);
   EmitXmlText(text);
-  EmitLine("</text>");
+  EndText();
 }
 
 void EmitViewFrame(const View& v, const char* id, const char* title) {
@@ -306,45 +208,15 @@ void EmitView(const View& v, const char* id, const char* title, const HullWitnes
   EmitLine("</g>");
 }
 
-// The witness line in rows of at most 150 bytes, broken at blanks.
-void EmitWrapped(const ByteString& text, double y) {
-  int start = 0;
-  while (start < text.Length) {
-    int end = text.Length;
-    if (end - start > 150) {
-      end = start + 150;
-      while (end > start && text.Bytes[end] != ' ') end--;
-      if (end == start) end = start + 150;
-    }
-    ByteString row;
-    row.Length = static_cast<uint8_t>(end - start);
-    memcpy(row.Bytes, text.Bytes + start, static_cast<size_t>(end - start));
-    EmitText(20, y, 13, "", row);
-    y += 18;
-    start = end;
-    while (start < text.Length && text.Bytes[start] == ' ') start++;
-  }
-}
-
 void EmitHeader(const HullWitness& w) {
-  fprintf(gOut, "<text x=\"20\" y=\"28\" font-size=\"18\" font-weight=\"bold\">test ");
-  EmitPrintableName(gRequest->InputName);
-  Emit(", answer ");
-  if (gRequest->AnswerName == nullptr) Emit("(none)");
-  else if (strcmp(gRequest->AnswerName, "-") == 0) Emit("(standard input)");
-  else EmitPrintableName(gRequest->AnswerName);
-  EmitLine("</text>");
-  ByteString verdict;
-  if (gRequest->AnswerMissing) {
-    verdict = VerdictUtf8(gRequest->MissingVerdict);
-  } else {
-    const VerdictText& v = Task.Messages[1][1];
-    verdict.Length = v.Length;
-    memcpy(verdict.Bytes, v.Bytes, v.Length);
-    verdict = VerdictUtf8(verdict);
-  }
+  StartText(20, 28, 18, "font-weight=\"bold\"", 0);
+  EmitFileNames(*gRequest);
+  EndText();
+  const ByteString verdict =
+      gRequest->AnswerMissing ? VerdictUtf8(gRequest->MissingVerdict) : ItemVerdictUtf8();
   EmitText(20, 54, 15, "font-weight=\"bold\"", verdict);
-  if (!gRequest->AnswerMissing) EmitWrapped(WitnessLine(w), 76);
+  // The witness line in rows of at most 150 bytes, broken at blanks.
+  if (!gRequest->AnswerMissing) EmitWrapped(WitnessLine(w), 20, 76, 150, 1);
   fprintf(gOut,
           "<text x=\"20\" y=\"960\" font-size=\"13\"><tspan fill=\"%s\">grey dots: the points of "
           "the set (%d read)</tspan>; <tspan fill=\"%s\">blue: the answer's corners and edges in "
@@ -354,12 +226,7 @@ void EmitHeader(const HullWitness& w) {
 
 void Draw() {
   const HullWitness& w = LastWitness();
-  if (gL.Header) EmitLine("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-  fprintf(gOut,
-          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d "
-          "%d\" font-family=\"DejaVu Sans, Arial, sans-serif\">\r\n",
-          gL.Width, gL.Height, gL.Width, gL.Height);
-  fprintf(gOut, "<rect width=\"%d\" height=\"%d\" fill=\"#ffffff\"/>\r\n", gL.Width, gL.Height);
+  EmitSvgStart(gL.Width, gL.Height, gL.Header, nullptr);
   if (gL.Header) EmitHeader(w);
   BoundingBox whole = EmptyBox();
   for (int32_t i = 1; i <= w.PointsRead; i++) ExtendBox(whole, TestPoint(i));
@@ -380,6 +247,7 @@ void Draw() {
 
 void WritePicture(FILE* out, const PictureRequest& request) {
   gOut = out;
+  SetPictureOutput(out);
   gRequest = &request;
   gL = request.Layout == kPictureCompact ? kCompact : kFull;
   Draw();
