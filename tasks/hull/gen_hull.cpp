@@ -14,15 +14,16 @@
 
 #include "tasks/hull/hull_burok.h"
 #include "tasks/hull/hull_data.h"
+#include "tools/task_tool.h"
 
 namespace {
 
 using namespace hulldata;
 
-void PrintUsage(FILE* to) { fprintf(to, "usage: gen_hull SEED N KIND [OUTPUT]\n"); }
+const char kName[] = "gen_hull";
 
 int Help() {
-  PrintUsage(stdout);
+  tasktool::PrintGeneratorUsage(stdout, kName);
   printf(
       "Writes one test input of the hull task: the line \"n\", then n lines \"x y\", with\n"
       "CR LF line ends, to OUTPUT or standard output; the same arguments always give the\n"
@@ -34,26 +35,12 @@ int Help() {
       "  N     the number of points, 1..%d\n"
       "  KIND ",
       static_cast<long long>(kMaxCoord), kMaxPoints);
-  for (const std::string& k : GeneratorKinds()) printf(" %s", k.c_str());
+  tasktool::PrintKinds(GeneratorKinds());
   printf("\n"
          "Exit status: 0 the test is written; 1 OUTPUT cannot be written; 2 wrong arguments\n"
          "(said on standard error); 3 the test failed its own check (a fault of the\n"
          "generator or of the geometry unit, said on standard error).\n");
   return 0;
-}
-
-int Wrong(const std::string& what) {
-  fprintf(stderr, "gen_hull: %s\n", what.c_str());
-  PrintUsage(stderr);
-  fprintf(stderr, "(gen_hull --help tells more)\n");
-  return 2;
-}
-
-bool ParseNumber(const char* s, unsigned long long& v) {
-  char* end = nullptr;
-  errno = 0;
-  v = strtoull(s, &end, 10);
-  return *s >= '0' && *s <= '9' && *end == '\0' && errno == 0;
 }
 
 bool SameCorners(const Test& t, const std::vector<int>& a, const std::vector<int>& b) {
@@ -90,25 +77,17 @@ std::string SelfCheck(const Test& t, const std::string& kind) {
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; i++)
     if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) return Help();
-  if (argc != 4 && argc != 5)
-    return Wrong("needs 3 or 4 arguments, not " + std::to_string(argc - 1));
-  unsigned long long seed, n;
-  if (!ParseNumber(argv[1], seed))
-    return Wrong(std::string("SEED must be a whole number, not '") + argv[1] + "'");
-  if (!ParseNumber(argv[2], n) || n < 1 || n > static_cast<unsigned long long>(kMaxPoints))
-    return Wrong(std::string("N must be a whole number from 1 to ") + std::to_string(kMaxPoints) +
-                 ", not '" + argv[2] + "'");
+  tasktool::GeneratorArguments a;
+  const int status = tasktool::ReadGeneratorArguments(kName, argc, argv, 1, kMaxPoints, a);
+  if (status != 0) return status;
   Test t;
-  if (!Generate(seed, static_cast<int>(n), argv[3], t)) {
-    std::string kinds;
-    for (const std::string& k : GeneratorKinds()) kinds += " " + k;
-    return Wrong(std::string("KIND must be one of") + kinds + ", not '" + argv[3] + "'");
-  }
-  const std::string fault = SelfCheck(t, argv[3]);
+  if (!Generate(a.seed, static_cast<int>(a.n), a.kind, t))
+    return tasktool::WrongKind(kName, GeneratorKinds(), a.kind);
+  const std::string fault = SelfCheck(t, a.kind);
   if (!fault.empty()) {
     fprintf(stderr, "gen_hull: the test of seed %llu, %llu points, kind %s fails its check: %s\n",
-            seed, n, argv[3], fault.c_str());
+            a.seed, a.n, a.kind, fault.c_str());
     return 3;
   }
-  return WriteOutput(argc == 5 ? argv[4] : nullptr, FormatTest(t)) ? 0 : 1;
+  return tasktool::WriteOutput(kName, a.output, FormatTest(t)) ? 0 : 1;
 }

@@ -16,19 +16,14 @@
 #include <string>
 
 #include "tasks/hull/hull_data.h"
+#include "tools/task_tool.h"
 #ifdef HULL_WITH_BUROK
 #include "tasks/hull/hull_burok.h"
 #endif
 
 namespace {
 
-bool ReadAll(FILE* f, std::string& out) {
-  char chunk[1 << 16];
-  size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, f)) > 0) out.append(chunk, got);
-  return ferror(f) == 0;
-}
-
+const char kName[] = "solve_hull";
 const char kUsage[] = "usage: solve_hull [INPUT [OUTPUT]]\n";
 
 int Help() {
@@ -44,33 +39,16 @@ int Help() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; i++) {
-    std::string a = argv[i];
-    if (a == "--help" || a == "-h") return Help();
-    if (a.size() > 1 && a[0] == '-') {
-      fprintf(stderr, "solve_hull: unknown option '%s'\n%s", argv[i], kUsage);
-      return 2;
-    }
-  }
-  if (argc > 3) {
-    fprintf(stderr, "solve_hull: takes at most 2 arguments, not %d\n%s", argc - 1, kUsage);
-    return 2;
-  }
-  FILE* in = argc >= 2 ? fopen(argv[1], "rb") : stdin;
-  if (in == nullptr) {
-    fprintf(stderr, "solve_hull: cannot read the test input %s: %s\n", argv[1], strerror(errno));
-    return 1;
-  }
+  int status = tasktool::ScanSolverOptions(kName, kUsage, argc, argv, Help);
+  if (status >= 0) return status;
   std::string text;
-  const bool readOk = ReadAll(in, text);
-  if (argc >= 2) fclose(in);
+  bool readOk = false;
+  status = tasktool::ReadSolverInput(kName, kUsage, argc, argv, text, readOk);
+  if (status != 0) return status;
   hulldata::Test t;
-  if (!readOk || !hulldata::ParseTest(text, t)) {
-    fprintf(stderr, "solve_hull: malformed test input (%s)\n",
-            readOk ? "a number is missing or malformed, or n is not 1..100000"
-                   : "it could not be read");
-    return 1;
-  }
+  if (!readOk || !hulldata::ParseTest(text, t))
+    return tasktool::MalformedInput(kName, readOk,
+                                    "a number is missing or malformed, or n is not 1..100000");
   std::vector<int> corners = hulldata::ReferenceHull(t);
 #ifdef HULL_WITH_BUROK
   const std::vector<int> burok = hulldata::BurokHull(t, nullptr);
@@ -83,7 +61,8 @@ int main(int argc, char** argv) {
   }
   corners = burok;
 #endif
-  return hulldata::WriteOutput(argc == 3 ? argv[2] : nullptr, hulldata::FormatAnswer(corners))
+  return tasktool::WriteOutput(kName, argc == 3 ? argv[2] : nullptr,
+                               hulldata::FormatAnswer(corners))
              ? 0
              : 1;
 }

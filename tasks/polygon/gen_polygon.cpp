@@ -12,15 +12,14 @@
 #include <string>
 
 #include "tasks/polygon/polygon_data.h"
+#include "tools/task_tool.h"
 
 namespace {
 
-void PrintUsage(FILE* to) {
-  fprintf(to, "usage: gen_polygon SEED N KIND [OUTPUT]\n");
-}
+const char kName[] = "gen_polygon";
 
 int Help() {
-  PrintUsage(stdout);
+  tasktool::PrintGeneratorUsage(stdout, kName);
   printf(
       "Writes one test input of the point-in-polygon task: the line \"n qx qy\", then n\n"
       "lines \"x y\" (the vertices in order), with CR LF line ends, to OUTPUT or standard\n"
@@ -29,25 +28,11 @@ int Help() {
       "  N     the number of vertices, 3..%d\n"
       "  KIND ",
       poly::kMaxVertices);
-  for (const std::string& k : poly::GeneratorKinds()) printf(" %s", k.c_str());
+  tasktool::PrintKinds(poly::GeneratorKinds());
   printf("\n"
          "Exit status: 0 the test is written; 1 OUTPUT cannot be written; 2 wrong arguments\n"
          "(said on standard error).\n");
   return 0;
-}
-
-int Wrong(const std::string& what) {
-  fprintf(stderr, "gen_polygon: %s\n", what.c_str());
-  PrintUsage(stderr);
-  fprintf(stderr, "(gen_polygon --help tells more)\n");
-  return 2;
-}
-
-bool ParseNumber(const char* s, unsigned long long& v) {
-  char* end = nullptr;
-  errno = 0;
-  v = strtoull(s, &end, 10);
-  return *s >= '0' && *s <= '9' && *end == '\0' && errno == 0;
 }
 
 }  // namespace
@@ -55,20 +40,12 @@ bool ParseNumber(const char* s, unsigned long long& v) {
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; i++)
     if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) return Help();
-  if (argc != 4 && argc != 5)
-    return Wrong("needs 3 or 4 arguments, not " + std::to_string(argc - 1));
-  unsigned long long seed, n;
-  if (!ParseNumber(argv[1], seed))
-    return Wrong(std::string("SEED must be a whole number, not '") + argv[1] + "'");
-  if (!ParseNumber(argv[2], n) || n < 3 || n > static_cast<unsigned long long>(poly::kMaxVertices))
-    return Wrong(std::string("N must be a whole number from 3 to ") +
-                 std::to_string(poly::kMaxVertices) + ", not '" + argv[2] + "'");
+  tasktool::GeneratorArguments a;
+  const int status = tasktool::ReadGeneratorArguments(kName, argc, argv, 3, poly::kMaxVertices, a);
+  if (status != 0) return status;
   poly::Test t;
-  if (!poly::Generate(seed, static_cast<int>(n), argv[3], t)) {
-    std::string kinds;
-    for (const std::string& k : poly::GeneratorKinds()) kinds += " " + k;
-    return Wrong(std::string("KIND must be one of") + kinds + ", not '" + argv[3] + "'");
-  }
+  if (!poly::Generate(a.seed, static_cast<int>(a.n), a.kind, t))
+    return tasktool::WrongKind(kName, poly::GeneratorKinds(), a.kind);
   // The polygons are simple by construction; a small one is held against
   // the brute force as well, so that a fault of the construction never
   // reaches a contest unseen.
@@ -76,5 +53,5 @@ int main(int argc, char** argv) {
     fprintf(stderr, "gen_polygon: internal error: the polygon made is not simple\n");
     return 1;
   }
-  return poly::WriteOutput(argc == 5 ? argv[4] : nullptr, poly::FormatTest(t)) ? 0 : 1;
+  return tasktool::WriteOutput(kName, a.output, poly::FormatTest(t)) ? 0 : 1;
 }

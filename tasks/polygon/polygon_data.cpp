@@ -385,18 +385,6 @@ std::string FormatTest(const Test& t) {
 
 std::string FormatAnswer(int place) { return std::to_string(place) + "\r\n"; }
 
-bool WriteOutput(const char* path, const std::string& bytes) {
-  FILE* f = path != nullptr ? fopen(path, "wb") : stdout;
-  if (f == nullptr) {
-    fprintf(stderr, "cannot write %s\n", path);
-    return false;
-  }
-  bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (path != nullptr ? fclose(f) == 0 : fflush(f) == 0) && ok;
-  if (!ok) fprintf(stderr, "cannot write %s\n", path != nullptr ? path : "the standard output");
-  return ok;
-}
-
 bool ParseTest(const std::string& text, Test& t) {
   const char* at = text.data();
   const char* end = text.data() + text.size();

@@ -68,10 +68,6 @@ bool Generate(uint64_t seed, int n, const std::string& kind, Test& t);
 std::string FormatTest(const Test& t);
 std::string FormatAnswer(int place);
 
-// Writes bytes to the file at path (replacing it), or to standard output
-// when path is null. False, with a message on standard error, on failure.
-bool WriteOutput(const char* path, const std::string& bytes);
-
 // Reads a test input written in the text form (any blanks and line ends
 // between the numbers). False when a number is missing or malformed, n is
 // out of 3..kMaxVertices or a coordinate lies beyond +-kMaxCoord.

@@ -15,16 +15,11 @@
 #include <string>
 
 #include "tasks/polygon/polygon_data.h"
+#include "tools/task_tool.h"
 
 namespace {
 
-bool ReadAll(FILE* f, std::string& out) {
-  char chunk[1 << 16];
-  size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, f)) > 0) out.append(chunk, got);
-  return ferror(f) == 0;
-}
-
+const char kName[] = "solve_polygon";
 const char kUsage[] = "usage: solve_polygon [INPUT [OUTPUT]]\n";
 
 int Help() {
@@ -40,37 +35,19 @@ int Help() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; i++) {
-    std::string a = argv[i];
-    if (a == "--help" || a == "-h") return Help();
-    if (a.size() > 1 && a[0] == '-') {
-      fprintf(stderr, "solve_polygon: unknown option '%s'\n%s", argv[i], kUsage);
-      return 2;
-    }
-  }
-  if (argc > 3) {
-    fprintf(stderr, "solve_polygon: takes at most 2 arguments, not %d\n%s", argc - 1, kUsage);
-    return 2;
-  }
-  FILE* in = argc >= 2 ? fopen(argv[1], "rb") : stdin;
-  if (in == nullptr) {
-    fprintf(stderr, "solve_polygon: cannot read the test input %s: %s\n", argv[1],
-            strerror(errno));
-    return 1;
-  }
+  int status = tasktool::ScanSolverOptions(kName, kUsage, argc, argv, Help);
+  if (status >= 0) return status;
   std::string text;
-  bool read_ok = ReadAll(in, text);
-  if (argc >= 2) fclose(in);
+  bool readOk = false;
+  status = tasktool::ReadSolverInput(kName, kUsage, argc, argv, text, readOk);
+  if (status != 0) return status;
   poly::Test t;
-  if (!read_ok || !poly::ParseTest(text, t)) {
-    fprintf(stderr, "solve_polygon: malformed test input (%s)\n",
-            read_ok ? "a number is missing or malformed, n is not 3..100000, or a coordinate "
-                      "lies beyond +-1518500248"
-                    : "it could not be read");
-    return 1;
-  }
-  return poly::WriteOutput(argc == 3 ? argv[2] : nullptr,
-                           poly::FormatAnswer(poly::LocateByWinding(t)))
+  if (!readOk || !poly::ParseTest(text, t))
+    return tasktool::MalformedInput(kName, readOk,
+                                    "a number is missing or malformed, n is not 3..100000, or a "
+                                    "coordinate lies beyond +-1518500248");
+  return tasktool::WriteOutput(kName, argc == 3 ? argv[2] : nullptr,
+                               poly::FormatAnswer(poly::LocateByWinding(t)))
              ? 0
              : 1;
 }

@@ -13,16 +13,15 @@
 #include <string>
 
 #include "tasks/triangle/triangle_data.h"
+#include "tools/task_tool.h"
 #include "tools/tool_options.h"
 
 namespace {
 
-void PrintUsage(FILE* to) {
-  fprintf(to, "usage: gen_triangle SEED N KIND [OUTPUT]\n");
-}
+const char kName[] = "gen_triangle";
 
 int Help() {
-  PrintUsage(stdout);
+  tasktool::PrintGeneratorUsage(stdout, kName);
   printf(
       "Writes one test input of the triangle task: the line \"n qx qy a b\", then n lines\n"
       "\"x y\", with CR LF line ends, to OUTPUT or standard output. Every test has an\n"
@@ -31,25 +30,11 @@ int Help() {
       "  N     the number of points, 3..%d\n"
       "  KIND ",
       tri::kMaxPoints);
-  for (const std::string& k : tri::GeneratorKinds()) printf(" %s", k.c_str());
+  tasktool::PrintKinds(tri::GeneratorKinds());
   printf("\n"
          "Exit status: 0 the test is written; 1 OUTPUT cannot be written; 2 wrong arguments\n"
          "(said on standard error).\n");
   return 0;
-}
-
-int Wrong(const std::string& what) {
-  fprintf(stderr, "gen_triangle: %s\n", what.c_str());
-  PrintUsage(stderr);
-  fprintf(stderr, "(gen_triangle --help tells more)\n");
-  return 2;
-}
-
-bool ParseNumber(const char* s, unsigned long long& v) {
-  char* end = nullptr;
-  errno = 0;
-  v = strtoull(s, &end, 10);
-  return *s >= '0' && *s <= '9' && *end == '\0' && errno == 0;
 }
 
 const option kLongOptions[] = {
@@ -64,24 +49,16 @@ int main(int argc, char** argv) {
   int c;
   while ((c = getopt_long(argc, argv, "h", kLongOptions, nullptr)) != -1) {
     if (c == 'h' || c == tools::kLongOnly) return Help();
-    return Wrong(tools::RefusedOption(argv, kLongOptions));
+    return tasktool::WrongArguments(kName, tools::RefusedOption(argv, kLongOptions));
   }
   // The arguments from here on, as if they were the only ones.
   argv += optind - 1;
   argc -= optind - 1;
-  if (argc != 4 && argc != 5)
-    return Wrong("needs 3 or 4 arguments, not " + std::to_string(argc - 1));
-  unsigned long long seed, n;
-  if (!ParseNumber(argv[1], seed))
-    return Wrong(std::string("SEED must be a whole number, not '") + argv[1] + "'");
-  if (!ParseNumber(argv[2], n) || n < 3 || n > static_cast<unsigned long long>(tri::kMaxPoints))
-    return Wrong(std::string("N must be a whole number from 3 to ") +
-                 std::to_string(tri::kMaxPoints) + ", not '" + argv[2] + "'");
+  tasktool::GeneratorArguments a;
+  const int status = tasktool::ReadGeneratorArguments(kName, argc, argv, 3, tri::kMaxPoints, a);
+  if (status != 0) return status;
   tri::Test t;
-  if (!tri::Generate(seed, static_cast<int>(n), argv[3], t)) {
-    std::string kinds;
-    for (const std::string& k : tri::GeneratorKinds()) kinds += " " + k;
-    return Wrong(std::string("KIND must be one of") + kinds + ", not '" + argv[3] + "'");
-  }
-  return tri::WriteOutput(argc == 5 ? argv[4] : nullptr, tri::FormatTest(t)) ? 0 : 1;
+  if (!tri::Generate(a.seed, static_cast<int>(a.n), a.kind, t))
+    return tasktool::WrongKind(kName, tri::GeneratorKinds(), a.kind);
+  return tasktool::WriteOutput(kName, a.output, tri::FormatTest(t)) ? 0 : 1;
 }

@@ -14,16 +14,11 @@
 #include <string>
 
 #include "tasks/triangle/triangle_data.h"
+#include "tools/task_tool.h"
 
 namespace {
 
-bool ReadAll(FILE* f, std::string& out) {
-  char chunk[1 << 16];
-  size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, f)) > 0) out.append(chunk, got);
-  return ferror(f) == 0;
-}
-
+const char kName[] = "solve_triangle";
 const char kUsage[] = "usage: solve_triangle [INPUT [OUTPUT]]\n";
 
 int Help() {
@@ -59,30 +54,18 @@ int main(int argc, char** argv) {
   // The arguments from here on, as if they were the only ones.
   argv += optind - 1;
   argc -= optind - 1;
-  if (argc > 3) {
-    fprintf(stderr, "solve_triangle: takes at most 2 arguments, not %d\n%s", argc - 1, kUsage);
-    return 2;
-  }
-  FILE* in = argc >= 2 ? fopen(argv[1], "rb") : stdin;
-  if (in == nullptr) {
-    fprintf(stderr, "solve_triangle: cannot read the test input %s: %s\n", argv[1],
-            strerror(errno));
-    return 1;
-  }
   std::string text;
-  bool read_ok = ReadAll(in, text);
-  if (argc >= 2) fclose(in);
+  bool readOk = false;
+  const int status = tasktool::ReadSolverInput(kName, kUsage, argc, argv, text, readOk);
+  if (status != 0) return status;
   tri::Test t;
-  if (!read_ok || !tri::ParseTest(text, t)) {
-    fprintf(stderr, "solve_triangle: malformed test input (%s)\n",
-            read_ok ? "a number is missing or malformed, or n is not 1..100000"
-                    : "it could not be read");
-    return 1;
-  }
+  if (!readOk || !tri::ParseTest(text, t))
+    return tasktool::MalformedInput(kName, readOk,
+                                    "a number is missing or malformed, or n is not 1..100000");
   int c = tri::SolveReference(t);
   if (c == 0) {
     fprintf(stderr, "solve_triangle: the test has no answer\n");
     return 1;
   }
-  return tri::WriteOutput(argc == 3 ? argv[2] : nullptr, tri::FormatAnswer(c)) ? 0 : 1;
+  return tasktool::WriteOutput(kName, argc == 3 ? argv[2] : nullptr, tri::FormatAnswer(c)) ? 0 : 1;
 }

@@ -573,18 +573,6 @@ std::string FormatTest(const Test& t) {
   return s;
 }
 
-bool WriteOutput(const char* path, const std::string& bytes) {
-  FILE* out = path != nullptr ? fopen(path, "wb") : stdout;
-  if (out == nullptr) {
-    perror(path);
-    return false;
-  }
-  bool ok = fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  ok = (path != nullptr ? fclose(out) : fflush(out)) == 0 && ok;
-  if (!ok) fprintf(stderr, "%s: write failed\n", path != nullptr ? path : "standard output");
-  return ok;
-}
-
 std::string FormatAnswer(int c) { return std::to_string(c) + "\r\n"; }
 
 bool ParseTest(const std::string& text, Test& t) {
