@@ -8,10 +8,12 @@
 #define TOOLS_TASK_TOOL_H
 
 #include <errno.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,31 @@ inline bool ParseWholeNumber(const char* s, unsigned long long& v) {
   v = strtoull(s, &end, 10);
   return *s >= '0' && *s <= '9' && *end == '\0' && errno == 0;
 }
+
+// The numbers of a test input in its text form, one after another, any
+// blanks and line ends before each.
+struct NumberReader {
+  const char* at;
+  const char* end;
+  bool ok;  // every number so far was there and whole
+
+  explicit NumberReader(const std::string& text)
+      : at(text.data()), end(text.data() + text.size()), ok(true) {}
+
+  // The next number; 0, with ok false from then on, when there is none or
+  // it is malformed or beyond 64 bits.
+  int64_t Next() {
+    while (at < end && (*at == ' ' || *at == '\t' || *at == '\r' || *at == '\n')) at++;
+    int64_t v = 0;
+    const std::from_chars_result r = std::from_chars(at, end, v);
+    if (r.ec != std::errc() || r.ptr == at) {
+      ok = false;
+      return 0;
+    }
+    at = r.ptr;
+    return v;
+  }
+};
 
 // Reads the rest of f into out (appended); false on a read error.
 inline bool ReadAll(FILE* f, std::string& out) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <numeric>
 
+#include "tools/task_tool.h"
+
 namespace hulldata {
 
 int Orient(const Pt& a, const Pt& b, const Pt& c) {
@@ -379,26 +381,17 @@ std::string FormatAnswer(const std::vector<int>& corners) {
 }
 
 bool ParseTest(const std::string& text, Test& t) {
-  const char* p = text.data();
-  const char* end = p + text.size();
-  bool ok = true;
-  auto next = [&]() -> int64_t {
-    while (p < end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) p++;
-    int64_t v = 0;
-    auto r = std::from_chars(p, end, v);
-    if (r.ec != std::errc()) ok = false;
-    p = r.ptr;
-    return v;
-  };
+  tasktool::NumberReader numbers(text);
+  auto next = [&]() { return numbers.Next(); };
   const int64_t n = next();
-  if (!ok || n < 1 || n > kMaxPoints) return false;
+  if (!numbers.ok || n < 1 || n > kMaxPoints) return false;
   Test out;
   out.p.assign(static_cast<size_t>(n) + 1, Pt{});
-  for (int64_t i = 1; i <= n && ok; i++) {
+  for (int64_t i = 1; i <= n && numbers.ok; i++) {
     out.p[i].x = next();
     out.p[i].y = next();
   }
-  if (!ok) return false;
+  if (!numbers.ok) return false;
   t = std::move(out);
   return true;
 }

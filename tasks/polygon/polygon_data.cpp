@@ -7,6 +7,8 @@
 #include <set>
 #include <utility>
 
+#include "tools/task_tool.h"
+
 namespace poly {
 
 namespace {
@@ -386,14 +388,10 @@ std::string FormatTest(const Test& t) {
 std::string FormatAnswer(int place) { return std::to_string(place) + "\r\n"; }
 
 bool ParseTest(const std::string& text, Test& t) {
-  const char* at = text.data();
-  const char* end = text.data() + text.size();
+  tasktool::NumberReader numbers(text);
   auto next = [&](int64_t& v) {
-    while (at < end && (*at == ' ' || *at == '\t' || *at == '\r' || *at == '\n')) at++;
-    const std::from_chars_result r = std::from_chars(at, end, v);
-    if (r.ec != std::errc() || r.ptr == at) return false;
-    at = r.ptr;
-    return true;
+    v = numbers.Next();
+    return numbers.ok;
   };
   int64_t n;
   Test read;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "tools/random.h"
+#include "tools/task_tool.h"
 
 namespace tri {
 
@@ -576,31 +577,22 @@ std::string FormatTest(const Test& t) {
 std::string FormatAnswer(int c) { return std::to_string(c) + "\r\n"; }
 
 bool ParseTest(const std::string& text, Test& t) {
-  const char* p = text.data();
-  const char* end = p + text.size();
-  bool ok = true;
-  auto next = [&]() -> int64_t {
-    while (p < end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) p++;
-    int64_t v = 0;
-    auto r = std::from_chars(p, end, v);
-    if (r.ec != std::errc()) ok = false;
-    p = r.ptr;
-    return v;
-  };
+  tasktool::NumberReader numbers(text);
+  auto next = [&]() { return numbers.Next(); };
   int64_t n = next();
   Test out;
   out.q.x = next();
   out.q.y = next();
   int64_t a = next(), b = next();
-  if (!ok || n < 1 || n > kMaxPoints) return false;
+  if (!numbers.ok || n < 1 || n > kMaxPoints) return false;
   out.a = static_cast<int>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, a)));
   out.b = static_cast<int>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, b)));
   out.p.assign(static_cast<size_t>(n) + 1, Pt{});
-  for (int64_t i = 1; i <= n && ok; i++) {
+  for (int64_t i = 1; i <= n && numbers.ok; i++) {
     out.p[i].x = next();
     out.p[i].y = next();
   }
-  if (!ok) return false;
+  if (!numbers.ok) return false;
   t = std::move(out);
   return true;
 }
