@@ -3,6 +3,7 @@
 // standard error, the doors, the picture). Corners are named by their place
 // in the list, 1 up, and the point they give ("corner 3 = 7 (2, 0)").
 #include "kvalor/kvalor.h"
+#include "kvalor/witness_text.h"
 #include "tasks/hull/hull.h"
 #include "textio/files.h"
 #include "textio/run.h"
@@ -11,80 +12,20 @@ namespace hull {
 
 namespace {
 
-struct Line {
-  uint8_t Bytes[kMaxStringLength];
-  int Length;
-};
-
-void Put(Line& line, const char* text) {
-  while (*text != '\0' && line.Length < kMaxStringLength)
-    line.Bytes[line.Length++] = static_cast<uint8_t>(*text++);
-}
-
-void PutChar(Line& line, char c) {
-  if (line.Length < kMaxStringLength) line.Bytes[line.Length++] = static_cast<uint8_t>(c);
-}
-
-void PutInt(Line& line, int64_t value) {
-  char digits[24];
-  int count = 0;
-  // Negated digit by digit, so that the least value needs no positive twin.
-  const bool negative = value < 0;
-  do {
-    const int digit = static_cast<int>(value % 10);
-    digits[count++] = static_cast<char>('0' + (digit < 0 ? -digit : digit));
-    value /= 10;
-  } while (value != 0);
-  if (negative) PutChar(line, '-');
-  while (count > 0) PutChar(line, digits[--count]);
-}
-
 // "7 (2, 0)": a point of the set by its index.
-void PutPoint(Line& line, int32_t index) {
+void PutPoint(WitnessText& line, int32_t index) {
   const Pont p = TestPoint(index);
   PutInt(line, index);
-  Put(line, " (");
-  PutInt(line, p.x);
-  Put(line, ", ");
-  PutInt(line, p.y);
-  PutChar(line, ')');
+  PutChar(line, ' ');
+  PutPoint(line, p.x, p.y);
 }
 
 // "corner 3 = 7 (2, 0)": the list's corner at 0-based place k.
-void PutCorner(Line& line, int32_t k) {
+void PutCorner(WitnessText& line, int32_t k) {
   Put(line, "corner ");
   PutInt(line, static_cast<int64_t>(k) + 1);
   Put(line, " = ");
   PutPoint(line, Corners()[k]);
-}
-
-const int kShownTokenBytes = 16;
-
-// A token as a quoted printable text: ASCII 33..126 as it is, except the
-// quote and the backslash; every other byte as \xNN. Cut short with "...".
-void PutToken(Line& line, const ByteString& token) {
-  static const char kHex[] = "0123456789ABCDEF";
-  PutChar(line, '"');
-  const int shown = token.Length < kShownTokenBytes ? token.Length : kShownTokenBytes;
-  for (int i = 0; i < shown; i++) {
-    const uint8_t byte = token.Bytes[i];
-    if (byte >= 33 && byte <= 126 && byte != '"' && byte != '\\') {
-      PutChar(line, static_cast<char>(byte));
-    } else {
-      Put(line, "\\x");
-      PutChar(line, kHex[byte >> 4]);
-      PutChar(line, kHex[byte & 15]);
-    }
-  }
-  if (token.Length > shown) Put(line, "...");
-  PutChar(line, '"');
-  if (token.Length >= kMaxStringLength) {
-    Put(line, " (at least 255 bytes)");
-  } else if (token.Length > shown) {
-    Put(line, " (");
-    PutInt(line, token.Length);
-    Put(line, " bytes)");
-  }
 }
 
 bool TokenIsDecimalOf(const ByteString& token, int32_t value) {
@@ -94,7 +35,7 @@ bool TokenIsDecimalOf(const ByteString& token, int32_t value) {
 
 // A value as the answer wrote it: the number, or its token and what it
 // reads as when the token is another form of it ("$A" reads as 10).
-void PutValue(Line& line, const HullWitness& w, int32_t value) {
+void PutValue(WitnessText& line, const HullWitness& w, int32_t value) {
   if (TokenIsDecimalOf(w.Token, value)) {
     PutInt(line, value);
     return;
@@ -106,7 +47,7 @@ void PutValue(Line& line, const HullWitness& w, int32_t value) {
 }
 
 // Where the output stopped without a value: empty, blanks, an end marker.
-void PutOutputEnd(Line& line, const HullWitness& w) {
+void PutOutputEnd(WitnessText& line, const HullWitness& w) {
   if (w.EndMarker) {
     Put(line, "no number before the output's end marker (byte 26 at offset ");
     PutInt(line, w.AnswerEnd);
@@ -120,7 +61,7 @@ void PutOutputEnd(Line& line, const HullWitness& w) {
   }
 }
 
-void PutReadFailure(Line& line, const HullWitness& w, const char* what) {
+void PutReadFailure(WitnessText& line, const HullWitness& w, const char* what) {
   if (w.ReadError != kErrorBadNumber) {
     Put(line, "the output could not be read (error ");
     PutInt(line, w.ReadError);
@@ -136,7 +77,7 @@ void PutReadFailure(Line& line, const HullWitness& w, const char* what) {
   Put(line, ", is not an integer");
 }
 
-void PutFatal(Line& line, const HullWitness& w) {
+void PutFatal(WitnessText& line, const HullWitness& w) {
   Put(line, "fatal error ");
   PutInt(line, w.Fatal);
   Put(line, ": ");
@@ -168,7 +109,7 @@ void PutFatal(Line& line, const HullWitness& w) {
 }
 
 // The count's judgement, before the list's.
-void PutCount(Line& line, const HullWitness& w) {
+void PutCount(WitnessText& line, const HullWitness& w) {
   Put(line, "h = ");
   PutInt(line, w.Count);
   if (w.HullCountKnown && w.HullCount == w.Count) {
@@ -181,7 +122,7 @@ void PutCount(Line& line, const HullWitness& w) {
   Put(line, "; ");
 }
 
-void PutCorrect(Line& line, const HullWitness& w) {
+void PutCorrect(WitnessText& line, const HullWitness& w) {
   if (w.Count == 1) {
     Put(line, "all ");
     PutInt(line, w.N);
@@ -198,7 +139,7 @@ void PutCorrect(Line& line, const HullWitness& w) {
   }
 }
 
-void PutBadCount(Line& line, const HullWitness& w) {
+void PutBadCount(WitnessText& line, const HullWitness& w) {
   if (w.Kind == kWitnessNoCount) {
     PutOutputEnd(line, w);
     Put(line, ": h reads as 0, not within 1..");
@@ -211,7 +152,7 @@ void PutBadCount(Line& line, const HullWitness& w) {
   Put(line, ", so no list is read");
 }
 
-void PutTurn(Line& line, const HullWitness& w) {
+void PutTurn(WitnessText& line, const HullWitness& w) {
   const int32_t k = w.Position;
   const int32_t h = w.Count;
   Put(line, "the turn at ");
@@ -228,7 +169,7 @@ void PutTurn(Line& line, const HullWitness& w) {
   }
 }
 
-void PutPointOutside(Line& line, const HullWitness& w) {
+void PutPointOutside(WitnessText& line, const HullWitness& w) {
   const int32_t k = w.Position;
   const int32_t next = k == w.Count - 1 ? 0 : k + 1;
   Put(line, "point ");
@@ -240,7 +181,7 @@ void PutPointOutside(Line& line, const HullWitness& w) {
   Put(line, ": a corner is missing");
 }
 
-void PutList(Line& line, const HullWitness& w) {
+void PutList(WitnessText& line, const HullWitness& w) {
   switch (w.Kind) {
     case kWitnessNone: return Put(line, "the test was not judged by the check");
     case kWitnessCorrect: return PutCorrect(line, w);
@@ -313,16 +254,13 @@ void PutList(Line& line, const HullWitness& w) {
 }  // namespace
 
 ByteString WitnessLine(const HullWitness& w) {
-  Line line;
+  WitnessText line;
   line.Length = 0;
   const bool judged = w.Kind != kWitnessNone && w.Kind != kWitnessFatal &&
                       w.Kind != kWitnessBadPointCount && w.Kind != kWitnessFormat;
   if (judged && w.CountRead) PutCount(line, w);
   PutList(line, w);
-  ByteString result;
-  for (int i = 0; i < line.Length; i++) result.Bytes[i] = line.Bytes[i];
-  result.Length = static_cast<uint8_t>(line.Length);
-  return result;
+  return WitnessBytes(line);
 }
 
 }  // namespace hull

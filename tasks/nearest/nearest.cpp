@@ -2,12 +2,11 @@
 // item 1 when c is a point nearest to q, item 2 when it is the least-numbered one.
 #include "tasks/nearest/nearest.h"
 
-#include <inttypes.h>
-#include <stdio.h>
 #include <stdlib.h>
 
 #include "kvalor/kvalor.h"
 #include "kvalor/task.h"
+#include "kvalor/witness_text.h"
 
 namespace {
 enum Verdict { kRight, kFormat, kBadIndex, kNotNearest, kNotFirst, kBadCount };
@@ -68,16 +67,25 @@ bool NoteFatal(uint16_t) { return gReading; }
 
 // The reference the verdict was judged by; c itself is the contestant's to show.
 ByteString WitnessLine() {
-  char line[kMaxStringLength + 1];
-  if (gReading)
-    snprintf(line, sizeof line, "the check stopped on line %d of the test input", gAt + 1);
-  else if (gFirst == 0)
-    snprintf(line, sizeof line, "the test input gives n = %d, not within 1..100000", gN);
-  else
-    snprintf(line, sizeof line,
-             "n = %d; point %d is the first nearest to q, at squared distance %" PRIu64, gN, gFirst,
-             Squared(gFirst));
-  return StrFromC(line);
+  WitnessText line;
+  line.Length = 0;
+  if (gReading) {
+    Put(line, "the check stopped on line ");
+    PutInt(line, gAt + 1);
+    Put(line, " of the test input");
+  } else if (gFirst == 0) {
+    Put(line, "the test input gives n = ");
+    PutInt(line, gN);
+    Put(line, ", not within 1..100000");
+  } else {
+    Put(line, "n = ");
+    PutInt(line, gN);
+    Put(line, "; point ");
+    PutInt(line, gFirst);
+    Put(line, " is the first nearest to q, at squared distance ");
+    PutUnsigned(line, Squared(gFirst));
+  }
+  return WitnessBytes(line);
 }
 }  // namespace
 

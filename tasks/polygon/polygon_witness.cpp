@@ -1,5 +1,6 @@
 // The witness of a verdict: where q lies and why, worked out from the
 // vertices once a line is asked for, and the one line that says it.
+#include "kvalor/witness_text.h"
 #include "tasks/polygon/polygon.h"
 
 namespace {
@@ -66,45 +67,10 @@ PolygonPlace LocateInPolygon(const PontHalmaz& P, int32_t n, const Pont& q) {
 
 namespace {
 
-struct Line {
-  uint8_t Bytes[kMaxStringLength];
-  int Length;
-};
-
-void Put(Line& line, const char* text) {
-  while (*text != '\0' && line.Length < kMaxStringLength)
-    line.Bytes[line.Length++] = static_cast<uint8_t>(*text++);
-}
-
-void PutChar(Line& line, char c) {
-  if (line.Length < kMaxStringLength) line.Bytes[line.Length++] = static_cast<uint8_t>(c);
-}
-
-void PutInt(Line& line, int64_t value) {
-  char digits[24];
-  int count = 0;
-  // Digit by digit from the value's own sign, so that the least value needs
-  // no positive twin.
-  const bool negative = value < 0;
-  do {
-    const int digit = static_cast<int>(value % 10);
-    digits[count++] = static_cast<char>('0' + (digit < 0 ? -digit : digit));
-    value /= 10;
-  } while (value != 0);
-  if (negative) PutChar(line, '-');
-  while (count > 0) PutChar(line, digits[--count]);
-}
-
-void PutPoint(Line& line, const Pont& p) {
-  PutChar(line, '(');
-  PutInt(line, p.x);
-  Put(line, ", ");
-  PutInt(line, p.y);
-  PutChar(line, ')');
-}
+void PutPoint(WitnessText& line, const Pont& p) { PutPoint(line, p.x, p.y); }
 
 // "vertex 3 (4, 4)"
-void PutVertex(Line& line, const PontHalmaz& P, int32_t k) {
+void PutVertex(WitnessText& line, const PontHalmaz& P, int32_t k) {
   Put(line, "vertex ");
   PutInt(line, k);
   PutChar(line, ' ');
@@ -115,39 +81,9 @@ const char* PlaceWord(int32_t value) {
   return value < 0 ? "inside" : value == 0 ? "on the border" : "outside";
 }
 
-// The bytes shown of a token the contestant wrote.
-const int kShownTokenBytes = 16;
-
-// A token as a quoted printable text: ASCII 33..126 as it is, except the
-// quote and the backslash; every other byte as \xNN. Cut short with "...".
-void PutToken(Line& line, const ByteString& token) {
-  static const char kHex[] = "0123456789ABCDEF";
-  PutChar(line, '"');
-  const int shown = token.Length < kShownTokenBytes ? token.Length : kShownTokenBytes;
-  for (int i = 0; i < shown; i++) {
-    const uint8_t byte = token.Bytes[i];
-    if (byte >= 33 && byte <= 126 && byte != '"' && byte != '\\') {
-      PutChar(line, static_cast<char>(byte));
-    } else {
-      Put(line, "\\x");
-      PutChar(line, kHex[byte >> 4]);
-      PutChar(line, kHex[byte & 15]);
-    }
-  }
-  if (token.Length > shown) Put(line, "...");
-  PutChar(line, '"');
-  if (token.Length >= kMaxStringLength) {
-    Put(line, " (at least 255 bytes)");
-  } else if (token.Length > shown) {
-    Put(line, " (");
-    PutInt(line, token.Length);
-    Put(line, " bytes)");
-  }
-}
-
 // Where q lies and why: "q (2, 2) lies strictly inside the polygon of 4
 // vertices: the segment from q to R (-1, 0) crosses 1 side (side 4 first)".
-void PutPlace(Line& line, const PolygonWitness& w) {
+void PutPlace(WitnessText& line, const PolygonWitness& w) {
   const PontHalmaz& P = PolygonVertices();
   const int32_t n = w.N;
   const PolygonPlace place = LocateInPolygon(P, n, w.Q);
@@ -196,7 +132,7 @@ void PutPlace(Line& line, const PolygonWitness& w) {
   }
 }
 
-void PutAnswerOf(Line& line, const PolygonWitness& w) {
+void PutAnswerOf(WitnessText& line, const PolygonWitness& w) {
   Put(line, "the answer ");
   PutInt(line, w.Answer);
   Put(line, " (");
@@ -204,7 +140,7 @@ void PutAnswerOf(Line& line, const PolygonWitness& w) {
   Put(line, ")");
 }
 
-void PutFormat(Line& line, const PolygonWitness& w) {
+void PutFormat(WitnessText& line, const PolygonWitness& w) {
   if (w.ReadError != kErrorBadNumber) {
     Put(line, "the output could not be read (error ");
     PutInt(line, w.ReadError);
@@ -220,7 +156,7 @@ void PutFormat(Line& line, const PolygonWitness& w) {
   Put(line, ", is not an integer");
 }
 
-void PutNoNumber(Line& line, const PolygonWitness& w) {
+void PutNoNumber(WitnessText& line, const PolygonWitness& w) {
   if (w.EndMarker) {
     Put(line, "the output holds no number before its end marker (byte 26 at offset ");
     PutInt(line, w.AnswerEnd);
@@ -239,7 +175,7 @@ bool TokenIsDecimalOf(const ByteString& token, int32_t value) {
   return StrEqual(token, IntToText(value));
 }
 
-void PutBadValue(Line& line, const PolygonWitness& w) {
+void PutBadValue(WitnessText& line, const PolygonWitness& w) {
   Put(line, "the answer ");
   if (!TokenIsDecimalOf(w.Token, w.Answer)) {
     PutToken(line, w.Token);
@@ -249,7 +185,7 @@ void PutBadValue(Line& line, const PolygonWitness& w) {
   Put(line, " is none of -1 (inside), 0 (on the border), 1 (outside)");
 }
 
-void PutCoordinate(Line& line, const PolygonWitness& w) {
+void PutCoordinate(WitnessText& line, const PolygonWitness& w) {
   Put(line, "the test input gives ");
   const PontHalmaz& P = PolygonVertices();
   if (!CoordinateSound(w.Q.x) || !CoordinateSound(w.Q.y)) {
@@ -267,7 +203,7 @@ void PutCoordinate(Line& line, const PolygonWitness& w) {
   Put(line, ", the bound within which q is located exactly");
 }
 
-void PutFatal(Line& line, const PolygonWitness& w) {
+void PutFatal(WitnessText& line, const PolygonWitness& w) {
   Put(line, "fatal error ");
   PutInt(line, w.Fatal);
   Put(line, ": ");
@@ -289,7 +225,7 @@ void PutFatal(Line& line, const PolygonWitness& w) {
   }
 }
 
-void PutWitness(Line& line, const PolygonWitness& w) {
+void PutWitness(WitnessText& line, const PolygonWitness& w) {
   switch (w.Kind) {
     case kPolygonWitnessNone:
       Put(line, "the test was not judged by the check");
@@ -324,11 +260,8 @@ void PutWitness(Line& line, const PolygonWitness& w) {
 }  // namespace
 
 ByteString PolygonWitnessLine(const PolygonWitness& w) {
-  Line line;
+  WitnessText line;
   line.Length = 0;
   PutWitness(line, w);
-  ByteString result;
-  for (int i = 0; i < line.Length; i++) result.Bytes[i] = line.Bytes[i];
-  result.Length = static_cast<uint8_t>(line.Length);
-  return result;
+  return WitnessBytes(line);
 }

@@ -159,9 +159,6 @@ int32_t CornerIndex(const TriangleWitness& w, char label);
 // run with `number` at its current stage, when a test was being judged.
 void NoteFatalInCheck(uint16_t number);
 
-// Longest witness line: every line fits a byte string.
-const int kMaxWitnessLine = kMaxStringLength;
-
 // The witness as one English line, ASCII (so also UTF-8), without a line
 // end: the same words for every program that shows it (the framework's
 // checker on standard error, the programs for other judging systems, the

@@ -4,6 +4,7 @@
 #include "textio/win1250.h"
 #include "tasks/triangle/witness_notes.h"
 #include "kvalor/kvalor.h"
+#include "kvalor/witness_text.h"
 
 TriangleWitness CheckWitness;
 
@@ -161,44 +162,10 @@ void WitnessPointInside(const Pont& A, const Pont& B, const Pont& C, const Pont&
 
 namespace {
 
-struct Line {
-  uint8_t Bytes[kMaxWitnessLine];
-  int Length;
-};
-
-void Put(Line& line, const char* text) {
-  while (*text != '\0' && line.Length < kMaxWitnessLine)
-    line.Bytes[line.Length++] = static_cast<uint8_t>(*text++);
-}
-
-void PutChar(Line& line, char c) {
-  if (line.Length < kMaxWitnessLine) line.Bytes[line.Length++] = static_cast<uint8_t>(c);
-}
-
-void PutInt(Line& line, int64_t value) {
-  char digits[24];
-  int count = 0;
-  // Negated digit by digit, so that the least value needs no positive twin.
-  bool negative = value < 0;
-  do {
-    int digit = static_cast<int>(value % 10);
-    digits[count++] = static_cast<char>('0' + (digit < 0 ? -digit : digit));
-    value /= 10;
-  } while (value != 0);
-  if (negative) PutChar(line, '-');
-  while (count > 0) PutChar(line, digits[--count]);
-}
-
-void PutPoint(Line& line, const Pont& p) {
-  PutChar(line, '(');
-  PutInt(line, p.x);
-  Put(line, ", ");
-  PutInt(line, p.y);
-  PutChar(line, ')');
-}
+void PutPoint(WitnessText& line, const Pont& p) { PutPoint(line, p.x, p.y); }
 
 // "a = 1 (0, 0)"
-void PutCorner(Line& line, const TriangleWitness& w, char label) {
+void PutCorner(WitnessText& line, const TriangleWitness& w, char label) {
   PutChar(line, label);
   Put(line, " = ");
   int32_t index = label == 'a' ? w.A : label == 'b' ? w.B : w.C;
@@ -210,7 +177,7 @@ void PutCorner(Line& line, const TriangleWitness& w, char label) {
 }
 
 // " the triangle a = 1 (0, 0), b = 2 (10, 0), c = 3 (0, 10)"
-void PutTriangle(Line& line, const TriangleWitness& w) {
+void PutTriangle(WitnessText& line, const TriangleWitness& w) {
   Put(line, " the triangle ");
   PutCorner(line, w, 'a');
   Put(line, ", ");
@@ -219,39 +186,8 @@ void PutTriangle(Line& line, const TriangleWitness& w) {
   PutCorner(line, w, 'c');
 }
 
-// The bytes shown of a token the contestant wrote.
-const int kShownTokenBytes = 16;
-
-// A token as a quoted printable text: ASCII 33..126 as it is, except the
-// quote and the backslash; every other byte as \xNN. Cut short with "...".
-void PutToken(Line& line, const ByteString& token) {
-  static const char kHex[] = "0123456789ABCDEF";
-  PutChar(line, '"');
-  int shown = token.Length < kShownTokenBytes ? token.Length : kShownTokenBytes;
-  for (int i = 0; i < shown; i++) {
-    uint8_t byte = token.Bytes[i];
-    if (byte >= 33 && byte <= 126 && byte != '"' && byte != '\\') {
-      PutChar(line, static_cast<char>(byte));
-    } else {
-      Put(line, "\\x");
-      PutChar(line, kHex[byte >> 4]);
-      PutChar(line, kHex[byte & 15]);
-    }
-  }
-  if (token.Length > shown) Put(line, "...");
-  PutChar(line, '"');
-  if (token.Length >= kMaxStringLength) {
-    // A read takes at most 255 bytes of a token; more may follow.
-    Put(line, " (at least 255 bytes)");
-  } else if (token.Length > shown) {
-    Put(line, " (");
-    PutInt(line, token.Length);
-    Put(line, " bytes)");
-  }
-}
-
 // ", not a point number within 1..n"
-void PutNotAnIndex(Line& line, const TriangleWitness& w) {
+void PutNotAnIndex(WitnessText& line, const TriangleWitness& w) {
   Put(line, ", not a point number within 1..");
   PutInt(line, w.N);
 }
@@ -261,7 +197,7 @@ bool TokenIsDecimalOf(const ByteString& token, int32_t value) {
   return StrEqual(token, text);
 }
 
-void PutFatal(Line& line, const TriangleWitness& w) {
+void PutFatal(WitnessText& line, const TriangleWitness& w) {
   Put(line, "fatal error ");
   PutInt(line, w.Fatal);
   Put(line, ": ");
@@ -296,11 +232,11 @@ void PutFatal(Line& line, const TriangleWitness& w) {
 
 // One routine a kind of witness, each putting its whole line.
 
-void PutNotJudged(Line& line, const TriangleWitness&) {
+void PutNotJudged(WitnessText& line, const TriangleWitness&) {
   Put(line, "the test was not judged by the check");
 }
 
-void PutCorrect(Line& line, const TriangleWitness& w) {
+void PutCorrect(WitnessText& line, const TriangleWitness& w) {
   Put(line, "q ");
   PutPoint(line, w.Q);
   Put(line, " lies strictly inside");
@@ -308,7 +244,7 @@ void PutCorrect(Line& line, const TriangleWitness& w) {
   Put(line, ", and no other point lies inside it or on its border");
 }
 
-void PutBadPointCount(Line& line, const TriangleWitness& w) {
+void PutBadPointCount(WitnessText& line, const TriangleWitness& w) {
   Put(line, "the test input gives n = ");
   PutInt(line, w.N);
   Put(line, "; a test holds 1..");
@@ -316,7 +252,7 @@ void PutBadPointCount(Line& line, const TriangleWitness& w) {
   Put(line, " points");
 }
 
-void PutBadCornerIndex(Line& line, const TriangleWitness& w) {
+void PutBadCornerIndex(WitnessText& line, const TriangleWitness& w) {
   Put(line, "the test input gives ");
   if (w.Corner == '=') {
     Put(line, "a = b = ");
@@ -330,7 +266,7 @@ void PutBadCornerIndex(Line& line, const TriangleWitness& w) {
   }
 }
 
-void PutFormat(Line& line, const TriangleWitness& w) {
+void PutFormat(WitnessText& line, const TriangleWitness& w) {
   if (w.ReadError != kErrorBadNumber) {
     Put(line, "the output could not be read (error ");
     PutInt(line, w.ReadError);
@@ -346,7 +282,7 @@ void PutFormat(Line& line, const TriangleWitness& w) {
   }
 }
 
-void PutNoNumber(Line& line, const TriangleWitness& w) {
+void PutNoNumber(WitnessText& line, const TriangleWitness& w) {
   if (w.EndMarker) {
     Put(line, "the output holds no number before its end marker (byte 26 at offset ");
     PutInt(line, w.AnswerEnd);
@@ -362,7 +298,7 @@ void PutNoNumber(Line& line, const TriangleWitness& w) {
   PutNotAnIndex(line, w);
 }
 
-void PutBadIndex(Line& line, const TriangleWitness& w) {
+void PutBadIndex(WitnessText& line, const TriangleWitness& w) {
   Put(line, "the answer ");
   if (TokenIsDecimalOf(w.Token, w.C)) {
     PutInt(line, w.C);
@@ -376,7 +312,7 @@ void PutBadIndex(Line& line, const TriangleWitness& w) {
   }
 }
 
-void PutCornerRepeated(Line& line, const TriangleWitness& w) {
+void PutCornerRepeated(WitnessText& line, const TriangleWitness& w) {
   Put(line, "the answer ");
   PutInt(line, w.C);
   Put(line, " is the corner ");
@@ -384,7 +320,7 @@ void PutCornerRepeated(Line& line, const TriangleWitness& w) {
   Put(line, " itself; c must be a third point");
 }
 
-void PutQOutside(Line& line, const TriangleWitness& w) {
+void PutQOutside(WitnessText& line, const TriangleWitness& w) {
   Put(line, "q ");
   PutPoint(line, w.Q);
   if (w.Place == kPlaceOutside) {
@@ -411,7 +347,7 @@ void PutQOutside(Line& line, const TriangleWitness& w) {
   if (w.Collinear) Put(line, "; the corners are collinear");
 }
 
-void PutPointInside(Line& line, const TriangleWitness& w) {
+void PutPointInside(WitnessText& line, const TriangleWitness& w) {
   Put(line, "point ");
   PutInt(line, w.Point);
   PutChar(line, ' ');
@@ -433,7 +369,7 @@ void PutPointInside(Line& line, const TriangleWitness& w) {
 }
 
 // The line of the witness's kind.
-void PutWitness(Line& line, const TriangleWitness& w) {
+void PutWitness(WitnessText& line, const TriangleWitness& w) {
   switch (w.Kind) {
     case kWitnessNone: return PutNotJudged(line, w);
     case kWitnessCorrect: return PutCorrect(line, w);
@@ -452,21 +388,15 @@ void PutWitness(Line& line, const TriangleWitness& w) {
 }  // namespace
 
 ByteString PointText(const Pont& p) {
-  Line line;
+  WitnessText line;
   line.Length = 0;
   PutPoint(line, p);
-  ByteString result;
-  for (int i = 0; i < line.Length; i++) result.Bytes[i] = line.Bytes[i];
-  result.Length = static_cast<uint8_t>(line.Length);
-  return result;
+  return WitnessBytes(line);
 }
 
 ByteString WitnessLine(const TriangleWitness& w) {
-  Line line;
+  WitnessText line;
   line.Length = 0;
   PutWitness(line, w);
-  ByteString result;
-  for (int i = 0; i < line.Length; i++) result.Bytes[i] = line.Bytes[i];
-  result.Length = static_cast<uint8_t>(line.Length);
-  return result;
+  return WitnessBytes(line);
 }
