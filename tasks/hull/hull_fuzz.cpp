@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/check_harness.h"
 #include "fuzz/harness.h"
 #include "fuzz/text_model.h"
 #include "kvalor/kvalor.h"
@@ -158,11 +159,6 @@ Judgement Judge(const std::string& input, const std::string& output) {
 
 void CallCheckTest(void*) { hull::CheckTest(); }
 
-void OpenForReading(TextFile& file, const char* name) {
-  AssignText(file, StrFromC(name));
-  OpenTextRead(file);
-}
-
 std::string Recorded(int32_t item) {
   return std::string(reinterpret_cast<const char*>(Task.Messages[item][1].Bytes),
                      Task.Messages[item][1].Length);
@@ -183,19 +179,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) return 0;
-  size_t inputLength = data[0] | (static_cast<size_t>(data[1]) << 8);
-  if (inputLength > size - 2) inputLength = size - 2;
-  std::string input(reinterpret_cast<const char*>(data) + 2, inputLength);
-  std::string output(reinterpret_cast<const char*>(data) + 2 + inputLength, size - 2 - inputLength);
-
-  FakeReset();
-  FakeAddFile(kInputName, input);
-  FakeAddFile(kOutputName, output);
-  ErrorNumber = 0;
-  OpenForReading(InputFile, kInputName);
-  OpenForReading(OutputFile, kOutputName);
-  if (TakeErrorNumber() != 0) Finding("the fake files did not open", "");
+  std::string input, output;
+  if (!SplitCheckInput(data, size, input, output)) return 0;
+  if (!OpenCheckFiles(kInputName, input, kOutputName, output))
+    Finding("the fake files did not open", "");
   CurrentTest = 1;
   Task.ItemCount = 2;
   for (int32_t item = 1; item <= 2; item++) {

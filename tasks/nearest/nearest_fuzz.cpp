@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "fuzz/check_harness.h"
 #include "fuzz/harness.h"
 #include "fuzz/text_model.h"
 #include "kvalor/kvalor.h"
@@ -106,11 +107,6 @@ Judgement Judge(const std::string& input, const std::string& output) {
 
 void CallCheck(void*) { kTask.Check(); }
 
-void OpenForReading(TextFile& file, const char* name) {
-  AssignText(file, StrFromC(name));
-  OpenTextRead(file);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -119,19 +115,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) return 0;
-  size_t inputLength = data[0] | (static_cast<size_t>(data[1]) << 8);
-  if (inputLength > size - 2) inputLength = size - 2;
-  std::string input(reinterpret_cast<const char*>(data) + 2, inputLength);
-  std::string output(reinterpret_cast<const char*>(data) + 2 + inputLength, size - 2 - inputLength);
-
-  FakeReset();
-  FakeAddFile("KOZEL.be1", input);
-  FakeAddFile("KOZEL.ki1", output);
-  ErrorNumber = 0;
-  OpenForReading(InputFile, "KOZEL.be1");
-  OpenForReading(OutputFile, "KOZEL.ki1");
-  if (TakeErrorNumber() != 0) Finding("the fake files did not open", "");
+  std::string input, output;
+  if (!SplitCheckInput(data, size, input, output)) return 0;
+  if (!OpenCheckFiles("KOZEL.be1", input, "KOZEL.ki1", output))
+    Finding("the fake files did not open", "");
   CurrentTest = 1;
   const int32_t items = size % 2 == 0 ? 2 : 1;
   Task.ItemCount = items;

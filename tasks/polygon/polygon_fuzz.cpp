@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/check_harness.h"
 #include "fuzz/harness.h"
 #include "fuzz/text_model.h"
 #include "kvalor/kvalor.h"
@@ -139,11 +140,6 @@ bool KindFits(const VerdictRow* row, PolygonWitnessKind kind) {
   return kind == kPolygonWitnessWrong;
 }
 
-void OpenForReading(TextFile& file, const char* name) {
-  AssignText(file, StrFromC(name));
-  OpenTextRead(file);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -152,20 +148,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) return 0;
-  size_t inputLength = data[0] | (static_cast<size_t>(data[1]) << 8);
-  if (inputLength > size - 2) inputLength = size - 2;
-  const std::string input(reinterpret_cast<const char*>(data) + 2, inputLength);
-  const std::string output(reinterpret_cast<const char*>(data) + 2 + inputLength,
-                           size - 2 - inputLength);
-
-  FakeReset();
-  FakeAddFile(kInputName, input);
-  FakeAddFile(kOutputName, output);
-  ErrorNumber = 0;
-  OpenForReading(InputFile, kInputName);
-  OpenForReading(OutputFile, kOutputName);
-  if (TakeErrorNumber() != 0) Finding("the fake files did not open", "");
+  std::string input, output;
+  if (!SplitCheckInput(data, size, input, output)) return 0;
+  if (!OpenCheckFiles(kInputName, input, kOutputName, output))
+    Finding("the fake files did not open", "");
   CurrentTest = 1;
   Task.Results[1][1] = 0;
   Task.Messages[1][1].Length = 0;

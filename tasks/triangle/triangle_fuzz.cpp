@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tasks/triangle/triangle.h"
+#include "fuzz/check_harness.h"
 #include "fuzz/harness.h"
 #include "fuzz/text_model.h"
 #include "kvalor/kvalor.h"
@@ -155,11 +156,6 @@ bool KindFits(const std::string& verdict, WitnessKind kind) {
   return false;
 }
 
-void OpenForReading(TextFile& file, const char* name) {
-  AssignText(file, StrFromC(name));
-  OpenTextRead(file);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -168,20 +164,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) return 0;
-  size_t inputLength = data[0] | (static_cast<size_t>(data[1]) << 8);
-  if (inputLength > size - 2) inputLength = size - 2;
-  std::string input(reinterpret_cast<const char*>(data) + 2, inputLength);
-  std::string output(reinterpret_cast<const char*>(data) + 2 + inputLength,
-                     size - 2 - inputLength);
-
-  FakeReset();
-  FakeAddFile(kInputName, input);
-  FakeAddFile(kOutputName, output);
-  ErrorNumber = 0;
-  OpenForReading(InputFile, kInputName);
-  OpenForReading(OutputFile, kOutputName);
-  if (TakeErrorNumber() != 0) Finding("the fake files did not open", "");
+  std::string input, output;
+  if (!SplitCheckInput(data, size, input, output)) return 0;
+  if (!OpenCheckFiles(kInputName, input, kOutputName, output))
+    Finding("the fake files did not open", "");
   CurrentTest = 1;
   Task.Results[1][1] = 0;
   Task.Messages[1][1].Length = 0;
