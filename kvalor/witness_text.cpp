@@ -1,6 +1,8 @@
 // The pieces of a witness line (witness_text.h).
 #include "kvalor/witness_text.h"
 
+#include "textio/files.h"
+
 void Put(WitnessText& line, const char* text) {
   while (*text != '\0' && line.Length < kMaxStringLength)
     line.Bytes[line.Length++] = static_cast<uint8_t>(*text++);
@@ -74,4 +76,20 @@ ByteString WitnessBytes(const WitnessText& line) {
   for (int32_t i = 0; i < line.Length; i++) result.Bytes[i] = line.Bytes[i];
   result.Length = static_cast<uint8_t>(line.Length);
   return result;
+}
+
+void PutInputFault(WitnessText& line, uint16_t fatal, const char* noun, int64_t item,
+                   int64_t offset) {
+  Put(line, fatal == kErrorBadNumber ? "a value of the test input is not a valid number"
+                                     : "the test input could not be read");
+  if (item == 0) {
+    Put(line, ", on its first line");
+  } else {
+    Put(line, ", on the line of ");
+    Put(line, noun);
+    PutChar(line, ' ');
+    PutInt(line, item);
+  }
+  Put(line, ", before offset ");
+  PutInt(line, offset);
 }

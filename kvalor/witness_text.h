@@ -44,6 +44,15 @@ const int kShownTokenBytes = 16;
 // kMaxStringLength bytes, since a read keeps no more and more may follow.
 void PutToken(WitnessText& line, const ByteString& token);
 
+// Appends where a test input that could not be read ended the check, as
+// every task words it: "a value of the test input is not a valid number"
+// for the fatal error kErrorBadNumber, else "the test input could not be
+// read"; then ", on its first line" when `item` is 0, else ", on the line of
+// NOUN ITEM" (NOUN "point", "vertex", ...); then ", before offset OFFSET",
+// where the read stood.
+void PutInputFault(WitnessText& line, uint16_t fatal, const char* noun, int64_t item,
+                   int64_t offset);
+
 // The line built, as the witness line's byte string.
 ByteString WitnessBytes(const WitnessText& line);
 

@@ -208,16 +208,9 @@ void PutFatal(WitnessText& line, const PolygonWitness& w) {
   PutInt(line, w.Fatal);
   Put(line, ": ");
   if (w.Stage == kPolygonStageHeader || w.Stage == kPolygonStageVertices) {
-    Put(line, w.Fatal == kErrorBadNumber ? "a value of the test input is not a valid number"
-                                         : "the test input could not be read");
-    if (w.Stage == kPolygonStageHeader) {
-      Put(line, ", on its first line");
-    } else {
-      Put(line, ", on the line of vertex ");
-      PutInt(line, static_cast<int64_t>(w.VerticesRead) + 1);
-    }
-    Put(line, ", before offset ");
-    PutInt(line, w.FatalOffset);
+    PutInputFault(line, w.Fatal, "vertex",
+                  w.Stage == kPolygonStageHeader ? 0 : static_cast<int64_t>(w.VerticesRead) + 1,
+                  w.FatalOffset);
   } else if (w.Stage == kPolygonStageLocate) {
     Put(line, "the location of q ended the run");
   } else {

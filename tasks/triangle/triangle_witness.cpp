@@ -202,18 +202,9 @@ void PutFatal(WitnessText& line, const TriangleWitness& w) {
   PutInt(line, w.Fatal);
   Put(line, ": ");
   if (w.Stage == kStageHeader || w.Stage == kStagePoints) {
-    if (w.Fatal == kErrorBadNumber)
-      Put(line, "a value of the test input is not a valid number");
-    else
-      Put(line, "the test input could not be read");
-    if (w.Stage == kStageHeader) {
-      Put(line, ", on its first line");
-    } else {
-      Put(line, ", on the line of point ");
-      PutInt(line, static_cast<int64_t>(w.PointsRead) + 1);
-    }
-    Put(line, ", before offset ");
-    PutInt(line, w.FatalOffset);
+    PutInputFault(line, w.Fatal, "point",
+                  w.Stage == kStageHeader ? 0 : static_cast<int64_t>(w.PointsRead) + 1,
+                  w.FatalOffset);
   } else if (w.Fatal == kFatalRangeCheck) {
     Put(line, "an orientation product left the 64-bit range while ");
     if (w.Stage == kStageCorners)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kvalor/witness_text.h"
+#include "textio/files.h"
 
 namespace {
 
@@ -88,6 +89,31 @@ TEST(WitnessText, Points) {
     SCOPED_TRACE(c.text);
     WitnessText line = Empty();
     PutPoint(line, c.x, c.y);
+    EXPECT_EQ(TextOf(line), c.text);
+  }
+}
+
+// Where an unreadable test input ended a check, in the words every task's
+// witness uses.
+TEST(WitnessText, InputFaults) {
+  struct Case {
+    uint16_t fatal;
+    const char* noun;
+    int64_t item, offset;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {kErrorBadNumber, "point", 0, 7,
+       "a value of the test input is not a valid number, on its first line, before offset 7"},
+      {kErrorBadNumber, "vertex", 3, 40,
+       "a value of the test input is not a valid number, on the line of vertex 3, before offset 40"},
+      {100, "point", 100000, 2000000,
+       "the test input could not be read, on the line of point 100000, before offset 2000000"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    WitnessText line = Empty();
+    PutInputFault(line, c.fatal, c.noun, c.item, c.offset);
     EXPECT_EQ(TextOf(line), c.text);
   }
 }
